@@ -1,0 +1,338 @@
+// CTarvicIIView, printing a bed's trend: the trend print dialog, the print job's hooks and the
+// drawing of the cover page and the page headers.
+//
+// The bed's trend store is kept from trimming from the dialog's OK to the end of the job, on
+// every way out (the print dialog cancelled, a failed job, a bed removed meanwhile): the bed
+// itself cannot go while the command runs, since the view's notify scope defers its deletion.
+#include "tarvic/view/CTarvicIIView.h"
+
+#include "tarvic/app/StationGlobals.h"
+#include "tarvic/app/StationMessages.h"
+#include "tarvic/res/BedDialogIds.h"
+#include "tarvic/res/TrendDialogIds.h"
+#include "tarvic/view/TrendPrintJob.h"
+
+#include "appcommon/CTrendPrintDlg.h"
+#include "nrdata/table/TBLUser.h"
+#include "nyraclient/client/NyraClientInfo.h"
+#include "nyraclient/display/CDisplayInfo.h"
+#include "nyraclient/trend/CClientTrendSource.h"
+
+#include "platform/gdi/CFont.h"
+#include "platform/ui/framework/FrameworkIds.h"
+#include "platform/ui/printing/PrintInfo.h"
+
+using namespace tarvic;
+
+namespace {
+
+constexpr int kNoDateYear = 1000;
+
+// Keeps a bed's trend store from trimming while it lives.
+class TrendDeleteLock
+{
+public:
+    explicit TrendDeleteLock(NyraClientInfo& client) : m_client(client) { m_client.SetLockTrendDelete(1); }
+    ~TrendDeleteLock() { m_client.SetLockTrendDelete(0); }
+    TrendDeleteLock(const TrendDeleteLock&) = delete;
+    TrendDeleteLock& operator=(const TrendDeleteLock&) = delete;
+
+private:
+    NyraClientInfo& m_client;
+};
+
+// ---- texts ---------------------------------------------------------------------------------------
+
+CString Formatted(const char* format, const CString& a, const CString& b = {})
+{
+    CString text;
+    text.Format(format, a.GetString(), b.GetString());
+    return text;
+}
+
+// Seconds as "%02d:%02d:%02d".
+CString Clock(UINT seconds)
+{
+    CString text;
+    text.Format("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+CString DateText(const COleDateTime& date)
+{
+    return date.GetYear() == kNoDateYear ? CString() : date.Format("%Y-%m-%d");
+}
+
+CString UserName(const CString& id) { return TBLUser::GetUserNameStringInDatabase(&g_Database, id); }
+
+// The patient the pages name: the admitted record, else the monitor's patient packet.
+struct PrintedPatient
+{
+    CString id;
+    CString firstName;
+    CString lastName;
+};
+
+PrintedPatient PatientOf(const NyraClientInfo& client)
+{
+    if (client.IsAdmitted()) {
+        const TBLPatientRow& row = client.GetAdmittedPatient();
+        return {row.P_ID, row.P_FIRST_NAME, row.P_LAST_NAME};
+    }
+    const PKPatient_v110& packet = client.GetPatientPacket();
+    return {packet.GetPatientId(), packet.GetFirstName(), packet.GetLastName()};
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+// An "Arial" font `height` pixels high.
+void MakeArial(CFont& font, int height, int weight)
+{
+    font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 2, 1, 0, 0, "Arial");
+}
+
+void LineText(CDC* dc, const CString& text, CRect rect, UINT align)
+{
+    dc->DrawText(text, &rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// A framed cell with its text centred.
+void FramedCell(CDC* dc, const CString& text, const CRect& rect)
+{
+    dc->Rectangle(&rect);
+    LineText(dc, text, rect, DT_CENTER);
+}
+
+// One row of framed cells of equal width from `left`.
+void FramedRow(CDC* dc, const CString* texts, int count, int left, int top, int cellWidth, int height)
+{
+    for (int i = 0; i < count; ++i)
+        FramedCell(dc, texts[i], CRect(left + i * cellWidth, top, left + (i + 1) * cellWidth, top + height));
+}
+
+} // namespace
+
+// ==== the dialog and the job ======================================================================
+
+INT_PTR CTarvicIIView::PrintTrend(NyraClientInfo* pClient)
+{
+    if (pClient == nullptr)
+        return IDCANCEL;
+    const UINT count = pClient->GetCountsOfTrendData();
+    const int minutes = static_cast<int>(count / 60 + (count % 60 ? 1 : 0));
+
+    CTrendPrintDlg dialog(kCentralTrendPrintTemplate, this);
+    dialog.SetPrintInfo(1, 1, 1, 3, 0, minutes, 0, minutes);
+    const INT_PTR result = RunBedDialog(dialog, pClient);
+    if (result != IDOK || IsBedDialogClientGone())
+        return IDCANCEL;
+
+    TrendDeleteLock lock(*pClient);
+    auto job = std::make_unique<TrendPrintJob>();
+    job->client = pClient;
+    job->choice.first = static_cast<UINT>(dialog.GetStartTime()) * 60;
+    job->choice.last = std::min(static_cast<UINT>(dialog.GetEndTime()) * 60, count);
+    job->choice.first = std::min(job->choice.first, job->choice.last);
+    job->choice.speed = dialog.GetTrendSpeed();
+    job->choice.bCover = dialog.IsPrintCover();
+    job->choice.bTrend = dialog.IsPrintTrend();
+    m_pTrendPrint = std::move(job);
+    SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    m_pTrendPrint.reset();
+    return IDOK;
+}
+
+BOOL CTarvicIIView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    // The station prints only a bed's trend that the print dialog chose.
+    if (!m_pTrendPrint)
+        return FALSE;
+    return DoPreparePrinting(pInfo);
+}
+
+void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!m_pTrendPrint || pDC == nullptr || pInfo == nullptr)
+        return;
+    if (pDC->IsPrinting() && pInfo->m_pPD != nullptr) {
+        DEVMODE* mode = pInfo->m_pPD->GetDevMode();
+        mode->dmOrientation = DMORIENT_LANDSCAPE;
+        mode->dmFields |= DM_ORIENTATION;
+        pDC->ResetDC(mode);
+    }
+    TrendPrintJob& job = *m_pTrendPrint;
+    job.plan.emplace(job.choice, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    // No page (no cover, and no trend page fits or was chosen) starts no job at all.
+    pInfo->SetMaxPage(job.plan->PageCount());
+    job.started = COleDateTime::GetCurrentTime();
+    job.trendCount = job.client->GetCountsOfTrendData();
+}
+
+void CTarvicIIView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (!m_pTrendPrint || !m_pTrendPrint->plan || pDC == nullptr || pInfo == nullptr)
+        return;
+    const TrendPrintJob& job = *m_pTrendPrint;
+    const TrendPrintPlan& plan = *job.plan;
+    const int width = pDC->GetDeviceCaps(HORZRES);
+    const int height = pDC->GetDeviceCaps(VERTRES);
+    const TrendPrintPage page = plan.Page(pInfo->m_nCurPage);
+    if (page.cover) {
+        DrawCoverPage(pDC, width, height);
+        return;
+    }
+    if (page.end <= page.start)
+        return;
+    DrawPageHeader(pDC, width, height, plan.FhrRect());
+    const nyraclient::trend::CClientTrendSource source(*job.client);
+    UINT index = page.start;
+    CDisplayInfo::DrawTrendGraph(pDC, plan.FhrRect(), plan.UcRect(), plan.Columns(), &source, index,
+                                 static_cast<int>(page.end), job.choice.speed, DRAW_PRINT, 1, 0);
+}
+
+void CTarvicIIView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+// ==== the page header ============================================================================
+
+void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGraph)
+{
+    (void)nWidth;
+    if (!m_pTrendPrint)
+        return;
+    const TrendPrintJob& job = *m_pTrendPrint;
+    const NyraClientInfo& client = *job.client;
+    const int line = static_cast<int>(nHeight * 0.03);
+    const int top = static_cast<int>(nHeight * 0.05);
+    const int cell = rcGraph.Width() / 3;
+
+    CFont font;
+    MakeArial(font, static_cast<int>(line * 0.7), FW_NORMAL);
+    CFont* oldFont = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0, 0, 0));
+
+    const PrintedPatient patient = PatientOf(client);
+    CString texts[2][3];
+    texts[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(), LoadText(bed::IDS_NAME).GetString(),
+                       patient.id.GetString(), patient.firstName.GetString(), patient.lastName.GetString());
+    texts[0][1] = Formatted("%s : %s", LoadText(bed::IDS_EDC),
+                            client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
+    texts[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(), LoadText(bed::IDS_NURSE).GetString(),
+                       UserName(client.m_strDoctorID).GetString(), UserName(client.m_strNurseID).GetString());
+    texts[1][0] = Formatted("%s : %s", LoadText(trend::IDS_RECORD_START),
+                            client.GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S"));
+    texts[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
+    texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
+                            Clock(job.choice.first) + "~" + Clock(job.choice.last));
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int left = rcGraph.left + column * cell;
+            const int y = top + row * line;
+            LineText(pDC, texts[row][column], CRect(left, y, left + cell, y + line), DT_LEFT);
+        }
+    }
+    pDC->SelectObject(oldFont);
+}
+
+// ==== the cover page =============================================================================
+
+void CTarvicIIView::DrawCoverPage(CDC* pDC, int nWidth, int nHeight)
+{
+    if (!m_pTrendPrint)
+        return;
+    const TrendPrintJob& job = *m_pTrendPrint;
+    const NyraClientInfo& client = *job.client;
+    const int left = static_cast<int>(nWidth * 0.05);
+    const int row = static_cast<int>(nHeight * 0.03);
+    const int inset = static_cast<int>(nWidth * 0.02);
+    const int tableWidth = static_cast<int>(nWidth * 0.9);
+
+    CFont bold;
+    CFont normal;
+    MakeArial(bold, static_cast<int>(row * 0.7), FW_BOLD);
+    MakeArial(normal, static_cast<int>(row * 0.7), FW_NORMAL);
+    CFont* oldFont = pDC->SelectObject(&bold);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0, 0, 0));
+
+    // 1. the frame, the top and the bottom line
+    pDC->Rectangle(inset, inset, nWidth - inset, nHeight - inset);
+    const int top = static_cast<int>(nHeight * 0.05);
+    CString title;
+    title.Format("%s %s %s", "Tarvic II", "1.1.2 Lite", job.started.Format("%Y-%m-%d, %H:%M:%S").GetString());
+    LineText(pDC, title, CRect(left, top, nWidth - left, top + row), DT_RIGHT);
+    LineText(pDC, "ORLISK ver.1.0.", CRect(left, nHeight - top - row, nWidth - left, nHeight - top), DT_LEFT);
+
+    // 2. the patient
+    const int patientTop = static_cast<int>(nHeight * 0.20);
+    LineText(pDC, LoadText(bed::IDS_PATIENT_INFORMATION), CRect(left, patientTop, left + tableWidth, patientTop + row),
+             DT_LEFT);
+    pDC->SelectObject(&normal);
+    const CString patientLabels[8] = {
+        LoadText(bed::IDS_ID),       LoadText(bed::IDS_NAME),
+        LoadText(bed::IDS_BIRTHDAY), LoadText(bed::IDS_REGISTRATION_DATE),
+        LoadText(bed::IDS_LMP),      LoadText(bed::IDS_EDC),
+        LoadText(bed::IDS_GR) + "/" + LoadText(bed::IDS_PA), LoadText(trend::IDS_GA),
+    };
+    CString patientValues[8];
+    const PrintedPatient patient = PatientOf(client);
+    patientValues[0] = patient.id;
+    patientValues[1] = Formatted("%s %s", patient.firstName, patient.lastName);
+    CString comment = LoadText(bed::IDS_COMMENT) + " :";
+    if (client.IsAdmitted()) {
+        const TBLPatientRow& record = client.GetAdmittedPatient();
+        patientValues[2] = DateText(record.P_BIRTHDAY);
+        patientValues[3] = DateText(record.P_REG_DATE);
+        patientValues[4] = DateText(record.P_LMP);
+        patientValues[5] = DateText(record.P_EDC);
+        CString gr;
+        CString pa;
+        if (record.P_GR != -1)
+            gr.Format("%d", static_cast<int>(record.P_GR));
+        if (record.P_PA != -1)
+            pa.Format("%d", static_cast<int>(record.P_PA));
+        patientValues[6] = gr + "/" + pa;
+        if (record.P_LMP.GetYear() != kNoDateYear) {
+            const LONG weeks = (COleDateTime::GetCurrentTime() - record.P_LMP).GetDays() / 7;
+            patientValues[7].Format("%d %s", static_cast<int>(weeks), LoadText(trend::IDS_WEEKS).GetString());
+        }
+        comment = Formatted("%s : %s", LoadText(bed::IDS_COMMENT), record.P_COMMENT);
+    }
+    const int patientCell = tableWidth / 8;
+    FramedRow(pDC, patientLabels, 8, left, patientTop + row, patientCell, row);
+    FramedRow(pDC, patientValues, 8, left, patientTop + 2 * row, patientCell, row);
+    LineText(pDC, comment, CRect(left, patientTop + 3 * row, left + tableWidth, patientTop + 4 * row), DT_LEFT);
+
+    // 3. the recording
+    const int recordTop = static_cast<int>(nHeight * 0.40);
+    pDC->SelectObject(&bold);
+    LineText(pDC, LoadText(trend::IDS_RECORD_INFORMATION), CRect(left, recordTop, left + tableWidth, recordTop + row),
+             DT_LEFT);
+    pDC->SelectObject(&normal);
+    const CString recordLabels[5] = {
+        LoadText(trend::IDS_RECORD_START), LoadText(trend::IDS_LENGTH), LoadText(bed::IDS_DOCTOR),
+        LoadText(bed::IDS_NURSE),          LoadText(trend::IDS_PRINTED_INTERVAL),
+    };
+    const CString recordValues[5] = {
+        client.GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S"),
+        Clock(job.trendCount),
+        UserName(client.m_strDoctorID),
+        UserName(client.m_strNurseID),
+        Clock(job.choice.first) + "~" + Clock(job.choice.last),
+    };
+    const int recordCell = tableWidth / 5;
+    FramedRow(pDC, recordLabels, 5, left, recordTop + row, recordCell, row);
+    FramedRow(pDC, recordValues, 5, left, recordTop + 2 * row, recordCell, row);
+    // The share of lost signal only while the bed records, and only of a trend that has entries.
+    CString loss;
+    loss.Format("%s(%%) :", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString());
+    if (client.IsRecording() && job.trendCount > 0) {
+        loss.Format("%s(%%) : %.1lf", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString(),
+                    client.GetSignalLossOfRecored() * 100.0 / job.trendCount);
+    }
+    LineText(pDC, loss, CRect(left, recordTop + 3 * row, left + tableWidth, recordTop + 4 * row), DT_LEFT);
+
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldFont);
+}
