@@ -392,6 +392,58 @@ TEST_F(UiListCtrl, SearchesScrollingAndColumns)
     EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 1);
 }
 
+// A row's texts can be set in any order, replaced by longer, shorter or empty ones, and read
+// back whole or cut to the reader's buffer; a sub-item never set reads empty.
+TEST_F(UiListCtrl, SubItemTextsSetInAnyOrderReadBackAsSet)
+{
+    Make(0, 2);
+    list.InsertColumn(2, "Room", LVCFMT_LEFT, 60);
+    list.InsertColumn(3, "Note", LVCFMT_LEFT, 60);
+    const int row = list.InsertItem(2, "Ann");
+    const auto texts = [&] {
+        std::vector<std::string> read;
+        for (int sub = 0; sub <= 4; ++sub)
+            read.emplace_back(list.GetItemText(row, sub).GetString());
+        return read;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(texts(), (Texts { "Ann", "", "", "", "" }));
+    struct Step
+    {
+        int subItem;
+        const char* text;
+        Texts expected;
+    } steps[] = {
+        { 3, "late", { "Ann", "", "", "late", "" } },
+        { 1, "12", { "Ann", "12", "", "late", "" } },
+        { 3, "a much longer note", { "Ann", "12", "", "a much longer note", "" } },
+        { 1, "", { "Ann", "", "", "a much longer note", "" } },
+        { 0, "Annabel", { "Annabel", "", "", "a much longer note", "" } },
+        { 2, "B", { "Annabel", "", "B", "a much longer note", "" } },
+        { 3, "x", { "Annabel", "", "B", "x", "" } },
+    };
+    for (const Step& step : steps) {
+        EXPECT_TRUE(list.SetItemText(row, step.subItem, step.text));
+        EXPECT_EQ(texts(), step.expected) << "after setting sub-item " << step.subItem << " to '" << step.text << "'";
+    }
+    char cut[4];
+    LVITEM read {};
+    read.mask = LVIF_TEXT;
+    read.iItem = row;
+    read.iSubItem = 0;
+    read.pszText = cut;
+    read.cchTextMax = sizeof cut;
+    ASSERT_TRUE(list.GetItem(&read));
+    EXPECT_STREQ(cut, "Ann");
+    LVFINDINFO find {};
+    find.flags = LVFI_STRING;
+    find.psz = "annabel";
+    EXPECT_EQ(list.FindItem(&find), row);
+    // The other rows kept theirs.
+    EXPECT_EQ(list.GetItemText(1, 0), "Patient 01");
+    EXPECT_EQ(list.GetItemText(1, 1), "2");
+}
+
 // ---- the list's own scroll bars ----
 
 // The list shows its bars exactly when rows or columns do not fit, though its template gave no

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 namespace platform::ui {
 
@@ -18,30 +20,62 @@ namespace {
 
 constexpr int kCellMargin = 6;
 constexpr int kCheckSize = 13;
+constexpr size_t kTextRoomPerColumn = 12;
 constexpr const char* kSmallImageSlot = "platform.listview.small";
 constexpr const char* kStateImageSlot = "platform.listview.state";
 constexpr UINT kHeaderId = 0;
 
+// A row: its sub-items' texts packed one after another in one buffer, each ended by a '\0'.
+// A list of thousands of rows holds a dozen short texts per row; one buffer per row keeps the
+// list small and filling it cheap.
 struct ListItem
 {
-    std::vector<CString> texts; // by sub-item
+    std::string texts;
+    int textCount { 0 };
     int image { -1 };
     LPARAM data { 0 };
     UINT state { 0 };
     int indent { 0 };
 
-    const CString& Text(int subItem) const
+    // Where the sub-item's text starts, or npos when the row has no such sub-item.
+    size_t Start(int subItem) const
     {
-        static const CString empty;
-        return subItem >= 0 && static_cast<size_t>(subItem) < texts.size() ? texts[static_cast<size_t>(subItem)] : empty;
+        if (subItem < 0 || subItem >= textCount)
+            return std::string::npos;
+        size_t at = 0;
+        for (int i = 0; i < subItem; ++i)
+            at = texts.find('\0', at) + 1;
+        return at;
+    }
+    // The text, '\0'-terminated in place.
+    std::string_view Text(int subItem) const
+    {
+        const size_t start = Start(subItem);
+        if (start == std::string::npos)
+            return {};
+        return std::string_view(texts).substr(start, texts.find('\0', start) - start);
+    }
+    // The text as a C string.
+    const char* TextPointer(int subItem) const
+    {
+        const size_t start = Start(subItem);
+        return start == std::string::npos ? "" : texts.c_str() + start;
     }
     void SetText(int subItem, LPCSTR text)
     {
         if (subItem < 0)
             return;
-        if (static_cast<size_t>(subItem) >= texts.size())
-            texts.resize(static_cast<size_t>(subItem) + 1);
-        texts[static_cast<size_t>(subItem)] = text ? text : "";
+        const std::string_view value = text ? std::string_view(text) : std::string_view();
+        if (subItem < textCount) {
+            const size_t start = Start(subItem);
+            texts.replace(start, texts.find('\0', start) - start, value);
+            return;
+        }
+        // Rows are filled column after column: a new sub-item goes at the end.
+        texts.append(static_cast<size_t>(subItem - textCount), '\0');
+        texts.append(value);
+        texts.push_back('\0');
+        textCount = subItem + 1;
     }
 };
 
@@ -54,12 +88,12 @@ struct ListColumn
     int image { -1 };
 };
 
-void CopyText(const CString& text, LPSTR to, int size)
+void CopyText(std::string_view text, LPSTR to, int size)
 {
     if (!to || size <= 0)
         return;
-    int n = std::min(text.GetLength(), size - 1);
-    std::copy_n(static_cast<LPCSTR>(text), n, to);
+    const int n = std::min(static_cast<int>(text.size()), size - 1);
+    std::copy_n(text.data(), n, to);
     to[n] = '\0';
 }
 
@@ -134,9 +168,9 @@ public:
             auto* item = reinterpret_cast<LVITEM*>(lParam);
             if (!item || !Valid(static_cast<int>(wParam)))
                 return 0;
-            const CString& text = At(static_cast<int>(wParam)).Text(item->iSubItem);
+            const std::string_view text = At(static_cast<int>(wParam)).Text(item->iSubItem);
             CopyText(text, item->pszText, item->cchTextMax);
-            return item->cchTextMax > 0 ? std::min(text.GetLength(), item->cchTextMax - 1) : 0;
+            return item->cchTextMax > 0 ? std::min(static_cast<int>(text.size()), item->cchTextMax - 1) : 0;
         }
         case LVM_SETITEMSTATE: {
             auto* item = reinterpret_cast<const LVITEM*>(lParam);
@@ -245,8 +279,8 @@ private:
         if (!from || m_sorting)
             return -1;
         auto item = std::make_unique<ListItem>();
-        // Room for every column's text at once: rows are filled column after column.
-        item->texts.reserve(std::max<size_t>(1, m_columns.size()));
+        // Room for a short text in every column: rows are filled column after column.
+        item->texts.reserve(kTextRoomPerColumn * std::max<size_t>(1, m_columns.size()));
         if (from->mask & LVIF_TEXT)
             item->SetText(0, from->pszText);
         if (from->mask & LVIF_IMAGE)
@@ -440,7 +474,7 @@ private:
             if ((info->flags & LVFI_PARAM) && item.data == info->lParam)
                 return i;
             if ((info->flags & (LVFI_STRING | LVFI_PARTIAL)) && info->psz) {
-                CString text = item.Text(0);
+                CString text = item.TextPointer(0);
                 CString wanted = info->psz;
                 if (info->flags & LVFI_PARTIAL)
                     text = text.Left(wanted.GetLength());
@@ -543,7 +577,7 @@ private:
             return FALSE;
         const ListColumn& column = m_columns[static_cast<size_t>(index)];
         if (to->mask & LVCF_TEXT)
-            CopyText(column.text, to->pszText, to->cchTextMax);
+            CopyText(column.text.str(), to->pszText, to->cchTextMax);
         if (to->mask & LVCF_WIDTH)
             to->cx = column.width;
         if (to->mask & LVCF_FMT)
@@ -575,7 +609,7 @@ private:
         if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
             int widest = width == LVSCW_AUTOSIZE_USEHEADER ? TextWidth(column.text) + 2 * kCellMargin : 0;
             for (auto& item : m_items)
-                widest = std::max(widest, TextWidth(item->Text(column.subItem)) + 2 * kCellMargin);
+                widest = std::max(widest, TextWidth(item->TextPointer(column.subItem)) + 2 * kCellMargin);
             if (index == 0)
                 widest += LeadingWidth();
             width = widest;
@@ -730,7 +764,7 @@ private:
         CRect first = m_columns.empty() ? RowRect(index) : CellRect(index, 0);
         first.left += LeadingWidth();
         if (m_columns.empty())
-            first.right = first.left + TextWidth(At(index).Text(0)) + 2 * kCellMargin;
+            first.right = first.left + TextWidth(At(index).TextPointer(0)) + 2 * kCellMargin;
         return first;
     }
 
@@ -1094,7 +1128,7 @@ private:
             cell.DeflateRect(kCellMargin, 0);
             int justify = m_columns[c].format & LVCFMT_JUSTIFYMASK;
             UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
-            dc.DrawText(item.Text(m_columns[c].subItem), &cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+            dc.DrawText(item.TextPointer(m_columns[c].subItem), -1, &cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         }
         if ((item.state & LVIS_FOCUSED) && HasFocus())
             dc.DrawFocusRect(&selection);
