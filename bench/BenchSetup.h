@@ -5,6 +5,7 @@
 #pragma once
 
 #include "nrdata/trend/CTrendVectorSource.h"
+#include "platform/core/HeapPolicy.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +22,11 @@
 namespace bench {
 
 // The benchmarks' main: their windows on the null host (drawn in memory as on a display),
-// unless PLATFORM_HOST names another.
+// unless PLATFORM_HOST names another, and the programs' heap policy.
 inline int RunOnNullHost(int argc, char** argv)
 {
     setenv("PLATFORM_HOST", "null", 0);
+    platform::UseProgramHeapPolicy();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,6 +2,7 @@
 // templates and the start-up command line.
 #include "platform/ui/framework/WinApp.h"
 
+#include "platform/core/HeapPolicy.h"
 #include "platform/core/ResourceModule.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageQueue.h"
@@ -206,6 +207,7 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    platform::UseProgramHeapPolicy();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i] ? argv[i] : "");
