@@ -144,17 +144,17 @@ void CFileThread::WriteSnapshot()
 
 void CFileThread::WriteRecords()
 {
-    size_t count;
+    // Everything queued so far, taken in one turn of the lock: the owner's thread is not held up
+    // once per record.
+    std::deque<CSmartBuffer*> batch;
     {
         std::lock_guard lock(m_queueLock);
-        count = m_params.size();
+        batch.swap(m_params);
     }
-    for (size_t i = 0; i < count && m_bFailed.load() == 0; ++i) {
-        CSmartBuffer* buffer;
-        {
-            std::lock_guard lock(m_queueLock);
-            buffer = m_params.front();
-            m_params.pop_front();
+    for (CSmartBuffer* buffer : batch) {
+        if (m_bFailed.load() != 0) {
+            buffer->RemoveRef(1); // the recording has failed: nothing more goes into it
+            continue;
         }
         WriteRecord(buffer);
         if (m_bFailed.load() == 0 && m_nRecords.load() % m_nMirrorInterval == 0 &&
