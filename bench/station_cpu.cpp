@@ -9,13 +9,17 @@
 //    "core_share_per_bed" (the target is below 0.005);
 //  - BM_StationLiveBedsAfterOthersLeft: the same two live beds in mode 0 after ten rounds of
 //    beds that came, streamed (some with broken packets) and left.
-// Each run lets the station settle before it measures for kMeasureSeconds of wall time.
+// Each run lets the station settle before it measures for kMeasureSeconds of wall time. Beside
+// each share over the whole window ("core_share..."), the median of its one-second shares
+// ("..._median") tells the station's steady cost from a second in which the machine stalled
+// (a virtual machine can hold a thread for tens of milliseconds now and then).
 #include "bench/BenchSetup.h"
 
 #include "tools/monitor-sim/MonitorSim.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -197,14 +201,57 @@ void Stream(std::vector<std::unique_ptr<MonitorSim>>& sims, double seconds,
     }
 }
 
-// The station's share of one core while `work` runs for kMeasureSeconds.
-double CoreShare(const Station& station, const std::function<void()>& work)
+// The station's share of one core over a measured window: over the whole window, and the median
+// of its one-second shares.
+struct CoreShare
 {
-    const double before = station.CpuSeconds();
-    const auto start = Clock::now();
-    work();
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    return (station.CpuSeconds() - before) / wall;
+    double whole { 0 };
+    double median { 0 };
+};
+
+// Looks at the station's CPU time at the window's start, once a second and at its end.
+class CoreClock
+{
+public:
+    explicit CoreClock(const Station& station) : m_station(station) { Tick(); }
+
+    void Tick()
+    {
+        m_cpu.push_back(m_station.CpuSeconds());
+        m_wall.push_back(Clock::now());
+    }
+
+    CoreShare Share() const
+    {
+        CoreShare share;
+        const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+            return std::chrono::duration<double>(to - from).count();
+        };
+        const size_t last = m_cpu.size() - 1;
+        if (last == 0)
+            return share;
+        share.whole = (m_cpu[last] - m_cpu[0]) / seconds(m_wall[0], m_wall[last]);
+        std::vector<double> each;
+        for (size_t i = 1; i <= last; ++i)
+            if (const double wall = seconds(m_wall[i - 1], m_wall[i]); wall > 0.5)
+                each.push_back((m_cpu[i] - m_cpu[i - 1]) / wall);
+        if (!each.empty()) {
+            std::nth_element(each.begin(), each.begin() + long(each.size() / 2), each.end());
+            share.median = each[each.size() / 2];
+        }
+        return share;
+    }
+
+private:
+    const Station& m_station;
+    std::vector<double> m_cpu;
+    std::vector<Clock::time_point> m_wall;
+};
+
+void Report(benchmark::State& state, const char* name, const CoreShare& share, double divisor = 1)
+{
+    state.counters[name] = share.whole / divisor;
+    state.counters[std::string(name) + "_median"] = share.median / divisor;
 }
 
 void BM_StationIdle(benchmark::State& state)
@@ -216,8 +263,12 @@ void BM_StationIdle(benchmark::State& state)
             return;
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        state.counters["core_share"] =
-            CoreShare(station, [] { std::this_thread::sleep_for(std::chrono::seconds(kMeasureSeconds)); });
+        CoreClock clock(station);
+        for (int second = 0; second < kMeasureSeconds; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            clock.Tick();
+        }
+        Report(state, "core_share", clock.Share());
     }
 }
 BENCHMARK(BM_StationIdle)->Iterations(1)->Unit(benchmark::kSecond);
@@ -233,9 +284,15 @@ void MeasureTwoBeds(benchmark::State& state, const Station& station)
         }
     }
     Stream(sims, kSettleSeconds);
-    const double share = CoreShare(station, [&] { Stream(sims, kMeasureSeconds); });
-    state.counters["core_share_per_bed"] = share / 2;
-    state.counters["core_share"] = share;
+    CoreClock clock(station);
+    Stream(sims, kMeasureSeconds, [&](int second) {
+        if (second > 0)
+            clock.Tick();
+    });
+    clock.Tick();
+    const CoreShare share = clock.Share();
+    Report(state, "core_share_per_bed", share, 2);
+    Report(state, "core_share", share);
 }
 
 void BM_StationLiveBeds(benchmark::State& state)
