@@ -27,8 +27,10 @@ void SetCheckReportHook(CheckReportHook hook) { g_reportHook.store(hook); }
 
 bool IsUserInterfaceThread()
 {
-    // The main thread's kernel id is the process id.
-    return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
+    // The main thread's kernel id is the process id. Checks run on every packet a monitor sends,
+    // so each thread asks the kernel once (as GetCurrentThreadId does).
+    thread_local const bool main = static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
+    return main;
 }
 
 } // namespace platform

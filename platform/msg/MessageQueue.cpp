@@ -3,6 +3,7 @@
 #include "platform/msg/MessageQueue.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Sync.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/msg/WindowInternal.h"
 
@@ -84,7 +85,7 @@ bool InRange(UINT message, UINT filterMin, UINT filterMax)
 
 } // namespace
 
-DWORD CurrentThreadId() { return static_cast<DWORD>(::gettid()); }
+DWORD CurrentThreadId() { return ::GetCurrentThreadId(); }
 
 // ---- life ---------------------------------------------------------------------------------------
 

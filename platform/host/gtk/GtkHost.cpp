@@ -3,6 +3,7 @@
 // what was drawn.
 #include "platform/host/gtk/GtkHost.h"
 
+#include "platform/core/Check.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/FdWatch.h"
@@ -33,7 +34,7 @@ std::mutex s_choiceLock; // guards the choice; taken before anything of GTK
 Choice s_choice { Choice::Undecided };
 std::atomic<bool> s_running { false };
 
-bool IsMainThread() { return ::getpid() == ::gettid(); }
+bool IsMainThread() { return platform::IsUserInterfaceThread(); }
 
 bool DisplayAvailable()
 {
@@ -151,7 +152,7 @@ bool GtkHost::IsOnDisplay(HWND topLevel) { return s_running && gtk::IsHostThread
 
 namespace platform::host::gtk {
 
-bool IsHostThread() { return s_running && ::getpid() == ::gettid(); }
+bool IsHostThread() { return s_running && platform::IsUserInterfaceThread(); }
 
 namespace {
 
