@@ -228,22 +228,24 @@ PKParam_v110 NyraClientInfo::GetParamPacket() const
 
 PanelSnapshot NyraClientInfo::TakePanelSnapshot() const
 {
-    PanelSnapshot snapshot;
+    // The settings are copied as the snapshot is made: settings made with their defaults first
+    // would only be overwritten.
+    PanelSnapshot snapshot { .packet = {},
+                             .generation = 0,
+                             .config = GetConfig(),
+                             .lastNIBP = GetLastNIBP(),
+                             .alarmValues = {},
+                             .alarmLevels = {},
+                             .networkAlarm = m_bNetworkAlarm != 0 };
     {
         std::lock_guard lock(m_ParamPacketLock);
         snapshot.packet = m_ParamPacket;
         snapshot.generation = m_nParamGeneration.load();
     }
-    {
-        std::lock_guard lock(m_SettingsLock);
-        snapshot.config = m_Config;
-    }
-    snapshot.lastNIBP = GetLastNIBP();
     for (int t = 0; t < ALARMTYPE_COUNT; ++t) {
         snapshot.alarmValues[t] = m_AlarmManager.GetAlarm(static_cast<ALARMTYPE>(t));
         snapshot.alarmLevels[t] = m_AlarmManager.GetAlarmLevel(static_cast<ALARMTYPE>(t));
     }
-    snapshot.networkAlarm = m_bNetworkAlarm != 0;
     return snapshot;
 }
 

@@ -44,15 +44,21 @@ namespace platform {
 
 CString GetProgramPath()
 {
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
-            return CString();
-        if (static_cast<size_t>(n) < buffer.size())
-            return CString(buffer.data(), static_cast<int>(n));
-        buffer.resize(buffer.size() * 2);
-    }
+    // Read once: the program's path is the one it was started from, also once an update has
+    // replaced or removed the file (the link would then read "... (deleted)"); and the settings
+    // ask for it every time they are made.
+    static const CString path = [] {
+        std::vector<char> buffer(PATH_MAX);
+        for (;;) {
+            const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+            if (n < 0)
+                return CString();
+            if (static_cast<size_t>(n) < buffer.size())
+                return CString(buffer.data(), static_cast<int>(n));
+            buffer.resize(buffer.size() * 2);
+        }
+    }();
+    return path;
 }
 
 CString GetProgramFolder()
