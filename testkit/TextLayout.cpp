@@ -25,6 +25,17 @@ bool Inside(const CRect& inner, const CRect& outer)
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
+// Whether two texts stand side by side on one line closer than `gap` pixels: read at a glance,
+// they run together as one text ("(mmHg)(°C)").
+bool RunTogether(const CRect& a, const CRect& b, int gap)
+{
+    const int shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    if (shared * 2 < std::min(a.Height(), b.Height()))
+        return false; // not on one line
+    const int apart = std::max(a.left, b.left) - std::min(a.right, b.right);
+    return apart >= 0 && apart < gap;
+}
+
 bool Blank(const platform::DrawnText& t) { return t.text.find_first_not_of(' ') == std::string::npos; }
 
 // The relative luminance of a colour's sRGB channels.
@@ -104,6 +115,8 @@ std::vector<std::string> TextProblems(const std::vector<platform::DrawnText>& te
         for (size_t j = i + 1; j < texts.size(); ++j)
             if (!Blank(texts[j]) && Intersect(t.box, texts[j].box))
                 problems.push_back(Describe(t) + " overlaps " + Describe(texts[j]));
+            else if (!Blank(texts[j]) && RunTogether(t.box, texts[j].box, rules.minGap))
+                problems.push_back(Describe(t) + " runs into " + Describe(texts[j]));
     }
     return problems;
 }

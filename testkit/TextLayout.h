@@ -1,6 +1,6 @@
 // Checks on the texts a picture was drawn with (recorded by platform::TextRecorder): every text
 // readable on its own. A text must stand inside the picture and inside the cell it was drawn
-// in, overlap no other text, keep off what covers the picture (a scroll bar), never reach across
+// in, overlap no other text nor run into one beside it, keep off what covers the picture (a scroll bar), never reach across
 // a frame (a trend grid's outline: it stands wholly inside or wholly outside), stand on its own
 // background where it is inside a frame (so no grid line crosses it), stand out from the paper
 // it is drawn on, and have capitals at least a legible height.
@@ -32,6 +32,7 @@ struct TextRules
     std::vector<TextPaper> papers;
     double minContrast { 1.5 };
     int minCapitalHeight { 9 };    // pixels at 96 dots per inch
+    int minGap { 3 };              // pixels between two texts side by side on one line
     double dotsPerInch { 96 };     // of the picture's device (a printer page: 300)
 };
 

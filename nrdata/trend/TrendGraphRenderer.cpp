@@ -164,12 +164,13 @@ void ScaleNumber(CDC* dc, const CString& text, int x, int y, const CRect& grid, 
     dc->SetBkMode(TRANSPARENT);
 }
 
-// Text in a box of its own size whose left edge is x and whose bottom edge is y.
-void TextAbove(CDC* dc, const CString& text, int x, int y)
+// Text in a box of its own size whose left edge is x and whose bottom edge is y; where it ends.
+int TextAbove(CDC* dc, const CString& text, int x, int y)
 {
     const CSize size = dc->GetTextExtent(text);
     CRect box(x, y - size.cy, x + size.cx, y);
     dc->DrawText(text, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    return box.right;
 }
 
 // Text in a box of its own size whose top edge is y: centred on x, or starting at x.
@@ -286,14 +287,17 @@ void DrawScales(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, bool a
     const CString right = antepartum ? bpm : nibpUnit;
     const int rightEnd = style.speedCaptionCentred ? INT_MAX : s.fhr.right - t.lineHeight / 3;
     TextAbove(dc, right, std::min(rightCaption, rightEnd - dc->GetTextExtent(right).cx), s.fhr.top);
-    // The UC grid's captions stand above the band of its fetal-movement marks.
+    // The UC grid's captions stand above the band of its fetal-movement marks, each at its scale
+    // or, on a narrow grid, a gap after the one before it, so that two never read as one.
     const int ucCaptions = s.uc.top - FetalMovementBand(s.fhrRow);
-    TextAbove(dc, nibpUnit, s.uc.left + 7 * s.cell, ucCaptions);
+    const int gap = t.lineHeight / 3;
+    const int nibpEnd = TextAbove(dc, nibpUnit, s.uc.left + 7 * s.cell, ucCaptions);
     if (antepartum) {
-        TextAbove(dc, nibpUnit, rightCaption, ucCaptions);
+        TextAbove(dc, nibpUnit, std::max(rightCaption, nibpEnd + gap), ucCaptions);
     } else {
-        TextAbove(dc, InParentheses(NRConstMap::GetTempUnitText(cfg.TempUnit)), s.midLine + s.cell, ucCaptions);
-        TextAbove(dc, InParentheses("%"), rightCaption, ucCaptions);
+        const int tempEnd = TextAbove(dc, InParentheses(NRConstMap::GetTempUnitText(cfg.TempUnit)),
+                                      std::max(s.midLine + s.cell, nibpEnd + gap), ucCaptions);
+        TextAbove(dc, InParentheses("%"), std::max(rightCaption, tempEnd + gap), ucCaptions);
     }
 }
 

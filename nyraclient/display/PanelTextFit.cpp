@@ -15,6 +15,8 @@ namespace nyraclient::display {
 namespace {
 
 constexpr std::size_t kMeasuredLimit = 4096;
+// Pixels between two texts side by side on one line.
+constexpr int kTextGap = 3;
 
 bool Intersect(const CRect& a, const CRect& b)
 {
@@ -84,6 +86,7 @@ public:
         for (int group = 0; group < kParamItems / 3; ++group)
             if (!GroupLegible(group))
                 Arrange(group);
+        KeepApart();
         return m_texts;
     }
 
@@ -314,6 +317,43 @@ private:
         m_texts[value] = { best.value, best.valueHeight };
         if (HasText(unit))
             m_texts[unit] = { best.unit, FitHeight(m_boxes[unit].texts, best.unit.Size(), kLegibleFontHeight, m_face) };
+    }
+
+    // Where box `i` draws the widest of its texts: aligned in its box, centred from top to bottom.
+    CRect TextBox(int i) const
+    {
+        const CRect& r = m_texts[i].rect;
+        const CSize size = WidestExtent(m_boxes[i].texts, m_texts[i].fontHeight, m_face);
+        const int left = m_boxes[i].align == DT_RIGHT ? r.right - size.cx : r.left;
+        const int top = r.top + (r.Height() - size.cy) / 2;
+        return CRect(left, top, left + size.cx, top + size.cy);
+    }
+
+    // Two texts side by side on one line keep a gap, so that a label and the value beside it
+    // never read as one ("FHR1142"): a value (else the right one) gives up what is missing on
+    // the side facing the other, and its font is fitted again.
+    void KeepApart()
+    {
+        for (int i = 0; i < kParamItems; ++i)
+            for (int j = i + 1; j < kParamItems; ++j) {
+                if (!HasText(i) || !HasText(j) || m_texts[i].fontHeight == 0 || m_texts[j].fontHeight == 0)
+                    continue;
+                const CRect a = TextBox(i), b = TextBox(j);
+                const int shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                const int apart = std::max(a.left, b.left) - std::min(a.right, b.right);
+                if (shared * 2 < std::min(a.Height(), b.Height()) || apart < 0 || apart >= kTextGap)
+                    continue;
+                const bool iValue = i % 3 == 1, jValue = j % 3 == 1;
+                const int yielder = iValue != jValue ? (iValue ? i : j) : (a.left > b.left ? i : j);
+                const CRect other = yielder == i ? b : a;
+                CRect& rect = m_texts[yielder].rect;
+                if (TextBox(yielder).left >= other.right)
+                    rect.left = std::max<int>(rect.left, other.right + kTextGap);
+                else
+                    rect.right = std::min<int>(rect.right, other.left - kTextGap);
+                m_texts[yielder].fontHeight =
+                    FitHeight(m_boxes[yielder].texts, rect.Size(), m_texts[yielder].fontHeight, m_face);
+            }
     }
 
     // The room left to box `j` (its group's value) once `taken` is cut off one side of it: the
