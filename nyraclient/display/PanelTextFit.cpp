@@ -331,7 +331,7 @@ private:
 
     // Two texts side by side on one line keep a gap, so that a label and the value beside it
     // never read as one ("FHR1142"): a value (else the right one) gives up what is missing on
-    // the side facing the other, and its font is fitted again.
+    // the side facing the other, and its font is fitted again; never down to no text at all.
     void KeepApart()
     {
         for (int i = 0; i < kParamItems; ++i)
@@ -346,13 +346,14 @@ private:
                 const bool iValue = i % 3 == 1, jValue = j % 3 == 1;
                 const int yielder = iValue != jValue ? (iValue ? i : j) : (a.left > b.left ? i : j);
                 const CRect other = yielder == i ? b : a;
-                CRect& rect = m_texts[yielder].rect;
+                CRect rect = m_texts[yielder].rect;
                 if (TextBox(yielder).left >= other.right)
                     rect.left = std::max<int>(rect.left, other.right + kTextGap);
                 else
                     rect.right = std::min<int>(rect.right, other.left - kTextGap);
-                m_texts[yielder].fontHeight =
-                    FitHeight(m_boxes[yielder].texts, rect.Size(), m_texts[yielder].fontHeight, m_face);
+                if (const int height = FitHeight(m_boxes[yielder].texts, rect.Size(), m_texts[yielder].fontHeight, m_face);
+                    height > 0)
+                    m_texts[yielder] = { rect, height };
             }
     }
 
