@@ -1,9 +1,10 @@
 // Checks on the texts a picture was drawn with (recorded by platform::TextRecorder): every text
 // readable on its own. A text must stand inside the picture and inside the cell it was drawn
-// in, overlap no other text nor run into one beside it, keep off what covers the picture (a scroll bar), never reach across
-// a frame (a trend grid's outline: it stands wholly inside or wholly outside), stand on its own
-// background where it is inside a frame (so no grid line crosses it), stand out from the paper
-// it is drawn on, and have capitals at least a legible height.
+// in, overlap no other text nor run into one beside it, keep off what covers the picture (a
+// scroll bar), never reach across a frame (a trend grid's outline: it stands wholly inside or
+// wholly outside), stand on its own background where it is inside a frame (so no grid line
+// crosses it), stand out from the paper it is drawn on, and have capitals at least a legible
+// height.
 #pragma once
 
 #include "platform/gdi/TextRecorder.h"

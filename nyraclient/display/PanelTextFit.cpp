@@ -345,9 +345,9 @@ private:
                     continue;
                 const bool iValue = i % 3 == 1, jValue = j % 3 == 1;
                 const int yielder = iValue != jValue ? (iValue ? i : j) : (a.left > b.left ? i : j);
-                const CRect other = yielder == i ? b : a;
+                const CRect mine = yielder == i ? a : b, other = yielder == i ? b : a;
                 CRect rect = m_texts[yielder].rect;
-                if (TextBox(yielder).left >= other.right)
+                if (mine.left >= other.right)
                     rect.left = std::max<int>(rect.left, other.right + kTextGap);
                 else
                     rect.right = std::min<int>(rect.right, other.left - kTextGap);

@@ -1,9 +1,10 @@
 #include "platform/core/Check.h"
 
+#include "platform/core/Sync.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace platform {
@@ -28,8 +29,8 @@ void SetCheckReportHook(CheckReportHook hook) { g_reportHook.store(hook); }
 bool IsUserInterfaceThread()
 {
     // The main thread's kernel id is the process id. Checks run on every packet a monitor sends,
-    // so each thread asks the kernel once (as GetCurrentThreadId does).
-    thread_local const bool main = static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
+    // so each thread answers once, from its cached id.
+    thread_local const bool main = ::GetCurrentThreadId() == static_cast<DWORD>(::getpid());
     return main;
 }
 
