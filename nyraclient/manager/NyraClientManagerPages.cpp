@@ -31,6 +31,51 @@ int MonitorNumber(const NyraClientInfo* client)
     return client->GetMonitorPacket().GetMonitorNumber();
 }
 
+// The beds at the places of their monitor numbers ("Device Position Fix"): 16 places, each
+// bed at place number - 1. A bed already at its own place keeps it, so a bed that comes later
+// with the same number never pushes it away. A bed whose place another bed holds takes the
+// first empty place, so that it stays on the first page, where the nurse looks; it goes to its
+// own place once that is free. A bed without a place (number 0 or above 16) comes after the 16
+// places, as does one for which no place is left; none is ever dropped.
+std::vector<NyraClientInfo*> PlacesByNumber(const std::vector<NyraClientInfo*>& clients)
+{
+    constexpr int kPlaces = NyraClientManager::kMaxMonitorNumber;
+    std::vector<NyraClientInfo*> placed(size_t(kPlaces), nullptr);
+    const auto hasPlace = [](int number) { return number >= 1 && number <= kPlaces; };
+    std::vector<NyraClientInfo*> rest;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        NyraClientInfo* client = clients[i];
+        if (client == nullptr)
+            continue;
+        const int number = MonitorNumber(client);
+        if (hasPlace(number) && i == size_t(number - 1))
+            placed[i] = client;
+        else
+            rest.push_back(client);
+    }
+    std::vector<NyraClientInfo*> displaced;
+    std::vector<NyraClientInfo*> after;
+    for (NyraClientInfo* client : rest) {
+        const int number = MonitorNumber(client);
+        if (!hasPlace(number))
+            after.push_back(client);
+        else if (placed[size_t(number - 1)] == nullptr)
+            placed[size_t(number - 1)] = client;
+        else
+            displaced.push_back(client);
+    }
+    auto empty = placed.begin();
+    for (NyraClientInfo* client : displaced) {
+        empty = std::find(empty, placed.end(), nullptr);
+        if (empty != placed.end())
+            *empty = client;
+        else
+            after.push_back(client);
+    }
+    placed.insert(placed.end(), after.begin(), after.end());
+    return placed;
+}
+
 } // namespace
 
 // ==== display mode and pages =====================================================================
@@ -289,20 +334,7 @@ void NyraClientManager::Sort(BOOL bRelayout)
     }
     std::vector<NyraClientInfo*> sorted;
     if (m_Config.DevicePositionFix) {
-        // Each bed at the place of its monitor number; a bed without a place (number 0, above
-        // 16, or a number another bed holds already) after the 16 places, so none is lost.
-        sorted.assign(kMaxMonitorNumber, nullptr);
-        std::vector<NyraClientInfo*> extra;
-        for (NyraClientInfo* client : m_Clients) {
-            if (client == nullptr)
-                continue;
-            const int number = MonitorNumber(client);
-            if (number >= 1 && number <= kMaxMonitorNumber && sorted[size_t(number - 1)] == nullptr)
-                sorted[size_t(number - 1)] = client;
-            else
-                extra.push_back(client);
-        }
-        sorted.insert(sorted.end(), extra.begin(), extra.end());
+        sorted = PlacesByNumber(m_Clients);
     } else {
         for (NyraClientInfo* client : m_Clients) {
             if (client == nullptr)

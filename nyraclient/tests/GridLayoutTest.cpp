@@ -172,18 +172,63 @@ TEST_F(Grid, MirroredBedsOneFiveAndSeventeenTakeTwoPagesInModeFour)
     EXPECT_NE(one->GetControl(), nullptr);
 }
 
-TEST_F(Grid, TwoBedsWithOneNumberBothStayWithPositionFix)
+// Two bedside monitors that both say they are number 5, over real sockets: in the grid of 16
+// both are on the first page, the one that came later in the first empty place. When the first
+// one goes, the other moves to place 5; a monitor numbered 5 that comes then takes the first
+// empty place, as the later of two does on a fresh start.
+TEST_F(Grid, TwoMonitorsOfOneNumberAreBothOnTheFirstPageOfSixteen)
 {
     PositionFix(1);
-    NyraClientInfo* first = AddListed(5);
-    NyraClientInfo* second = AddListed(5);
-    ASSERT_EQ(m_station.manager.GetClientCount(), 17);
-    EXPECT_EQ(m_station.manager.GetClient(4), first);
-    EXPECT_EQ(m_station.manager.GetClient(16), second) << "after the 16 places, never dropped";
-    // Sorting again keeps both where they are.
-    m_station.manager.Sort(TRUE);
-    EXPECT_EQ(m_station.manager.GetClient(4), first);
-    EXPECT_EQ(m_station.manager.GetClient(16), second);
+    NyraClientManager& manager = m_station.manager;
+    manager.SetDisplayMode(4, TRUE);
+    manager.ResetLayout(0, 0, 800, 600);
+    std::vector<std::unique_ptr<MonitorSim>> sims;
+    const auto connect = [&](int number) {
+        NyraClientSock* sock = nullptr;
+        sims.push_back(m_station.ConnectMonitor(sock));
+        NyraClientInfo* client = m_station.Attach(*sims.back(), sock);
+        Exchange(*sims.back(), sims.back()->ConnectPacket(), 1);
+        sims.back()->SetMonitorNumber(number);
+        const auto replies = Exchange(*sims.back(), sims.back()->MonitorPacket(), 1);
+        EXPECT_TRUE(!replies.empty() && replies[0].IsAck(PK_TYPE_MONITOR));
+        return client;
+    };
+    // The bed's tile shows at `place` (0 to 15) of the first page, the page shown.
+    const auto showsAt = [&](NyraClientInfo* client, int place) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(manager.GetTotalPageCount(), 1);
+        EXPECT_EQ(manager.GetCurrentPage(), 0);
+        ASSERT_EQ(manager.FindClient(client, 0), place);
+        ASSERT_NE(client->GetControl(), nullptr);
+        CWnd* tile = client->GetControl();
+        EXPECT_TRUE(tile->GetStyle() & WS_VISIBLE);
+        CRect rect;
+        tile->GetWindowRect(&rect);
+        m_station.parent.ScreenToClient(&rect);
+        EXPECT_EQ(rect, manager.GetLayout().GetTileRect(place));
+    };
+
+    NyraClientInfo* first = connect(5);
+    NyraClientInfo* second = connect(5);
+    ASSERT_EQ(manager.GetClientCount(), 16) << "no bed after the 16 places";
+    showsAt(first, 4);
+    showsAt(second, 0);
+    manager.Sort(TRUE); // sorting again moves nobody
+    showsAt(first, 4);
+    showsAt(second, 0);
+
+    // The first monitor goes: the other one takes its own place.
+    ASSERT_TRUE(sims[0]->Send(sims[0]->DisconnectPacket()));
+    ASSERT_TRUE(PumpUntil([&] { return manager.FindClient(first, 0) < 0; }));
+    nyraclient::FlushDeferredDeletes();
+    showsAt(second, 4);
+    EXPECT_EQ(manager.GetClient(0), nullptr);
+
+    // A monitor numbered 5 comes (back): place 5 stays with the bed that holds it.
+    NyraClientInfo* back = connect(5);
+    ASSERT_EQ(manager.GetClientCount(), 16);
+    showsAt(second, 4);
+    showsAt(back, 0);
 }
 
 TEST_F(Grid, WithoutPositionFixBedsAreOrderedByMonitorNumber)
