@@ -26,21 +26,28 @@ public:
     bool Play(const Wave& wave) override
     {
         Stop();
-        snd_pcm_t* pcm = nullptr;
-        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        snd_pcm_t* pcm = Open(wave.format);
+        if (pcm == nullptr)
             return false;
-        snd_pcm_format_t format = wave.format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-        if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, wave.format.channels,
-                               wave.format.samplesPerSecond, 1, kLatencyUs) < 0) {
-            snd_pcm_close(pcm);
-            return false;
-        }
         m_cancel = false;
         {
             std::lock_guard guard(m_doneLock);
             m_playing = true;
         }
         m_thread = std::thread(&AlsaSoundSink::Run, this, pcm, wave);
+        return true;
+    }
+
+    bool CanPlay(const WaveFormat& format) override
+    {
+        // A sound that plays holds the device: it shows the device works.
+        std::lock_guard guard(m_doneLock);
+        if (m_playing)
+            return true;
+        snd_pcm_t* pcm = Open(format);
+        if (pcm == nullptr)
+            return false;
+        snd_pcm_close(pcm);
         return true;
     }
 
@@ -59,6 +66,21 @@ public:
     }
 
 private:
+    // The default device opened for `format` without blocking; null when it cannot be.
+    static snd_pcm_t* Open(const WaveFormat& format)
+    {
+        snd_pcm_t* pcm = nullptr;
+        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+            return nullptr;
+        const snd_pcm_format_t samples = format.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
+        if (snd_pcm_set_params(pcm, samples, SND_PCM_ACCESS_RW_INTERLEAVED, format.channels, format.samplesPerSecond, 1,
+                               kLatencyUs) < 0) {
+            snd_pcm_close(pcm);
+            return nullptr;
+        }
+        return pcm;
+    }
+
     void Run(snd_pcm_t* pcm, Wave wave)
     {
         const std::size_t frameBytes = wave.format.channels * wave.format.bitsPerSample / 8;

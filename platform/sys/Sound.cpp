@@ -136,6 +136,12 @@ void SetSoundSink(std::shared_ptr<SoundSink> sink)
 
 // ---- fake sink ------------------------------------------------------------------------------
 
+bool FakeSoundSink::CanPlay(const WaveFormat&)
+{
+    std::lock_guard guard(m_lock);
+    return !m_failing;
+}
+
 bool FakeSoundSink::Play(const Wave& wave)
 {
     std::lock_guard guard(m_lock);
@@ -186,6 +192,32 @@ WaveFormat FakeSoundSink::LastFormat() const
 
 using namespace platform;
 
+namespace {
+
+// The bytes of the wave `sound` names (as PlaySound takes it) and the wave parsed from them;
+// false when there is none or it is not plain PCM.
+bool LoadWave(LPCSTR sound, HMODULE module, DWORD flags, std::vector<std::uint8_t>& bytes, Wave& wave)
+{
+    if ((flags & SND_RESOURCE) == SND_RESOURCE) {
+        auto number = reinterpret_cast<std::uintptr_t>(sound);
+        std::span<const BYTE> found = number < 0x10000 ? FindResourceData(module, "WAVE", static_cast<UINT>(number))
+                                                       : FindResourceData(module, "WAVE", std::string_view(sound));
+        bytes.assign(found.begin(), found.end());
+    } else if (flags & SND_MEMORY) {
+        // The wave's own header tells its length; the bytes are copied so the caller's
+        // block need not outlive an asynchronous sound.
+        const auto* p = reinterpret_cast<const std::uint8_t*>(sound);
+        if (std::memcmp(p, "RIFF", 4) != 0)
+            return false;
+        bytes.assign(p, p + std::size_t(Le32(p + 4)) + 8);
+    } else if (!ReadFile(sound, bytes)) {
+        return false;
+    }
+    return ParseWave(bytes.data(), bytes.size(), wave);
+}
+
+} // namespace
+
 BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags)
 {
     std::shared_ptr<SoundSink> sink;
@@ -198,24 +230,8 @@ BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags)
             return TRUE;
 
         std::vector<std::uint8_t> bytes;
-        if ((flags & SND_RESOURCE) == SND_RESOURCE) {
-            auto number = reinterpret_cast<std::uintptr_t>(sound);
-            std::span<const BYTE> found = number < 0x10000
-                ? FindResourceData(module, "WAVE", static_cast<UINT>(number))
-                : FindResourceData(module, "WAVE", std::string_view(sound));
-            bytes.assign(found.begin(), found.end());
-        } else if (flags & SND_MEMORY) {
-            // The wave's own header tells its length; the bytes are copied so the caller's
-            // block need not outlive an asynchronous sound.
-            const auto* p = reinterpret_cast<const std::uint8_t*>(sound);
-            if (std::memcmp(p, "RIFF", 4) != 0)
-                return FALSE;
-            bytes.assign(p, p + std::size_t(Le32(p + 4)) + 8);
-        } else if (!ReadFile(sound, bytes)) {
-            return FALSE;
-        }
         Wave wave;
-        if (!ParseWave(bytes.data(), bytes.size(), wave))
+        if (!LoadWave(sound, module, flags, bytes, wave))
             return FALSE;
         s_playing = std::move(bytes); // the vector's buffer moves with it: `wave` stays valid
         if (!current.Play(wave))
@@ -226,4 +242,16 @@ BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags)
     }
     sink->WaitUntilDone();
     return TRUE;
+}
+
+BOOL CanPlaySound(LPCSTR sound, HMODULE module, DWORD flags)
+{
+    if (!sound)
+        return FALSE;
+    std::vector<std::uint8_t> bytes;
+    Wave wave;
+    if (!LoadWave(sound, module, flags, bytes, wave))
+        return FALSE;
+    std::lock_guard guard(s_soundLock);
+    return CurrentSinkLocked().CanPlay(wave.format) ? TRUE : FALSE;
 }

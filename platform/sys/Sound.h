@@ -32,6 +32,11 @@ constexpr DWORD SND_RESOURCE = 0x00040004;
 // Without SND_ASYNC the call returns when the sound has ended.
 BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags);
 
+// Whether PlaySound could start `sound` (named as for PlaySound) now: the wave is found and
+// is plain PCM, and the output takes its format. Plays nothing, leaves a sound that plays
+// alone and never waits, so a program can find out at start-up that it has no sound.
+BOOL CanPlaySound(LPCSTR sound, HMODULE module, DWORD flags);
+
 namespace platform {
 
 // The format of the samples of a wave.
@@ -60,6 +65,8 @@ class SoundSink
 public:
     virtual ~SoundSink() = default;
     virtual bool Play(const Wave& wave) = 0;
+    // Whether Play would take a wave of this format now, without playing anything.
+    virtual bool CanPlay(const WaveFormat&) { return true; }
     virtual void Stop() = 0;
     // Blocks until the sound that plays has ended (for SND_SYNC).
     virtual void WaitUntilDone() = 0;
@@ -74,6 +81,7 @@ class FakeSoundSink : public SoundSink
 {
 public:
     bool Play(const Wave& wave) override;
+    bool CanPlay(const WaveFormat&) override;
     void Stop() override;
     void WaitUntilDone() override {}
 
