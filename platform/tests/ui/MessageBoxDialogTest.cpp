@@ -3,6 +3,7 @@
 // installed service showing it for AfxMessageBox.
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageBoxService.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/Golden.h"
 #include "testkit/ControlParent.h"
@@ -104,6 +105,46 @@ TEST(UiMessageBox, ClickingAButtonAnswersIt)
         testkit::ClickPumped(r.CenterPoint());
     });
     EXPECT_EQ(box.DoModal(), IDNO);
+}
+
+// A modeless box: its owner stays enabled and takes clicks while the box is up; a click on OK,
+// or Escape, destroys the box and hands the answer over, and the object can be made again.
+TEST(UiMessageBox, AModelessBoxLeavesItsOwnerTakingInput)
+{
+    testkit::ParentWnd owner;
+    ASSERT_TRUE(owner.CreateTop());
+    CButton button;
+    ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(300, 250, 380, 280), &owner, 42));
+    MessageBoxRequest request = Request(MB_OK | MB_ICONWARNING, "Can't play alarm sound");
+    request.owner = owner.m_hWnd;
+    CMessageBoxDialog box(request);
+    std::vector<int> answers;
+    for (const bool byKey : { false, true }) {
+        SCOPED_TRACE(byKey ? "Escape" : "OK clicked");
+        ASSERT_TRUE(box.CreateModeless([&](int answer) { answers.push_back(answer); }));
+        EXPECT_FALSE(box.IsWindowVisible()) << "shown before its owner placed it";
+        box.SetWindowPos(nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        box.ShowWindow(SW_SHOW);
+        Pump();
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        CRect r;
+        button.GetWindowRect(&r);
+        const size_t before = owner.Codes(42).size();
+        testkit::ClickPumped(r.CenterPoint());
+        EXPECT_EQ(owner.Codes(42).size(), before + 1) << "the owner took no click while the box was up";
+        ASSERT_TRUE(::IsWindow(box.m_hWnd));
+        if (byKey) {
+            box.SetActiveWindow();
+            box.GetDlgItem(IDOK)->SetFocus();
+            NullHost::PressKey(VK_ESCAPE);
+        } else {
+            box.GetDlgItem(IDOK)->GetWindowRect(&r);
+            testkit::ClickPumped(r.CenterPoint());
+        }
+        Pump();
+        EXPECT_EQ(box.m_hWnd, nullptr) << "the answer did not close the box";
+    }
+    EXPECT_EQ(answers, (std::vector<int> { IDOK, IDOK }));
 }
 
 TEST(UiMessageBox, TextWithLineBreaksAndIconLayout)

@@ -116,6 +116,28 @@ void CMessageBoxDialog::Layout()
                                             "MS Sans Serif", 8, m_items };
 }
 
+BOOL CMessageBoxDialog::CreateModeless(std::function<void(int)> answered)
+{
+    // The template has no WS_VISIBLE: the window stays hidden until its owner shows it.
+    m_answered = answered ? std::move(answered) : [](int) {};
+    if (CreateIndirect(m_template, m_request.owner ? CWnd::FromHandle(m_request.owner) : nullptr))
+        return TRUE;
+    m_answered = nullptr;
+    return FALSE;
+}
+
+void CMessageBoxDialog::Answer(int answer)
+{
+    if (!m_answered) {
+        EndDialog(answer);
+        return;
+    }
+    const std::function<void(int)> answered = std::move(m_answered);
+    m_answered = nullptr;
+    DestroyWindow();
+    answered(answer);
+}
+
 BOOL CMessageBoxDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -128,7 +150,7 @@ BOOL CMessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     int id = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED && id != IDCANCEL && std::find(m_buttons.begin(), m_buttons.end(), id) != m_buttons.end()) {
-        EndDialog(id);
+        Answer(id);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -137,9 +159,9 @@ BOOL CMessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 void CMessageBoxDialog::OnCancel()
 {
     if (std::find(m_buttons.begin(), m_buttons.end(), IDCANCEL) != m_buttons.end())
-        EndDialog(IDCANCEL);
+        Answer(IDCANCEL);
     else if (m_buttons.size() == 1)
-        EndDialog(m_buttons.front());
+        Answer(m_buttons.front());
     // Yes/No and Abort/Retry/Ignore must be answered with a button.
 }
 

@@ -2,7 +2,8 @@
 // text with its line breaks, one of the four icons and the buttons of the type (OK, OK/Cancel,
 // Yes/No, Yes/No/Cancel, Retry/Cancel, Abort/Retry/Ignore), the default one from MB_DEFBUTTONn.
 // Escape and the close box answer Cancel when there is a Cancel button (OK when OK stands
-// alone). With a window host, InstallDrawnMessageBoxes makes every message box of the process
+// alone). DoModal shows it as a message box is shown; CreateModeless shows it as a notice that
+// leaves its owner taking input. With a window host, InstallDrawnMessageBoxes makes every message box of the process
 // one of these; under the null host the message-box service's test hook answers instead.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "platform/ui/dialogs/Dialog.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ class CMessageBoxDialog : public CDialog
 {
 public:
     explicit CMessageBoxDialog(const platform::msg::MessageBoxRequest& request);
+
+    // Makes the box without a modal loop, hidden, so that its owner can place it before showing
+    // it; the owner and every other window keep taking input meanwhile. The answer (a button,
+    // Escape, the close box) destroys the window and goes to `answered`; the object stays.
+    BOOL CreateModeless(std::function<void(int)> answered);
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -34,6 +41,8 @@ public:
 private:
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     void Layout();
+    // Ends the box with `answer`: the modal loop, or the modeless window.
+    void Answer(int answer);
 
     platform::msg::MessageBoxRequest m_request;
     std::vector<int> m_buttons;
@@ -41,6 +50,7 @@ private:
     std::vector<platform::DialogItem> m_items;
     platform::DialogTemplate m_template {};
     int m_defaultButton { IDOK };
+    std::function<void(int)> m_answered; // set while the box is modeless
 };
 
 namespace platform::ui {
