@@ -1,35 +1,70 @@
 // AlarmSoundNotice: a hidden window of the client manager on the user-interface thread. The
-// alarm-sound thread posts to it when the sound cannot be played, and it shows
-// "Can't play alarm sound" there, so the sound thread never waits for the box.
+// alarm-sound thread posts to it when the sound cannot be played (found out when the thread
+// starts, with the station, and at every sound it tries), and it shows "Can't play alarm sound"
+// there, so the sound thread never waits for the box.
+//
+// The box is a notice, not a question: it is modeless, so the station keeps taking every input
+// and its beds keep painting while it is open, and it stands clear of the beds' caption bars,
+// where alarms blink (placed again whenever the grid is laid out anew).
 //
 // One box per failing run: the manager asks again only after a sound has played since the last
-// box was asked for (a station without a sound device shows the box once and keeps running).
+// box was asked for (a station without a sound device shows the box once, at start-up, and
+// keeps running).
 #pragma once
 
+#include "platform/core/Geometry.h"
 #include "platform/msg/Wnd.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMessageBoxDialog;
 
 class AlarmSoundNotice : public CWnd
 {
 public:
     static constexpr UINT WM_ALARM_SOUND_FAILED = WM_APP + 0x1D05;
 
-    AlarmSoundNotice() = default;
+    // Where the box goes, on the screen: the window it belongs to (the station's), the area it
+    // stands in and the rectangles it keeps clear of.
+    struct Placement
+    {
+        HWND owner { nullptr };
+        CRect area;
+        std::vector<CRect> keepClear;
+    };
+
+    AlarmSoundNotice();
     ~AlarmSoundNotice() override;
 
     // Creates the hidden window on the calling (user-interface) thread; FALSE when that fails.
-    BOOL CreateNotice();
-    // Any thread: a sound was started (true) or could not be (false). A failure after a played
-    // sound (or the first failure) posts one request for the box.
+    // `placement` is asked whenever the box is shown or placed again.
+    BOOL CreateNotice(std::function<Placement()> placement);
+    // Any thread: a sound was started, or can be (true), or could not be (false). A failure
+    // after a played sound (or the first failure) posts one request for the box.
     void Report(bool played);
     // How many boxes were asked for (tests).
     int RequestCount() const { return m_nRequests.load(); }
+    // The box while it is open, else null (user-interface thread).
+    HWND GetBox() const;
+    // Puts the open box clear of the rectangles again (user-interface thread).
+    void PlaceBox();
+
+    // Where a box of `size` stands in `area`: centred across it, and at the height nearest its
+    // middle where it keeps `margin` pixels from every rectangle of `keepClear` and stays inside
+    // the area; the middle when there is no such height. The box's top-left corner.
+    static CPoint PlaceClear(const CRect& area, CSize size, const std::vector<CRect>& keepClear, int margin);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void ShowBox();
+
+    std::function<Placement()> m_placement;
+    std::unique_ptr<CMessageBoxDialog> m_box;
     // Set when a box was asked for; cleared when a sound plays again.
     std::atomic<bool> m_bReported { false };
     std::atomic<int> m_nRequests { 0 };

@@ -13,6 +13,10 @@ int CAlarmSoundThread::Run()
         return kExitCode;
     CCriticalSection& soundLock = owner->GetSoundLock();
     soundLock.Lock();
+    const auto sound = reinterpret_cast<LPCSTR>(std::uintptr_t(nyraclient::IDR_ALARM_SOUND));
+    // Whether the station can sound at all is found out as it starts, so that the user hears of
+    // a missing sound device then, not at the first alarm.
+    owner->AlarmSoundPlayed(CanPlaySound(sound, nullptr, SND_RESOURCE) != FALSE);
     while (IsRunning()) {
         if (!owner->CanPalyAlarmSound()) {
             // Nothing to sound: it sleeps until a bed comes, a bed's alarms begin or its sound
@@ -20,8 +24,7 @@ int CAlarmSoundThread::Run()
             WaitForWork(INFINITE);
             continue;
         }
-        const BOOL played = PlaySound(reinterpret_cast<LPCSTR>(std::uintptr_t(nyraclient::IDR_ALARM_SOUND)), nullptr,
-                                      SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
+        const BOOL played = PlaySound(sound, nullptr, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
         owner->AlarmSoundPlayed(played != FALSE);
         Pause(kSoundIntervalMs);
     }

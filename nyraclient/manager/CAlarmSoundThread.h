@@ -5,8 +5,10 @@
 //
 // It holds the manager's sound lock for its whole life. The pause between sounds is a wait on
 // the thread's wake event, which the stop sets, so the manager's destructor (which stops the
-// thread and waits for its end) never waits out a pause. A sound that cannot be started is reported to the manager, which asks its
-// user-interface thread to show the box; this thread never waits for the box.
+// thread and waits for its end) never waits out a pause. As it starts it asks whether the
+// sound can be played at all; that answer, and every sound that cannot be started, is reported
+// to the manager, which asks its user-interface thread to show the box; this thread never
+// waits for the box.
 #pragma once
 
 #include "nyraclient/thread/NyraWorkerThread.h"

@@ -157,11 +157,14 @@ public:
 
     // ---- what the alarm-sound thread calls ----------------------------------------------------
     CCriticalSection& GetSoundLock() { return m_SoundLock; }
-    // Whether a sound could be started; the first failure after a played sound asks the
-    // user-interface thread for the box "Can't play alarm sound" (any thread, never waits).
+    // Whether a sound could be started (or, as the thread starts, can be); the first failure
+    // after a played sound asks the user-interface thread for the box "Can't play alarm sound"
+    // (any thread, never waits).
     void AlarmSoundPlayed(bool played) { m_SoundNotice.Report(played); }
     // How many boxes the sound thread asked for (tests).
     int AlarmSoundBoxRequests() const { return m_SoundNotice.RequestCount(); }
+    // The box while it is open, else null (tests; user-interface thread).
+    HWND AlarmSoundBox() const { return m_SoundNotice.GetBox(); }
 
 private:
     int CountBeds() const;
@@ -178,6 +181,8 @@ private:
     void UpdateTileWindows(int first, int last);
     void CreateTile(NyraClientInfo* client);
     void PlaceTiles(int first, int last);
+    // Where the sound box may stand: over the grid, clear of the caption bars of the beds shown.
+    AlarmSoundNotice::Placement SoundBoxPlacement() const;
 
     std::vector<NyraClientInfo*> m_Clients;
     NyraClientInfo* m_pExpandedClient { nullptr };

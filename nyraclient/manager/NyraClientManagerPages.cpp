@@ -273,6 +273,7 @@ void NyraClientManager::PlaceTiles(int first, int last)
         enlarged->UpdateCaption(TRUE, TRUE);
     }
     m_ClientLock.Unlock();
+    m_SoundNotice.PlaceBox();
 }
 
 // ==== the enlarged bed ===========================================================================
@@ -412,7 +413,7 @@ void NyraClientManager::StartAlarm()
     if (m_SoundThread.IsStarted())
         return;
     // Without the notice window the sound still plays; only the failure box is lost.
-    m_SoundNotice.CreateNotice();
+    m_SoundNotice.CreateNotice([this] { return SoundBoxPlacement(); });
     std::lock_guard lock(m_SoundWakeLock);
     m_SoundThread.Start(this);
 }
@@ -430,3 +431,27 @@ void NyraClientManager::WakeAlarmSound()
     m_SoundThread.Wake();
 }
 
+AlarmSoundNotice::Placement NyraClientManager::SoundBoxPlacement() const
+{
+    WARD_CHECK_UI_THREAD();
+    AlarmSoundNotice::Placement placement;
+    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return placement;
+    placement.owner = ::GetAncestor(m_pParent->GetSafeHwnd(), GA_ROOT);
+    m_pParent->GetWindowRect(&placement.area);
+    // A bed's caption bar runs across its window, buttons included, down to its caption's foot.
+    const auto addCaptionBar = [&](const NyraControl* bed) {
+        if (bed == nullptr || bed->GetSafeHwnd() == nullptr || !bed->IsWindowVisible())
+            return;
+        CRect bar;
+        bed->GetWindowRect(&bar);
+        bar.bottom = bar.top + bed->GetCaptionRect().bottom;
+        placement.keepClear.push_back(bar);
+    };
+    for (const NyraClientInfo* client : m_Clients)
+        if (client != nullptr) {
+            addCaptionBar(NyraControl::TileOf(client));
+            addCaptionBar(NyraControl::EnlargedOf(client));
+        }
+    return placement;
+}

@@ -1,15 +1,22 @@
 // The alarm-sound thread: it plays every 3 seconds of the tick clock while a bed is in alarm,
-// asks for one "Can't play alarm sound" box per failing run without waiting for it, and ends
-// quickly when its manager goes, even in the middle of its pause.
+// finds out as it starts whether a sound can be played, asks for one "Can't play alarm sound"
+// box per failing run without waiting for it, and ends quickly when its manager goes, even in
+// the middle of its pause. The box leaves the station taking input and painting, clear of the
+// beds' captions.
+#include "support/BedWindowHarness.h"
 #include "support/StationHarness.h"
 
 #include "nyraclient/alarm/NyraAlarmManager.h"
+#include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/res/NyraClientSounds.h"
 #include "nyraclient/res/NyraClientStrings.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/ResourceModule.h"
 #include "platform/sys/Sound.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
+#include "testkit/ControlParent.h"
+#include "testkit/Golden.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +41,12 @@ public:
         m_attempts.push_back(platform::MonotonicMs());
         return !m_failing;
     }
+    bool CanPlay(const platform::WaveFormat&) override
+    {
+        std::lock_guard guard(m_lock);
+        ++m_questions;
+        return !m_failing;
+    }
     void Stop() override
     {
         std::lock_guard guard(m_lock);
@@ -56,12 +69,18 @@ public:
         std::lock_guard guard(m_lock);
         return m_stops;
     }
+    int Questions() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_questions;
+    }
 
 private:
     mutable std::mutex m_lock; // guards the fields below
     bool m_failing { true };
     std::vector<std::uint64_t> m_attempts;
     int m_stops { 0 };
+    int m_questions { 0 };
 };
 
 class AlarmSound : public ::testing::Test
@@ -107,6 +126,26 @@ protected:
         return seen;
     }
 
+    // The text of the open "Can't play alarm sound" box; empty while none is open.
+    std::string BoxText()
+    {
+        CWnd* box = CWnd::FromHandle(m_station->manager.AlarmSoundBox());
+        CString text;
+        if (box != nullptr && box->GetDlgItem(CMessageBoxDialog::kTextId) != nullptr)
+            box->GetDlgItem(CMessageBoxDialog::kTextId)->GetWindowText(text);
+        return text.GetString();
+    }
+    // The user closes the box with its OK button.
+    void CloseBox()
+    {
+        CWnd* box = CWnd::FromHandle(m_station->manager.AlarmSoundBox());
+        ASSERT_NE(box, nullptr);
+        CRect ok;
+        box->GetDlgItem(IDOK)->GetWindowRect(&ok);
+        testkit::ClickPumped(ok.CenterPoint());
+        ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBox() == nullptr; }));
+    }
+
     std::unique_ptr<platform::ScopedTestClock> m_clock;
     testkit::ScriptedDialogs m_dialogs;
     std::shared_ptr<ScriptedSink> m_sink { std::make_shared<ScriptedSink>() };
@@ -141,12 +180,12 @@ TEST_F(AlarmSound, AFailingDeviceIsTriedEvery3sAndAsksForOneBoxPerFailingRun)
     ASSERT_TRUE(WaitForAttempts(3));
     EXPECT_EQ(m_sink->Attempts(), (std::vector<std::uint64_t> { 0, 3000, 6000 }));
 
-    // The box is shown on this thread, once for the three failures.
-    ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBoxRequests() >= 1; }));
+    // The box is shown on this thread, once for the start and the three failures.
+    ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBox() != nullptr; }));
     testkit::Pump();
-    const std::vector<std::string> texts = m_dialogs.BoxTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "Can't play alarm sound");
+    EXPECT_EQ(m_station->manager.AlarmSoundBoxRequests(), 1);
+    EXPECT_EQ(BoxText(), "Can't play alarm sound");
+    ASSERT_NO_FATAL_FAILURE(CloseBox());
 
     // A sound that plays ends the failing run; the next failure asks again.
     m_sink->SetFailing(false);
@@ -155,15 +194,49 @@ TEST_F(AlarmSound, AFailingDeviceIsTriedEvery3sAndAsksForOneBoxPerFailingRun)
     m_sink->SetFailing(true);
     m_clock->Advance(3000);
     ASSERT_TRUE(WaitForAttempts(5));
-    ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBoxRequests() >= 2; }));
-    testkit::Pump();
-    EXPECT_EQ(m_dialogs.BoxTexts().size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBox() != nullptr; }));
+    EXPECT_EQ(m_station->manager.AlarmSoundBoxRequests(), 2);
+    EXPECT_EQ(BoxText(), "Can't play alarm sound");
 
     // The manager's end does not wait out the pause.
     m_station->manager.ClearAll();
     const auto start = std::chrono::steady_clock::now();
     m_station.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+TEST_F(AlarmSound, AStationWithoutSoundIsToldOnceAtStartUp)
+{
+    // No bed yet: the thread asks as it starts, and the box is up before any alarm.
+    m_station->manager.StartAlarm();
+    ASSERT_TRUE(PumpUntil([&] { return m_station->manager.AlarmSoundBox() != nullptr; }));
+    EXPECT_TRUE(m_sink->Attempts().empty());
+    EXPECT_EQ(BoxText(), "Can't play alarm sound");
+    ASSERT_NO_FATAL_FAILURE(CloseBox());
+
+    // A bed then alarms and its sounds fail: nobody is told again, nor by a thread started anew.
+    AddBedInAlarm();
+    ASSERT_TRUE(WaitForAttempts(1));
+    m_clock->Advance(3000);
+    ASSERT_TRUE(WaitForAttempts(2));
+    m_station->manager.StopAlarm();
+    m_station->manager.GetSoundLock().Lock(); // the let-go thread has ended
+    m_station->manager.GetSoundLock().Unlock();
+    m_station->manager.StartAlarm();
+    ASSERT_TRUE(PumpUntil([&] { return m_sink->Questions() >= 2; }));
+    testkit::Pump();
+    EXPECT_EQ(m_station->manager.AlarmSoundBoxRequests(), 1);
+    EXPECT_EQ(m_station->manager.AlarmSoundBox(), nullptr);
+}
+
+TEST_F(AlarmSound, AStationWithSoundShowsNoBoxAtStartUp)
+{
+    m_sink->SetFailing(false);
+    m_station->manager.StartAlarm();
+    ASSERT_TRUE(PumpUntil([&] { return m_sink->Questions() >= 1; }));
+    testkit::Pump();
+    EXPECT_EQ(m_station->manager.AlarmSoundBoxRequests(), 0);
+    EXPECT_EQ(m_station->manager.AlarmSoundBox(), nullptr);
 }
 
 // Real time: no move of a test clock wakes the thread, only the manager taking a bed does.
@@ -231,6 +304,85 @@ TEST_F(AlarmSound, StopAlarmEndsTheThreadWithinItsPause)
     // A new start after the stop plays again.
     m_station->manager.StartAlarm();
     ASSERT_TRUE(WaitForAttempts(2));
+}
+
+// Two beds in the grid of two, one in alarm, on a station without sound: while the box is up,
+// a click on a bed's settings button reaches the station, the bed in alarm paints its caption
+// red, and in every layout the box stands clear of the beds' caption bars.
+TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndStandsClearOfTheCaptions)
+{
+    NyraClientManager& manager = m_station->manager;
+    m_station->parent.ShowWindow(SW_SHOW);
+    manager.SetDisplayMode(DISPMODE_2CH, TRUE);
+    manager.ResetLayout(0, 0, 800, 600);
+    std::vector<std::unique_ptr<MonitorSim>> sims;
+    std::vector<NyraClientInfo*> beds;
+    for (int i = 0; i < 2; ++i) {
+        NyraClientSock* sock = nullptr;
+        sims.push_back(m_station->ConnectMonitor(sock));
+        beds.push_back(m_station->Attach(*sims.back(), sock));
+        ASSERT_NE(beds.back(), nullptr);
+        Exchange(*sims.back(), sims.back()->ConnectPacket(), 1);
+    }
+    manager.StartAlarm();
+    ASSERT_TRUE(PumpUntil([&] { return manager.AlarmSoundBox() != nullptr; }));
+    CWnd* box = CWnd::FromHandle(manager.AlarmSoundBox());
+    EXPECT_TRUE(box->IsWindowVisible());
+    EXPECT_TRUE(m_station->parent.IsWindowEnabled());
+
+    const auto clearOfCaptions = [&](const char* layout) {
+        SCOPED_TRACE(layout);
+        CRect onScreen;
+        box->GetWindowRect(&onScreen);
+        for (NyraClientInfo* bed : beds)
+            for (NyraControl* window : { NyraControl::TileOf(bed), NyraControl::EnlargedOf(bed) }) {
+                if (window == nullptr || !window->IsWindowVisible())
+                    continue;
+                CRect bar;
+                window->GetWindowRect(&bar);
+                bar.bottom = bar.top + window->GetCaptionRect().bottom;
+                CRect overlap;
+                EXPECT_FALSE(overlap.IntersectRect(&onScreen, &bar)) << "the box covers a caption at " << bar.top;
+            }
+        CRect grid;
+        m_station->parent.GetWindowRect(&grid);
+        CRect inside;
+        inside.IntersectRect(&onScreen, &grid);
+        EXPECT_EQ(inside, onScreen) << "the box left the grid";
+    };
+    clearOfCaptions("two beds");
+
+    // The lower bed's settings button, clicked through the host's input.
+    NyraControl* lower = NyraControl::TileOf(beds[1]);
+    CPoint settings = lower->GetCaptionLayout().buttons[10].rect.CenterPoint();
+    lower->ClientToScreen(&settings);
+    testkit::ClickPumped(settings);
+    EXPECT_NE(std::find(m_station->parent.notices.begin(), m_station->parent.notices.end(),
+                        Notice { beds[1], CLIENT_NOTIFY_COMMAND, NYRACMD_SETTING }),
+              m_station->parent.notices.end())
+        << "the click on the settings button did not reach the station";
+
+    // The upper bed loses its link: its caption shows it in red while the box is up.
+    beds[0]->GetAlarmManager().SetAlarm(ALARMTYPE_NETWORK, 1);
+    NyraControl* upper = NyraControl::TileOf(beds[0]);
+    EXPECT_TRUE(PumpUntil([&] {
+        const platform::Image picture = testkit::Capture(upper->GetSafeHwnd());
+        const CRect caption = upper->GetCaptionRect();
+        int coloured = 0;
+        for (int y = caption.top; y < caption.bottom; ++y)
+            for (int x = caption.left; x < caption.right; ++x)
+                coloured += picture.Pixel(x, y) == bedtest::ImagePixel(RGB(255, 0, 0)) ? 1 : 0;
+        return coloured > caption.Width() * caption.Height() / 2;
+    })) << "the bed did not paint its alarm while the box was up";
+
+    // The grid laid out anew: the box moves clear of the new captions.
+    for (const auto& [mode, name] : { std::pair { DISPMODE_16CH, "sixteen beds" }, std::pair { DISPMODE_8CH, "eight beds" },
+                                      std::pair { DISPMODE_1CH, "one bed enlarged" } }) {
+        manager.SetDisplayMode(mode, TRUE);
+        testkit::Pump();
+        clearOfCaptions(name);
+    }
+    EXPECT_EQ(manager.AlarmSoundBoxRequests(), 1);
 }
 
 TEST(AlarmSoundLifetime, StartAlarmThenImmediateDestructionIsQuick)
