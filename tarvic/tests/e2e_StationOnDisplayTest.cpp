@@ -756,4 +756,134 @@ TEST_F(StationOnDisplay, AnUpperLimitRaisedByMouseMovesWhereTheFhr1AlarmStarts)
     Picture("tarvic_StationOnDisplay_AlarmLimitRaised");
 }
 
+// ---- a station without sound ---------------------------------------------------------------------
+
+// The toolbar's layout buttons: two beds and sixteen beds.
+constexpr POINT kToolbarTwoBeds{368, 32};
+constexpr POINT kToolbarSixteenBeds{569, 32};
+
+// The filled band of a caption in alarm on the screen: the rows with a run of 60 or more pixels
+// of the high level's red (numbers drawn in red have no such runs), and the extent of those runs;
+// empty when no caption shows red.
+CRect RedCaptionBand()
+{
+    testkit::TempFolder temp;
+    const platform::Image shot = testkit::ScreenShot(CRect(0, 0, 1024, 768), temp / "screen.png");
+    CRect band;
+    for (int y = 0; y < shot.Height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= shot.Width(); ++x) {
+            if (x < shot.Width() && (shot.Pixel(x, y) & 0xFFFFFF) == 0xFF0000) {
+                ++run;
+                continue;
+            }
+            if (run >= 60) {
+                const CRect row(x - run, y, x, y + 1);
+                band = band.IsRectEmpty() ? row : CRect(std::min(band.left, row.left), std::min(band.top, row.top),
+                                                        std::max(band.right, row.right), std::max(band.bottom, row.bottom));
+            }
+            run = 0;
+        }
+    }
+    return band;
+}
+
+// Waits for a caption in alarm whose band `where` takes; the band, empty when none came.
+CRect WaitForRedCaption(const std::function<bool(const CRect&)>& where)
+{
+    CRect band;
+    WaitUntil(
+        [&] {
+            band = RedCaptionBand();
+            return !band.IsRectEmpty() && where(band);
+        },
+        std::chrono::seconds(20));
+    return band;
+}
+
+bool Overlap(const CRect& a, const CRect& b)
+{
+    CRect both;
+    return both.IntersectRect(&a, &b) != FALSE;
+}
+
+// A ward PC without a sound device: the station says "Can't play alarm sound" as it starts,
+// before any bed alarms. While the box is open the station takes the user's clicks (the layout
+// buttons, a bed's settings button), the bed in alarm blinks its caption, and the box stands
+// clear of that caption in each layout. Once closed, the box does not come back at the alarms.
+TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
+{
+    // ALSA's default device is a sound card the machine does not have.
+    station.home.Write(".asoundrc", "pcm.!default { type hw card 31 }\n");
+    ASSERT_TRUE(StartStationAlone());
+    XWindow boxWindow = 0;
+    const CRect box = Dialog("Tarvic II", &boxWindow);
+    ASSERT_FALSE(box.IsRectEmpty()) << "no word at start-up that the station cannot sound";
+    Picture("tarvic_StationOnDisplay_NoSoundAtStartUp");
+
+    // Two monitors; the second (the lower bed in the grid of two) with FHR1 above its limit.
+    MonitorSimProcess quiet, alarming;
+    const std::string to = "127.0.0.1:" + std::to_string(monitorPort);
+    ASSERT_TRUE(quiet.Start({"--tcp", to, "--local", "127.0.0.2", "--monitor", "1", "--fhr", "140", "--seconds", "120"}));
+    ASSERT_TRUE(alarming.Start({"--tcp", to, "--local", "127.0.0.3", "--monitor", "2", "--fhr", "175", "--seconds", "120"}));
+
+    // The grid of two, by its toolbar button: the lower bed blinks its alarm, and the box is not
+    // over that caption.
+    ASSERT_TRUE(ClickAt(kToolbarTwoBeds));
+    const CRect lower = WaitForRedCaption([](const CRect& band) { return band.top > 384 && band.Width() > 500; });
+    ASSERT_FALSE(lower.IsRectEmpty()) << "no red caption of the lower bed in the grid of two\n" << alarming.Output();
+    Picture("tarvic_StationOnDisplay_NoSoundTwoBeds");
+    EXPECT_FALSE(Overlap(testkit::FrameOnScreen(boxWindow), CRect(0, lower.top, 1024, lower.bottom)))
+        << "the box covers the lower bed's caption";
+
+    // The lower bed's settings button opens its settings; closed by the sheet's close box.
+    ASSERT_TRUE(ClickAt(CPoint(kBedSettings.x, lower.CenterPoint().y)));
+    XWindow sheetWindow = 0;
+    const CRect sheet = Dialog("Client Setting", &sheetWindow);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the station took no click on a bed's settings button";
+    const CRect sheetFrame = testkit::FrameOnScreen(sheetWindow);
+    ASSERT_TRUE(ClickAt(CPoint(sheetFrame.right - 10, (sheetFrame.top + sheet.top) / 2)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$"));
+
+    // The grid of sixteen: the bed in alarm is the second tile of the first row.
+    ASSERT_TRUE(ClickAt(kToolbarSixteenBeds));
+    const CRect tile = WaitForRedCaption([](const CRect& band) { return band.left >= 250 && band.right <= 520 && band.top < 120; });
+    ASSERT_FALSE(tile.IsRectEmpty()) << "the grid of sixteen did not show the bed in alarm";
+    Picture("tarvic_StationOnDisplay_NoSoundSixteenBeds");
+    EXPECT_FALSE(Overlap(testkit::FrameOnScreen(boxWindow), tile)) << "the box covers the caption in alarm";
+
+    // The box was open all along; closed by its OK button, it stays closed while the bed alarms
+    // and its sounds fail.
+    EXPECT_EQ(testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(5)), boxWindow);
+    const CRect open = testkit::WindowOnScreen(boxWindow);
+    ASSERT_TRUE(ClickAt(CPoint(open.CenterPoint().x, open.bottom - 22)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(1)) != 0; },
+                           std::chrono::seconds(8)))
+        << "the station said it again at the alarm";
+}
+
+// "Device Position Fix" on, the grid of sixteen, two monitors that both say they are number 5:
+// the first sits at place 5, the second in the first empty place, on the same first page, and
+// its FHR1 alarm blinks there, where the nurse looks.
+TEST_F(StationOnDisplay, TwoMonitorsOfOneNumberAlarmOnTheFirstPageOfSixteen)
+{
+    std::string ini = testkit::ReadText(station.program / "TarvicII.ini");
+    station.program.Write("TarvicII.ini", ini + "Device Position Fix=1\nDisplay Mode=4\n");
+    ASSERT_TRUE(StartStationAlone());
+    ViewerTap viewer(viewerPort);
+    const std::string to = "127.0.0.1:" + std::to_string(monitorPort);
+    MonitorSimProcess first, second;
+    ASSERT_TRUE(first.Start({"--tcp", to, "--local", "127.0.0.2", "--monitor", "5", "--fhr", "140", "--seconds", "120"}));
+    // Its parameters reach a viewer only once its number was taken, and the bed placed.
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, 0, WithFhr1Cause(0), testkit::kWindowDeadline), 0) << first.Output();
+    ASSERT_TRUE(second.Start({"--tcp", to, "--local", "127.0.0.3", "--monitor", "5", "--fhr", "175", "--seconds", "120"}));
+
+    // The first place of the first row (the sixteen tiles are 252 pixels wide).
+    const CRect band = WaitForRedCaption([](const CRect& b) { return b.right <= 256 && b.top < 120; });
+    Picture("tarvic_StationOnDisplay_TwoMonitorsNumberFive");
+    EXPECT_FALSE(band.IsRectEmpty()) << "the second monitor's alarm is not on the first page\n" << second.Output();
+}
+
+
 } // namespace
