@@ -1,7 +1,7 @@
 // NyraClientManager: the bed grid. Which beds are on the current page, their tile windows (made
 // as beds come onto the page, destroyed as they leave it), where the tiles go, the bed shown
 // enlarged, the pages, the order of the beds and the background between the tiles. Also the
-// alarm-sound start. All on the user-interface thread; the client lock is held while tiles are
+// alarm-sound start and where its failure box stands. All on the user-interface thread; the client lock is held while tiles are
 // positioned and while the beds' region is built, never while tile windows are made or destroyed.
 #include "nyraclient/manager/NyraClientManager.h"
 
