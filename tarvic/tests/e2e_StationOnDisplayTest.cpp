@@ -33,6 +33,7 @@
 #include "platform/gdi/Image.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
 #include "testkit/Golden.h"
+#include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -789,6 +790,13 @@ protected:
 
 TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatientAndOnlyHerData)
 {
+    // The station works in its home folder, where the desktop's print dialog puts its file.
+    struct WorkingFolder
+    {
+        fs::path before = fs::current_path();
+        explicit WorkingFolder(const std::string& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(before); }
+    } working(station.home.Dir());
     ASSERT_TRUE(StartStationAlone());
     ViewerTap viewer(viewerPort);
     auto sim = StartMonitor("SIM-0001,Doe,Jane");
@@ -892,6 +900,43 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
     // The picture's header: C, "Record Start" her admission, and a trace of those seconds alone.
     EXPECT_FALSE(CaptureByMouse("P1003_KIMANN_", "tarvic_StationOnDisplay_CaptureOfTheNextPatient").empty());
     EXPECT_EQ(Recordings(fs::path(DataFolder()) / "Records").size(), 3u) << "C's admission recorded";
+
+    // Printed to a file through the desktop's print dialog: the cover names C, and no record
+    // start of A's recordings is on any page.
+    ASSERT_TRUE(ClickAt(kBedTrendPrint));
+    XWindow rangeWindow = 0;
+    const CRect range = Dialog("Print", &rangeWindow);
+    ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
+    XWindow print = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
+            return print != 0 && print != rangeWindow;
+        },
+        testkit::kWindowDeadline))
+        << "the print dialog did not show";
+    // Its one printer, "Print to File" (the first row of its list), chosen by a click and
+    // printed with Enter; the file goes to the station's working folder.
+    ASSERT_TRUE(ClickAt(testkit::WindowOnScreen(print).TopLeft() + CPoint(83, 87)));
+    Picture("tarvic_StationOnDisplay_PrintTheNextPatient");
+    ASSERT_TRUE(testkit::PressKeys({"Return"}));
+    const std::string pdf = station.home / "output.pdf";
+    ASSERT_TRUE(WaitUntil(
+        [&] { return testkit::ShellOutput("pdfinfo '" + pdf + "' 2>/dev/null").find("Pages:") != std::string::npos; },
+        testkit::kWindowDeadline))
+        << "nothing was printed to a file";
+    const std::string printed = testkit::ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(printed.find("P1003"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ANN KIM"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("P1001"), std::string::npos) << printed;
+    for (const auto& [name, file] : recordings) {
+        // The study id after the patient's is the recording's start, "%Y%m%d%H%M%S".
+        const std::string id = name.substr(name.find('_') + 1);
+        const std::string start = id.substr(0, 4) + "-" + id.substr(4, 2) + "-" + id.substr(6, 2) + ", " +
+                                  id.substr(8, 2) + ":" + id.substr(10, 2) + ":" + id.substr(12, 2);
+        EXPECT_EQ(printed.find(start), std::string::npos) << "A's record start " << start << " printed\n" << printed;
+    }
 }
 
 // ---- alarms ------------------------------------------------------------------------------------
