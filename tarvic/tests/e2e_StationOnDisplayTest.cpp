@@ -408,6 +408,24 @@ protected:
         ASSERT_TRUE(testkit::ClickAt(YesOfQuestion(box)));
     }
 
+    // Opens the bed's trend print dialog by mouse and takes its OK: the desktop's print dialog
+    // that follows, in `print`.
+    void OpenPrintDialog(XWindow& print)
+    {
+        ASSERT_TRUE(testkit::ClickAt(kBedTrendPrint));
+        XWindow rangeWindow = 0;
+        const CRect range = Dialog("Print", &rangeWindow);
+        ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
+        ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
+                return print != 0 && print != rangeWindow;
+            },
+            testkit::kWindowDeadline))
+            << "the print dialog did not show";
+    }
+
     // Opens a database connection of the test's own on the station's database.
     bool OpenDatabase(KTAdo& database)
     {
@@ -598,19 +616,8 @@ TEST_F(StationOnDisplay, PrintDialogOfTheFullScreenStationStaysAboveIt)
         << "the station is not full screen";
 
     // The bed's trend print dialog, OK: the desktop's print dialog follows.
-    ASSERT_TRUE(ClickAt(kBedTrendPrint));
-    XWindow rangeWindow = 0;
-    const CRect range = Dialog("Print", &rangeWindow);
-    ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
-    ASSERT_TRUE(ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
     XWindow print = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
-            return print != 0 && print != rangeWindow;
-        },
-        testkit::kWindowDeadline))
-        << "the print dialog did not show";
+    ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print));
 
     // It stays above the station, also after a click on the station.
     const auto printAboveStation = [&] {
@@ -903,19 +910,8 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
 
     // Printed to a file through the desktop's print dialog: the cover names C, and no record
     // start of A's recordings is on any page.
-    ASSERT_TRUE(ClickAt(kBedTrendPrint));
-    XWindow rangeWindow = 0;
-    const CRect range = Dialog("Print", &rangeWindow);
-    ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
-    ASSERT_TRUE(ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
     XWindow print = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
-            return print != 0 && print != rangeWindow;
-        },
-        testkit::kWindowDeadline))
-        << "the print dialog did not show";
+    ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print));
     // Its one printer, "Print to File" (the first row of its list), chosen by a click and
     // printed with Enter; the file goes to the station's working folder.
     ASSERT_TRUE(ClickAt(testkit::WindowOnScreen(print).TopLeft() + CPoint(83, 87)));
