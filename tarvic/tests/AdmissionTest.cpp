@@ -2,8 +2,10 @@
 // (no-date values and unset numbers blank, units), an admitted bed opened read-only, a patient
 // already admitted elsewhere refused (by the whole id, longer than the monitor's 20 bytes), an
 // admission that records when "Record On Admit" is set, a demo bed admitted by the station
-// itself, and a bed without a link refused. Also the pictures of the per-bed dialogs, and the
-// patient list's scroll bar when more patients are registered than fit.
+// itself, and a bed without a link refused. An admitted bed files and shows its admitted patient
+// whatever its monitor announces, and an admission or a discharge starts the bed's trend afresh.
+// Also the pictures of the per-bed dialogs, and the patient list's scroll bar when more patients
+// are registered than fit.
 #include "support/StationFixture.h"
 
 #include "tarvic/dialogs/BedDialogOpeners.h"

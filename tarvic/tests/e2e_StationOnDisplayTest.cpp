@@ -6,6 +6,8 @@
 // stacking of the windows as the window manager keeps it. Each flow leaves a picture of the
 // screen in build/pictures/ for a person to look at. The alarm flows run the monitor simulator
 // program and watch the bed's caption on the screen and the packets a viewing station receives.
+// The admitted patient's flow runs it too, restarted with another patient, and looks at the
+// recording files, the study rows, the captured pictures and a printout to a file.
 //
 // Where to click is worked out the way the station lays its windows out: dialog controls from
 // their templates (dialog units of the template's font) at the dialog's place on the screen, the
