@@ -18,6 +18,7 @@
 
 #include "nyraclient/client/NyraClientOwner.h"
 #include "nyraclient/link/CUSerialEx.h"
+#include "nyraclient/startup/NyraRunLog.h"
 
 #include "nrdata/buffer/CSmartBuffer.h"
 
@@ -72,14 +73,16 @@ void NyraClientInfo::Receive_Control(BYTE* data, int len)
     case PK_CONTROL_ACK:
         switch (packet.GetData()) {
         case PK_TYPE_PATIENT:
-            if (m_bWaitAdmit) {
-                m_bWaitAdmit = 0;
-                m_bAdmitted = 1;
-            }
+            // The record first, then the flag: whoever sees the bed admitted finds its patient.
             if (m_bWaitPatient) {
                 m_bWaitPatient = 0;
                 std::lock_guard lock(m_SettingsLock);
                 m_AdmitPatient = m_PendingPatient;
+            }
+            if (m_bWaitAdmit) {
+                m_bWaitAdmit = 0;
+                m_bAdmitted = 1;
+                OnAdmitted();
             }
             if (m_bBrokerEnable)
                 AddBrokerSendData(m_PatientPacket.GetPacket(), UINT(m_PatientPacket.GetPacketSize()));
@@ -163,14 +166,43 @@ void NyraClientInfo::Receive_Patient(BYTE* data, int len)
         Send_Control(PK_CONTROL_NAK, PK_TYPE_PATIENT);
         return;
     }
+    // An admitted bed's monitor that announces another patient (it restarted, was swapped or
+    // edited at the bedside) is not followed: the bed keeps the patient the nurse admitted, and
+    // the monitor is sent that patient again.
+    const bool otherPatient = m_bAdmitted && IsOtherThanAdmitted(packet);
     {
+        const PKPatient_v110 admitted = MakeAdmittedPacket(m_AdmitPatient);
         std::lock_guard lock(m_SettingsLock); // the broker copies it whole
-        m_PatientPacket.SetPacket(data, len, 1);
+        if (otherPatient)
+            m_PatientPacket.CopyPacket(&admitted);
+        else
+            m_PatientPacket.SetPacket(data, len, 1);
     }
     ResetConnectionCheck();
     if (changed)
         RefreshControl(1, 1);
     Send_Control(PK_CONTROL_ACK, PK_TYPE_PATIENT);
+    if (otherPatient)
+        SendAdmittedAgain(packet);
+}
+
+bool NyraClientInfo::IsOtherThanAdmitted(const PKPatient_v110& announced) const
+{
+    // Compared as the packet carries them, so that a text cut to the packet's width still matches.
+    const PKPatient_v110 admitted = MakeAdmittedPacket(m_AdmitPatient);
+    return announced.GetPatientId() != admitted.GetPatientId() || announced.GetFirstName() != admitted.GetFirstName()
+        || announced.GetLastName() != admitted.GetLastName();
+}
+
+void NyraClientInfo::SendAdmittedAgain(const PKPatient_v110& announced)
+{
+    RunLog.Log(nyraclient::runlog::kOtherPatient, int(m_MonitorPacket.GetMonitorNumber()), GetKey(),
+               static_cast<LPCTSTR>(announced.GetPatientId()), static_cast<LPCTSTR>(m_AdmitPatient.P_ID));
+    {
+        std::lock_guard lock(m_SettingsLock);
+        m_PendingPatient = m_AdmitPatient;
+    }
+    Send_Patient(nullptr, 0);
 }
 
 void NyraClientInfo::Receive_Alarm(BYTE* data, int len)

@@ -11,7 +11,7 @@ void NyraClientInfo::RecordStart(const char* lpszDataPath, TBLStudy& study)
     WARD_CHECK_UI_THREAD();
     if (m_Recorder.IsRecording())
         return;
-    if (m_Recorder.Start(lpszDataPath, study, m_MonitorPacket, m_PatientPacket, m_bDemo, this, WM_RECORD_UPDATE)) {
+    if (m_Recorder.Start(lpszDataPath, study, m_MonitorPacket, CopyFiledPatientPacket(), m_bDemo, this, WM_RECORD_UPDATE)) {
         m_TrendStore.RequestClear(study.S_START_TIME);
         {
             std::lock_guard lock(m_SettingsLock);

@@ -462,15 +462,8 @@ constexpr int kNoDataByte = 0xFF;
 
 } // namespace
 
-void NyraClientInfo::Admit(TBLPatient& patient)
+PKPatient_v110 NyraClientInfo::MakeAdmittedPacket(const TBLPatientRow& row) const
 {
-    m_bAdmitted = 0;
-    m_bWaitAdmit = 1;
-    m_PendingPatient = static_cast<const TBLPatientRow&>(patient);
-
-    // The packet is made whole before it replaces the stored one: the broker copies the stored
-    // packet from its own thread and must never see it half written.
-    const TBLPatientRow& row = m_PendingPatient;
     PKPatient_v110 packet;
     packet.SetPatientId(row.P_ID);
     packet.SetFirstName(row.P_FIRST_NAME);
@@ -494,6 +487,24 @@ void NyraClientInfo::Admit(TBLPatient& patient)
     packet.SetHeight(row.P_HEIGHT);
     packet.SetWeight(row.P_WEIGHT);
     packet.SetKey(LOBYTE(static_cast<unsigned>(m_nKey)));
+    return packet;
+}
+
+PKPatient_v110 NyraClientInfo::CopyFiledPatientPacket() const
+{
+    std::lock_guard lock(m_SettingsLock);
+    return m_bAdmitted ? MakeAdmittedPacket(m_AdmitPatient) : m_PatientPacket;
+}
+
+void NyraClientInfo::Admit(TBLPatient& patient)
+{
+    m_bAdmitted = 0;
+    m_bWaitAdmit = 1;
+    m_PendingPatient = static_cast<const TBLPatientRow&>(patient);
+
+    // The packet is made whole before it replaces the stored one: the broker copies the stored
+    // packet from its own thread and must never see it half written.
+    const PKPatient_v110 packet = MakeAdmittedPacket(m_PendingPatient);
     {
         std::lock_guard lock(m_SettingsLock);
         m_SavedPatientPacket = m_PatientPacket;
@@ -501,6 +512,19 @@ void NyraClientInfo::Admit(TBLPatient& patient)
         m_PatientPacket.CopyPacket(&packet);
     }
     Send_Patient(nullptr, 0);
+}
+
+void NyraClientInfo::OnAdmitted()
+{
+    // What the bed showed before belongs to the patient before: the trend starts afresh now.
+    StartTrendAfresh();
+    RedrawControl();
+}
+
+void NyraClientInfo::StartTrendAfresh()
+{
+    m_TrendStore.RemoveAllTrendData();
+    m_TrendStore.RequestClear(COleDateTime::GetCurrentTime());
 }
 
 void NyraClientInfo::CancelWaitAdmit()
@@ -517,12 +541,14 @@ void NyraClientInfo::CancelWaitAdmit()
 void NyraClientInfo::Discharge()
 {
     RecordStop();
-    m_bAdmitted = 0;
     {
         std::lock_guard lock(m_SettingsLock);
+        m_bAdmitted = 0;
         m_AdmitPatient = TBLPatientRow();
         m_PatientPacket.Clear();
     }
+    // The discharged patient's trend, and the recording start it names, leave with her.
+    StartTrendAfresh();
     RedrawControl();
 }
 

@@ -152,6 +152,10 @@ public:
     void CancelWaitAdmit();
     void Discharge();
     int IsAdmitted() const { return m_bAdmitted; }
+    // The patient the station files and shows for the bed (recording file, capture, pages):
+    // while the bed is admitted its admitted record, made into a packet as the admission sends
+    // it; otherwise the monitor's patient packet. Any thread.
+    PKPatient_v110 CopyFiledPatientPacket() const;
     // A copy of the admitted patient, for the painters (any thread).
     TBLPatientRow CopyAdmittedPatient() const;
 
@@ -352,6 +356,16 @@ private:
     // taken are consumed from `bytes`/`count`. Returns the fill level.
     int FillWorkBuffer(BYTE* buffer, const BYTE*& bytes, int& count);
     void DispatchPacket(BYTE* packet, int len);
+    // The patient packet the admission sends for `row`, with the client's key.
+    PKPatient_v110 MakeAdmittedPacket(const TBLPatientRow& row) const;
+    // The admission is complete: the bed starts its trend afresh.
+    void OnAdmitted();
+    // Empties the trend now; the next entry starts it anew, dated now.
+    void StartTrendAfresh();
+    // Whether a patient packet names another patient than the admitted one.
+    bool IsOtherThanAdmitted(const PKPatient_v110& announced) const;
+    // Logs the monitor's other patient and sends it the admitted one, as the admission did.
+    void SendAdmittedAgain(const PKPatient_v110& announced);
     // Queues for the broker the settings the monitor acknowledged (ClientHandlers.cpp).
     void RelayAcknowledged(std::vector<BYTE>& sent, const PKBase& stored);
     void FinishPass();

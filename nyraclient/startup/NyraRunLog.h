@@ -32,6 +32,9 @@ inline constexpr char kNotCompleteLan[] = "[ Disconnected - Not Complete ] - %d:
 inline constexpr char kNotCompleteSerial[] = "[ Disconnected - Not Complete ] - COM%d";
 inline constexpr char kTimeOutSerialStart[] = "[ TimeOut():m_pSerial:Start ] - COM%d";
 inline constexpr char kTimeOutSerialEnd[] = "[ TimeOut():m_pSerial:End ] - COM%d";
+// An admitted bed's monitor announced another patient: monitor number, key, the announced id,
+// the admitted id. The station sends the monitor the admitted patient again.
+inline constexpr char kOtherPatient[] = "[ OTHER PATIENT ] - Monitor %d, KEY %d : announced %s, admitted %s - admitted patient sent again";
 
 // ---- entries of several lines ----------------------------------------------------------------
 // "[ CONNECTED ]", "IP   : a:b:c:d", "KEY  : k" for a network bed.

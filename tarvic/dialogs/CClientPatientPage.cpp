@@ -81,7 +81,7 @@ void CClientPatientPage::Reload()
         m_strLastName.Empty();
         m_strFirstName.Empty();
     }
-    const PKPatient_v110& packet = m_pClient->GetPatientPacket();
+    const PKPatient_v110 packet = m_pClient->CopyFiledPatientPacket();
     FillNumberList(*this, IDC_YEAR, 1900, 2050, packet.GetYear());
     FillNumberList(*this, IDC_MONTH, 1, 12, packet.GetMonth());
     FillNumberList(*this, IDC_DAY, 1, 31, packet.GetDay());

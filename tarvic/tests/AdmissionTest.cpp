@@ -2,18 +2,23 @@
 // (no-date values and unset numbers blank, units), an admitted bed opened read-only, a patient
 // already admitted elsewhere refused (by the whole id, longer than the monitor's 20 bytes), an
 // admission that records when "Record On Admit" is set, a demo bed admitted by the station
-// itself, and a bed without a link refused. Also the pictures of the per-bed dialogs, and the
-// patient list's scroll bar when more patients are registered than fit.
+// itself, and a bed without a link refused. An admitted bed files and shows its admitted patient
+// whatever its monitor announces, and an admission or a discharge starts the bed's trend afresh.
+// Also the pictures of the per-bed dialogs, and the patient list's scroll bar when more patients
+// are registered than fit.
 #include "support/StationFixture.h"
 
 #include "tarvic/dialogs/BedDialogOpeners.h"
 #include "tarvic/dialogs/CAdmitPatientDlg.h"
 #include "tarvic/dialogs/CAlarmLimitDlg.h"
+#include "tarvic/dialogs/CClientPatientPage.h"
 #include "tarvic/dialogs/CClientSettingDlg.h"
 #include "tarvic/res/BedDialogIds.h"
 
+#include "nrdata/record/RecordFileFormat.h"
 #include "nyraclient/client/ClientMessages.h"
 
+#include "platform/ui/controls/ComboBox.h"
 #include "testkit/Golden.h"
 #include "testkit/Pump.h"
 #include "testkit/ScriptedDialogs.h"
@@ -23,6 +28,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -281,6 +287,123 @@ TEST_F(Admission, ABirthdayNeverEnteredGoesOutAsNoData)
     EXPECT_EQ(bed->GetPatientPacket().GetYear(), 0xFFFF);
     EXPECT_EQ(bed->GetPatientPacket().GetAge(), 255);
     bed->CancelWaitAdmit();
+}
+
+// ---- the admitted patient is the bed's patient --------------------------------------------------
+
+// While a bed is admitted, the station names the admitted patient in everything it files or
+// shows: a monitor that announces another patient (restarted, swapped) is sent the admitted one
+// again, and what the monitor reports of her own measures does not replace the record's.
+TEST_F(Admission, AnAdmittedBedFilesAndShowsItsAdmittedPatientWhateverItsMonitorAnnounces)
+{
+    NyraClientInfo* bed = StartWithBed();
+    SetFreeMegabytes(5000);
+    TBLPatient patient(&g_Database);
+    patient.P_ID = "P1001";
+    patient.P_FIRST_NAME = "MARY";
+    patient.P_LAST_NAME = "LEE";
+    patient.P_BIRTHDAY = COleDateTime(1988, 2, 9, 0, 0, 0);
+    patient.P_HEIGHT = 158;
+    patient.P_WEIGHT = 63;
+    bed->Admit(patient);
+    ASSERT_TRUE(PumpUntil([&] {
+        sim->Poll(0);
+        return bed->IsAdmitted() != 0;
+    }));
+
+    // The monitor announces its own patient: the station answers, then sends the admitted one,
+    // which the monitor takes.
+    sim->SetPatient("SIM-0002", "Bea", "Other");
+    ASSERT_TRUE(sim->Send(sim->PatientPacket()));
+    ASSERT_TRUE(PumpUntil([&] {
+        sim->Poll(0);
+        return sim->Patient().GetPatientId() == "P1001";
+    })) << "the monitor was not sent the admitted patient";
+    EXPECT_EQ(sim->Patient().GetLastName(), "LEE");
+    EXPECT_EQ(bed->GetPatientPacket().GetPatientId(), "P1001");
+    EXPECT_EQ(bed->GetAdmittedPatient().P_ID, "P1001");
+
+    // The monitor's own measures of her (edited at the bedside) are the monitor's; the station
+    // files and shows the record's.
+    {
+        PKPatient_v110& stored = bed->PatientPacket();
+        stored.SetYear(1999);
+        stored.SetHeight(190);
+    }
+    EXPECT_EQ(CTarvicIIView::CaptureFileName(*bed, COleDateTime(2026, 5, 1, 10, 0, 0)), "P1001_LEEMARY_20260501100000.JPG");
+    {
+        CClientPatientPage page(bed, {});
+        ASSERT_TRUE(page.Create(view));
+        page.ShowWindow(SW_SHOW);
+        CString text;
+        page.GetDlgItemText(1046, text);
+        EXPECT_EQ(text, "P1001");
+        const auto index = int(page.SendDlgItemMessage(CClientPatientPage::IDC_YEAR, CB_GETCURSEL));
+        EXPECT_EQ(page.SendDlgItemMessage(CClientPatientPage::IDC_YEAR, CB_GETITEMDATA, WPARAM(index)), 1988);
+        page.GetDlgItemText(CClientPatientPage::IDC_HEIGHT, text);
+        EXPECT_NEAR(std::stod(text.GetString()), 158.0, 0.01);
+        page.DestroyWindow();
+    }
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    ASSERT_TRUE(bed->IsRecording());
+    const std::string path(bed->GetRecordPath().GetString());
+    bed->RecordStop();
+    std::ifstream file(path.substr(0, path.size() - 4) + ".FMF", std::ios::binary);
+    std::vector<char> head(nrdata::record::kHeadSize);
+    ASSERT_TRUE(file.read(head.data(), std::streamsize(head.size()))) << path;
+    PKPatient_v110 filed;
+    ASSERT_NE(filed.SetPacket(reinterpret_cast<const BYTE*>(head.data()) + nrdata::record::kHeaderBlockSize +
+                                  nrdata::record::kOffPatientPacket,
+                              PKPatient_v110::kSize, FALSE),
+              0);
+    EXPECT_EQ(filed.GetPatientId(), "P1001");
+    EXPECT_EQ(filed.GetLastName(), "LEE");
+    EXPECT_EQ(filed.GetYear(), 1988);
+    EXPECT_NEAR(filed.GetHeight(), 158.0, 0.01);
+}
+
+// An admission starts the bed's trend afresh and a discharge ends it: what the bed shows, prints
+// and captures after either holds nothing of the patient before.
+TEST_F(Admission, AnAdmissionAndADischargeStartTheBedsTrendAfresh)
+{
+    NyraClientInfo* bed = StartWithBed();
+    SetFreeMegabytes(5000);
+    Seconds(*sim, 5);
+    ASSERT_EQ(bed->GetCountsOfTrendData(), 5u);
+    const auto admit = [&](const char* id) {
+        TBLPatient patient(&g_Database);
+        patient.P_ID = id;
+        bed->Admit(patient);
+        ASSERT_TRUE(PumpUntil([&] {
+            sim->Poll(0);
+            return bed->IsAdmitted() != 0;
+        }));
+    };
+    // Patient A records; the recording's start is the trend's start.
+    ASSERT_NO_FATAL_FAILURE(admit("P-A"));
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 0u) << "the trend before the admission is still shown";
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    ASSERT_TRUE(bed->IsRecording());
+    Seconds(*sim, 4);
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 4u);
+
+    // Discharged: A's trend goes at once, and the next second starts the bed's trend anew.
+    const COleDateTime discharged = COleDateTime::GetCurrentTime();
+    bed->Discharge();
+    EXPECT_FALSE(bed->IsRecording());
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 0u);
+    Seconds(*sim, 2);
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 2u);
+    EXPECT_GE(bed->GetStartTimeOfTrend(), discharged - COleDateTimeSpan(0, 0, 0, 1));
+
+    // C is admitted without a recording: her trend starts with her admission.
+    const COleDateTime admitted = COleDateTime::GetCurrentTime();
+    ASSERT_NO_FATAL_FAILURE(admit("P-C"));
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 0u);
+    Seconds(*sim, 3);
+    EXPECT_EQ(bed->GetCountsOfTrendData(), 3u);
+    EXPECT_EQ(bed->GetStartStampOfTrend(), sim->Sequence() - 3) << "the trend does not start at C's first second";
+    EXPECT_GE(bed->GetStartTimeOfTrend(), admitted - COleDateTimeSpan(0, 0, 0, 1));
 }
 
 // The viewing stations' thread copies the stored patient packet while admissions are sent and

@@ -6,6 +6,8 @@
 // stacking of the windows as the window manager keeps it. Each flow leaves a picture of the
 // screen in build/pictures/ for a person to look at. The alarm flows run the monitor simulator
 // program and watch the bed's caption on the screen and the packets a viewing station receives.
+// The admitted patient's flow runs it too, restarted with another patient, and looks at the
+// recording files, the study rows, the captured pictures and a printout to a file.
 //
 // Where to click is worked out the way the station lays its windows out: dialog controls from
 // their templates (dialog units of the template's font) at the dialog's place on the screen, the
@@ -22,6 +24,7 @@
 
 #include "ktutilex/KTAdo.h"
 #include "nrdata/packet/PKAlarm_v110.h"
+#include "nrdata/packet/PKPatient_v110.h"
 #include "nrdata/table/TBLPatient.h"
 #include "nrdata/table/TBLStudy.h"
 #include "nrdata/table/TBLUser.h"
@@ -29,8 +32,10 @@
 #include "tools/monitor-sim/MonitorSim.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/Image.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
 #include "testkit/Golden.h"
+#include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +45,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -64,7 +71,9 @@ using Clock = std::chrono::steady_clock;
 // The toolbar's "Configuration" button.
 constexpr POINT kToolbarConfiguration{771, 32};
 // The caption buttons of the one bed's tile (the grid shows one tile).
+constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
 constexpr POINT kBedAdmit{894, 76};
+constexpr POINT kBedCapture{938, 76};
 constexpr POINT kBedTrendPrint{960, 76};
 constexpr POINT kBedSettings{982, 76};
 // The caption bar of that tile, where an alarm text blinks.
@@ -401,6 +410,24 @@ protected:
         ASSERT_TRUE(testkit::ClickAt(YesOfQuestion(box)));
     }
 
+    // Opens the bed's trend print dialog by mouse and takes its OK: the desktop's print dialog
+    // that follows, in `print`.
+    void OpenPrintDialog(XWindow& print)
+    {
+        ASSERT_TRUE(testkit::ClickAt(kBedTrendPrint));
+        XWindow rangeWindow = 0;
+        const CRect range = Dialog("Print", &rangeWindow);
+        ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
+        ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
+                return print != 0 && print != rangeWindow;
+            },
+            testkit::kWindowDeadline))
+            << "the print dialog did not show";
+    }
+
     // Opens a database connection of the test's own on the station's database.
     bool OpenDatabase(KTAdo& database)
     {
@@ -591,19 +618,8 @@ TEST_F(StationOnDisplay, PrintDialogOfTheFullScreenStationStaysAboveIt)
         << "the station is not full screen";
 
     // The bed's trend print dialog, OK: the desktop's print dialog follows.
-    ASSERT_TRUE(ClickAt(kBedTrendPrint));
-    XWindow rangeWindow = 0;
-    const CRect range = Dialog("Print", &rangeWindow);
-    ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
-    ASSERT_TRUE(ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
     XWindow print = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
-            return print != 0 && print != rangeWindow;
-        },
-        testkit::kWindowDeadline))
-        << "the print dialog did not show";
+    ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print));
 
     // It stays above the station, also after a click on the station.
     const auto printAboveStation = [&] {
@@ -626,6 +642,299 @@ TEST_F(StationOnDisplay, PrintDialogOfTheFullScreenStationStaysAboveIt)
     ASSERT_TRUE(testkit::WaitForNoWindow("^Print$"));
     ASSERT_TRUE(ClickAt(kBedSettings));
     EXPECT_FALSE(Dialog("Client Setting").IsRectEmpty()) << "the station took no click after its print dialog";
+}
+
+// ---- the admitted patient ----------------------------------------------------------------------
+
+// The recordings of the records folder: their names without the ending, and the paths of their
+// files (the committed copy when there is one, else the working file).
+std::map<std::string, fs::path> Recordings(const fs::path& records)
+{
+    std::map<std::string, fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(records, error)) {
+        const std::string ending = entry.path().extension().string();
+        if (ending != ".TMP" && ending != ".FMF")
+            continue;
+        fs::path& kept = found[entry.path().stem().string()];
+        if (kept.empty() || ending == ".FMF")
+            kept = entry.path();
+    }
+    return found;
+}
+
+// The patient packet of a recording file's second header block; an empty packet when the file
+// is too short.
+PKPatient_v110 FiledPatient(const fs::path& file)
+{
+    PKPatient_v110 patient;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> head(200);
+    if (in.read(head.data(), std::streamsize(head.size())))
+        patient.SetPacket(reinterpret_cast<const BYTE*>(head.data()) + 100, PKPatient_v110::kSize, FALSE);
+    return patient;
+}
+
+// The JPEG files of a folder whose names start with `prefix`.
+std::vector<fs::path> Captures(const fs::path& folder, const std::string& prefix)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".JPG" && entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
+class StationOnDisplayAdmitted : public StationOnDisplay
+{
+protected:
+    void SetUp() override
+    {
+        StationOnDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        emr = fs::path(DataFolder()) / "EMR";
+        fs::create_directories(emr);
+        station.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" +
+                                                  DataFolder() + "\nRecord On Admit=0\n[CENTRAL_SYSTEM]\nEMR Data Path=" +
+                                                  emr.string() + "\nEMR Program Path=\n");
+        KTAdo database;
+        ASSERT_TRUE(OpenDatabase(database));
+        for (const auto& [id, first, last] : {std::tuple{"P1001", "MARY", "LEE"}, std::tuple{"P1003", "ANN", "KIM"}}) {
+            TBLPatient patient(&database);
+            patient.P_ID = id;
+            patient.P_FIRST_NAME = first;
+            patient.P_LAST_NAME = last;
+            patient.P_REG_DATE = COleDateTime::GetCurrentTime();
+            patient.P_EDIT_DATE = patient.P_REG_DATE;
+            patient.P_BIRTHDAY = COleDateTime(1988, 2, 9, 0, 0, 0);
+            patient.P_LMP = COleDateTime(1000, 1, 1, 0, 0, 0);
+            patient.P_EDC = COleDateTime(1000, 1, 1, 0, 0, 0);
+            patient.P_HEIGHT = 158;
+            patient.P_WEIGHT = 63;
+            patient.P_GR = -1;
+            patient.P_PA = -1;
+            ASSERT_EQ(patient.Add(), 1);
+        }
+        database.Disconnect();
+    }
+
+    // A monitor from 127.0.0.2 that announces `patient` ("ID,LAST,FIRST").
+    std::unique_ptr<MonitorSimProcess> StartMonitor(const std::string& patient)
+    {
+        auto sim = std::make_unique<MonitorSimProcess>();
+        EXPECT_TRUE(sim->Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.2", "--fhr",
+                                "140", "--patient", patient, "--seconds", "600"}));
+        return sim;
+    }
+
+    // The admission by mouse: the bed's admit button, the id searched, its row, Admit, Yes.
+    void AdmitByMouse(const std::string& id)
+    {
+        ASSERT_TRUE(ClickAt(kBedAdmit));
+        const CRect admit = Dialog("Admit Patient");
+        ASSERT_FALSE(admit.IsRectEmpty()) << "the admission dialog did not open";
+        ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADMIT_PATIENT, 1046) + admit.TopLeft())));
+        ASSERT_TRUE(testkit::TypeText(id));
+        ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADMIT_PATIENT, IDOK) + admit.TopLeft())));
+        const CRect list = ControlRect(IDD_ADMIT_PATIENT, 1168) + admit.TopLeft();
+        ASSERT_TRUE(ClickAt(CPoint(list.left + 30, list.top + 28))); // the one row found
+        ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADMIT_PATIENT, 1057) + admit.TopLeft())));
+        const CRect box = Dialog("Tarvic II");
+        ASSERT_FALSE(box.IsRectEmpty()) << "no question before admitting " << id;
+        ASSERT_TRUE(ClickAt(YesOfQuestion(box)));
+        ASSERT_TRUE(testkit::WaitForNoWindow("^Admit Patient$")) << "the admission of " << id << " did not end";
+    }
+
+    // The discharge by mouse: the bed's admit button, Discharge, Yes.
+    void DischargeByMouse()
+    {
+        ASSERT_TRUE(ClickAt(kBedAdmit));
+        const CRect admit = Dialog("Admit Patient");
+        ASSERT_FALSE(admit.IsRectEmpty()) << "the admission dialog did not open";
+        ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADMIT_PATIENT, 1028) + admit.TopLeft())));
+        const CRect box = Dialog("Tarvic II");
+        ASSERT_FALSE(box.IsRectEmpty()) << "no question before discharging";
+        ASSERT_TRUE(ClickAt(YesOfQuestion(box)));
+        ASSERT_TRUE(testkit::WaitForNoWindow("^Admit Patient$"));
+    }
+
+    // The capture by mouse, its message answered; the one picture it saved under `prefix`,
+    // kept for review under `name`.
+    fs::path CaptureByMouse(const std::string& prefix, const std::string& name)
+    {
+        const size_t before = Captures(emr, prefix).size();
+        EXPECT_TRUE(ClickAt(kBedCapture));
+        const CRect box = Dialog("Tarvic II");
+        EXPECT_FALSE(box.IsRectEmpty()) << "the capture said nothing";
+        EXPECT_TRUE(testkit::PressKeys({"Return"}));
+        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+        std::vector<fs::path> found = Captures(emr, prefix);
+        EXPECT_EQ(found.size(), before + 1) << "no picture named " << prefix << "...";
+        if (found.size() != before + 1)
+            return {};
+        std::sort(found.begin(), found.end());
+        platform::Image picture;
+        EXPECT_TRUE(picture.LoadJpeg(found.back().c_str()));
+        testkit::SaveForReview(picture, name);
+        return found.back();
+    }
+
+    // Waits until the records folder holds `count` recordings; its recordings then.
+    std::map<std::string, fs::path> AwaitRecordings(size_t count)
+    {
+        std::map<std::string, fs::path> found;
+        WaitUntil(
+            [&] {
+                found = Recordings(fs::path(DataFolder()) / "Records");
+                return found.size() >= count;
+            },
+            std::chrono::seconds(60));
+        return found;
+    }
+
+    fs::path emr;
+};
+
+TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatientAndOnlyHerData)
+{
+    // The station works in its home folder, where the desktop's print dialog puts its file.
+    struct WorkingFolder
+    {
+        fs::path before = fs::current_path();
+        explicit WorkingFolder(const std::string& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(before); }
+    } working(station.home.Dir());
+    ASSERT_TRUE(StartStationAlone());
+    ViewerTap viewer(viewerPort);
+    auto sim = StartMonitor("SIM-0001,Doe,Jane");
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, 0, WithFhr1Cause(0), testkit::kWindowDeadline), 0)
+        << "the monitor's parameters reached no viewer\n" << sim->Output();
+
+    // A is admitted and recorded; the monitor takes her.
+    ASSERT_NO_FATAL_FAILURE(AdmitByMouse("P1001"));
+    EXPECT_TRUE(WaitUntil([&] { return sim->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
+                          testkit::kWindowDeadline))
+        << sim->Output();
+    ASSERT_TRUE(ClickAt(kBedRecord));
+    // The committed copy comes with the tenth second.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const auto found = Recordings(fs::path(DataFolder()) / "Records");
+            return found.size() == 1 && found.begin()->second.extension() == ".FMF";
+        },
+        std::chrono::seconds(60)))
+        << "the first recording was not committed";
+
+    // The monitor is restarted from the same address and announces B: it is sent A again, and
+    // the run log says so.
+    sim.reset();
+    sim = StartMonitor("SIM-0002,OTHER,BEA");
+    EXPECT_TRUE(WaitUntil([&] { return sim->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
+                          testkit::kWindowDeadline))
+        << "the restarted monitor was not sent the admitted patient\n" << sim->Output();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return station.RunLogs().find("announced SIM-0002, admitted P1001") != std::string::npos; },
+        std::chrono::seconds(10)))
+        << station.RunLogs();
+    // The monitor counts from 0 again: the recording ends there and the next one starts.
+    ASSERT_EQ(AwaitRecordings(2).size(), 2u) << "no recording after the restart";
+
+    // The capture, the patient page and a recording started by hand name A.
+    const fs::path capture = CaptureByMouse("P1001_LEEMARY_", "tarvic_StationOnDisplay_CaptureAfterRestart");
+    EXPECT_FALSE(capture.empty());
+    EXPECT_TRUE(Captures(emr, "SIM-").empty());
+    ASSERT_TRUE(ClickAt(kBedSettings));
+    XWindow settings = 0;
+    const CRect sheet = Dialog("Client Setting", &settings);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the bed settings sheet did not open";
+    ASSERT_TRUE(ClickAt(TabCentre(IDD_CLIENT_SETTING, sheet,
+                                  {"Display Information", "Patient Information", "Alarm Information"}, 1)));
+    // The page shows the record: "P1001", "LEE", "MARY", born 1988-02-09, 158 cm, 63 kg.
+    Picture("tarvic_StationOnDisplay_PatientPageAfterRestart");
+    const CRect frame = testkit::FrameOnScreen(settings);
+    ASSERT_TRUE(ClickAt(CPoint(frame.right - 10, (frame.top + sheet.top) / 2)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$")) << "the close box did not close the sheet";
+
+    ASSERT_TRUE(ClickAt(kBedRecord)); // stop
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& [name, file] : Recordings(fs::path(DataFolder()) / "Records"))
+                if (file.extension() == ".TMP" || fs::exists(fs::path(file).replace_extension(".TMP")))
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(30)))
+        << "the recording did not stop";
+    // A second press on the same button within the double-click time would be a double click:
+    // the nurse's next click comes later. xdotool's synchronous move waits for a move, so the
+    // pointer leaves the button first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    ASSERT_EQ(testkit::RunTool({"xdotool", "mousemove", "--sync", "500", "300"}), 0);
+    ASSERT_TRUE(ClickAt(kBedRecord)); // start
+    const auto recordings = AwaitRecordings(3);
+    ASSERT_EQ(recordings.size(), 3u) << "the recording started by hand did not start";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            KTAdo database;
+            TBLStudy study(&database);
+            return OpenDatabase(database) && study.CursorOpenEx("") >= 3;
+        },
+        std::chrono::seconds(60)))
+        << "not every recording has its study row";
+    for (const auto& [name, file] : recordings) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.rfind("P1001_", 0), 0u);
+        const PKPatient_v110 filed = FiledPatient(file);
+        EXPECT_EQ(filed.GetPatientId(), "P1001");
+        EXPECT_EQ(filed.GetLastName(), "LEE");
+        EXPECT_EQ(filed.GetFirstName(), "MARY");
+    }
+    {
+        KTAdo database;
+        ASSERT_TRUE(OpenDatabase(database));
+        TBLStudy study(&database);
+        EXPECT_EQ(study.CursorOpenEx("WHERE S_ID<>'P1001'"), 0) << "a study row names another patient";
+    }
+
+    // A is discharged and C admitted without a recording: the monitor takes C, and the capture
+    // names C and holds only what came after her admission.
+    ASSERT_NO_FATAL_FAILURE(DischargeByMouse());
+    ASSERT_NO_FATAL_FAILURE(AdmitByMouse("P1003"));
+    EXPECT_TRUE(WaitUntil([&] { return sim->Output().find("patient: P1003 KIM ANN") != std::string::npos; },
+                          testkit::kWindowDeadline))
+        << sim->Output();
+    Picture("tarvic_StationOnDisplay_NextPatientAdmitted");
+    // The picture's header: C, "Record Start" her admission, and a trace of those seconds alone.
+    EXPECT_FALSE(CaptureByMouse("P1003_KIMANN_", "tarvic_StationOnDisplay_CaptureOfTheNextPatient").empty());
+    EXPECT_EQ(Recordings(fs::path(DataFolder()) / "Records").size(), 3u) << "C's admission recorded";
+
+    // Printed to a file through the desktop's print dialog: the cover names C, and no record
+    // start of A's recordings is on any page.
+    XWindow print = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print));
+    // Its one printer, "Print to File" (the first row of its list), chosen by a click and
+    // printed with Enter; the file goes to the station's working folder.
+    ASSERT_TRUE(ClickAt(testkit::WindowOnScreen(print).TopLeft() + CPoint(83, 87)));
+    Picture("tarvic_StationOnDisplay_PrintTheNextPatient");
+    ASSERT_TRUE(testkit::PressKeys({"Return"}));
+    const std::string pdf = station.home / "output.pdf";
+    ASSERT_TRUE(WaitUntil(
+        [&] { return testkit::ShellOutput("pdfinfo '" + pdf + "' 2>/dev/null").find("Pages:") != std::string::npos; },
+        testkit::kWindowDeadline))
+        << "nothing was printed to a file";
+    const std::string printed = testkit::ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(printed.find("P1003"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("ANN KIM"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("P1001"), std::string::npos) << printed;
+    for (const auto& [name, file] : recordings) {
+        // The study id after the patient's is the recording's start, "%Y%m%d%H%M%S".
+        const std::string id = name.substr(name.find('_') + 1);
+        const std::string start = id.substr(0, 4) + "-" + id.substr(4, 2) + "-" + id.substr(6, 2) + ", " +
+                                  id.substr(8, 2) + ":" + id.substr(10, 2) + ":" + id.substr(12, 2);
+        EXPECT_EQ(printed.find(start), std::string::npos) << "A's record start " << start << " printed\n" << printed;
+    }
 }
 
 // ---- alarms ------------------------------------------------------------------------------------

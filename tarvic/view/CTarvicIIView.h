@@ -156,7 +156,8 @@ public:
     void SaveScreenImage(NyraClientInfo* pClient);
     // SaveScreenImage, then the program of "EMR Program Path" when it names a file.
     INT_PTR CaptureTrend(NyraClientInfo* pClient);
-    // "<id>_<last><first>_<yyyymmddhhmmss>.JPG" of the monitor's patient texts, each made safe.
+    // "<id>_<last><first>_<yyyymmddhhmmss>.JPG" of the bed's patient (the admitted one while
+    // admitted, else the monitor's), each text made safe.
     static CString CaptureFileName(const NyraClientInfo& client, const COleDateTime& when);
 
     // ---- the clock (ViewClock.cpp) ----------------------------------------------------------

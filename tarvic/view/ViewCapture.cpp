@@ -50,7 +50,7 @@ CString WithPath(UINT textId, const CString& path)
 
 CString CTarvicIIView::CaptureFileName(const NyraClientInfo& client, const COleDateTime& when)
 {
-    const PKPatient_v110& patient = client.GetPatientPacket();
+    const PKPatient_v110 patient = client.CopyFiledPatientPacket();
     CString name;
     name.Format("%s_%s%s_%s.JPG", MakeSafeFileNamePart(patient.GetPatientId()).GetString(),
                 MakeSafeFileNamePart(patient.GetLastName()).GetString(),

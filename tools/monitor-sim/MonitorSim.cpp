@@ -55,7 +55,16 @@ int KindLength(std::uint8_t type)
 
 } // namespace
 
-MonitorSim::MonitorSim() : m_alarm(DefaultAlarmSettings()) {}
+MonitorSim::MonitorSim() : m_alarm(DefaultAlarmSettings())
+{
+    SetPatient("SIM-0001", "Jane", "Doe");
+    m_patient.SetYear(1994);
+    m_patient.SetMonth(5);
+    m_patient.SetDay(17);
+    m_patient.SetAge(32);
+    m_patient.SetHeight(165.0);
+    m_patient.SetWeight(72.5);
+}
 
 MonitorSim::~MonitorSim() { Drop(); }
 
@@ -125,9 +134,9 @@ void MonitorSim::Drop()
 
 void MonitorSim::SetPatient(const std::string& id, const std::string& first, const std::string& last)
 {
-    m_patientId = id;
-    m_firstName = first;
-    m_lastName = last;
+    m_patient.SetPatientId(id.c_str());
+    m_patient.SetFirstName(first.c_str());
+    m_patient.SetLastName(last.c_str());
 }
 
 // ==== packets ====================================================================================
@@ -165,16 +174,7 @@ Bytes MonitorSim::MonitorPacket() const
 
 Bytes MonitorSim::PatientPacket() const
 {
-    PKPatient_v110 packet;
-    packet.SetPatientId(m_patientId.c_str());
-    packet.SetFirstName(m_firstName.c_str());
-    packet.SetLastName(m_lastName.c_str());
-    packet.SetYear(1994);
-    packet.SetMonth(5);
-    packet.SetDay(17);
-    packet.SetAge(32);
-    packet.SetHeight(165.0);
-    packet.SetWeight(72.5);
+    PKPatient_v110 packet(m_patient);
     return BytesOf(packet, m_key);
 }
 
@@ -417,6 +417,12 @@ void MonitorSim::Handle(const Bytes& packet, std::vector<Reply>& out)
         PKAlarm_v110 settings;
         if (settings.SetPacket(packet.data(), int(packet.size()), FALSE) != 0)
             m_alarm = settings;
+    }
+    // The patient the station admits is the monitor's patient from now on.
+    if (type == PK_TYPE_PATIENT) {
+        PKPatient_v110 patient;
+        if (patient.SetPacket(packet.data(), int(packet.size()), FALSE) != 0)
+            m_patient = patient;
     }
     Send(ControlPacket(PK_CONTROL_ACK, type));
 }

@@ -1,7 +1,8 @@
 // MonitorSim: a bedside monitor as the central station sees it, over TCP (bare packets) or a
 // serial line (110-byte frames). It announces itself, sends its protocol version, settings,
 // patient, alarm settings, waves at the monitor's rate and one parameter packet a second with
-// rising sequence numbers, and acknowledges the settings the station sends. Like a monitor it
+// rising sequence numbers, and acknowledges the settings the station sends; the patient the
+// station sends becomes its own. Like a monitor it
 // judges its own numbers against its alarm settings: while a number is outside its limits (and
 // its alarm is on) the parameter packets carry the alarm cause; otherwise every cause is 0
 // ("Normal"). Faults can be injected on request. It speaks only the monitor protocol: packets of the seven kinds, ACK
@@ -15,6 +16,7 @@
 
 #include "nrdata/packet/PKAlarm_v110.h"
 #include "nrdata/packet/PKParam_v110.h"
+#include "nrdata/packet/PKPatient_v110.h"
 
 #include <cstdint>
 #include <string>
@@ -64,7 +66,10 @@ public:
     void SetDisplayMode(int mode) { m_displayMode = mode; }
     // The monitor's fetal-movement setting (on unless switched off).
     void SetFetalMovement(int on) { m_fetalMovement = on; }
+    // The monitor's patient: what PatientPacket announces. A patient packet the station sends
+    // replaces it (when the simulator acknowledges it), as a monitor takes an admission.
     void SetPatient(const std::string& id, const std::string& first, const std::string& last);
+    const PKPatient_v110& Patient() const { return m_patient; }
     // The key the station gave with its ACK of the connect notice (0xFF before).
     std::uint8_t Key() const { return m_key; }
     void SetKey(std::uint8_t key) { m_key = key; }
@@ -160,9 +165,7 @@ private:
     int m_monitorNumber { 1 };
     int m_displayMode { 2 };
     int m_fetalMovement { 1 };
-    std::string m_patientId { "SIM-0001" };
-    std::string m_firstName { "Jane" };
-    std::string m_lastName { "Doe" };
+    PKPatient_v110 m_patient;
     std::uint32_t m_sequence { 0 };
     long m_waveIndex { 0 };
     int m_steadyFhr { 0 };

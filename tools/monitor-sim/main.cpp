@@ -1,11 +1,13 @@
 // monitor-sim: a bedside monitor for trying the central station by hand and for tests.
 //
 //   monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]
-//               [--display-mode N] [--seconds N] [--ctg FILE | --fhr BPM] [--fault KIND@SECOND]...
+//               [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N] [--ctg FILE | --fhr BPM]
+//               [--fault KIND@SECOND]...
 //
-// It announces itself, then sends the monitor's waves and one parameter packet every second,
+// It announces itself (with its patient: --patient, else SIM-0001 Jane Doe), then sends the monitor's waves and one parameter packet every second,
 // prints what the station answers and acknowledges the settings the station sends; the alarm
-// settings it takes are what it judges its heart rate by. --fhr plays a steady FHR1 instead of
+// settings it takes are what it judges its heart rate by, and a patient the station sends (an
+// admission) becomes its patient, printed as "patient: ID LAST FIRST". --fhr plays a steady FHR1 instead of
 // the trace. Faults: garbage, wrong-key, wrong-size, silence (stops sending, keeps the link),
 // jump-back (the sequence number goes back 60 s), disconnect (the monitor's disconnect notice),
 // drop (the link closes without a word), fhr-high and fhr-low (FHR1 goes to 175 or 90 bpm,
@@ -35,7 +37,8 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]\n"
-                 "                   [--display-mode N] [--seconds N] [--ctg FILE | --fhr BPM] [--fault KIND@SECOND]...\n"
+                 "                   [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N]\n"
+                 "                   [--ctg FILE | --fhr BPM] [--fault KIND@SECOND]...\n"
                  "faults: garbage wrong-key wrong-size silence jump-back disconnect drop fhr-high fhr-low fhr-back\n");
 }
 
@@ -46,6 +49,11 @@ void Print(const std::vector<monitorsim::Reply>& replies)
         for (std::size_t i = 0; i < reply.packet.size() && i < 4; ++i)
             std::printf(" %02X", reply.packet[i]);
         std::printf(reply.packet.size() > 4 ? " ... (%zu bytes)\n" : "\n", reply.packet.size());
+        PKPatient_v110 patient;
+        if (!reply.packet.empty() && reply.packet[0] == PK_TYPE_PATIENT
+            && patient.SetPacket(reply.packet.data(), int(reply.packet.size()), FALSE) != 0)
+            std::printf("patient: %s %s %s\n", patient.GetPatientId().GetString(), patient.GetLastName().GetString(),
+                        patient.GetFirstName().GetString());
     }
     std::fflush(stdout);
 }
@@ -53,6 +61,19 @@ void Print(const std::vector<monitorsim::Reply>& replies)
 constexpr int kExitLinkFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStationClosed = 3;
+
+// "ID,LAST,FIRST" into its three parts; false unless there are exactly three and an id.
+bool SplitPatient(const std::string& value, std::string parts[3])
+{
+    const auto first = value.find(',');
+    const auto second = first == std::string::npos ? first : value.find(',', first + 1);
+    if (second == std::string::npos || value.find(',', second + 1) != std::string::npos || first == 0)
+        return false;
+    parts[0] = value.substr(0, first);
+    parts[1] = value.substr(first + 1, second - first - 1);
+    parts[2] = value.substr(second + 1);
+    return true;
+}
 
 // The station closed the link: says when, and the status to end with.
 int StationClosed(const char* when)
@@ -67,6 +88,7 @@ int StationClosed(const char* when)
 int main(int argc, char** argv)
 {
     std::string tcp, serial, local, ctg = monitorsim::SampleTracePath();
+    std::string patient[3] = { "SIM-0001", "Doe", "Jane" };
     int monitor = 1, displayMode = 2, steadyFhr = 0;
     long seconds = 0;
     std::multimap<long, std::string> faults;
@@ -88,7 +110,12 @@ int main(int argc, char** argv)
             monitor = std::atoi(value);
         else if (arg == "--display-mode")
             displayMode = std::atoi(value);
-        else if (arg == "--seconds")
+        else if (arg == "--patient") {
+            if (!SplitPatient(value, patient)) {
+                Usage();
+                return kExitUsage;
+            }
+        } else if (arg == "--seconds")
             seconds = std::atol(value);
         else if (arg == "--ctg")
             ctg = value;
@@ -110,6 +137,7 @@ int main(int argc, char** argv)
     MonitorSim sim;
     sim.SetMonitorNumber(monitor);
     sim.SetDisplayMode(displayMode);
+    sim.SetPatient(patient[0], patient[2], patient[1]);
     sim.LoadTrace(ctg);
     sim.SetSteadyFhr(steadyFhr);
     // A link the station closes is told by a failed send, never by the signal.
