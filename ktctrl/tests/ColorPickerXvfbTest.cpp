@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using testkit::PumpDisplayUntil;
@@ -122,6 +124,30 @@ TEST_F(KTColorPickerOnXvfb, PaletteKeysMoveBetweenCellsChooseWithEnterAndCancelW
     EXPECT_FALSE(IsWindow(popupWindow));
     EXPECT_EQ(picker.GetColour(), COLORREF(0x002AA5));
     EXPECT_TRUE(IsWindow(frame.m_hWnd));
+}
+
+// With the focus, a grey swatch shows its dotted frame as plainly as any other colour.
+TEST_F(KTColorPickerOnXvfb, TheFocusShowsOnAGreySwatch)
+{
+    for (COLORREF grey : { COLORREF(0x7F7F7F), COLORREF(0x808080), COLORREF(0x282828) }) {
+        picker.SetColour(grey);
+        frame.SetFocus();
+        Settle();
+        const platform::Image without = testkit::Capture(picker.m_hWnd);
+        picker.SetFocus();
+        Settle();
+        const platform::Image with = testkit::Capture(picker.m_hWnd);
+        ASSERT_EQ(with.Width(), without.Width());
+        int contrasting = 0;
+        for (int y = 0; y < with.Height(); ++y)
+            for (int x = 0; x < with.Width(); ++x) {
+                const std::uint32_t a = with.Pixel(x, y), b = without.Pixel(x, y);
+                contrasting += std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF)) > 64;
+            }
+        EXPECT_GT(contrasting, 20) << "the focus frame does not stand out on grey " << std::hex << grey;
+        if (grey == 0x7F7F7F)
+            testkit::SaveForReview(with, "ktctrl_ColorPickerGreyFocused");
+    }
 }
 
 } // namespace

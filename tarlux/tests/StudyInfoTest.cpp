@@ -223,6 +223,7 @@ TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
 
     testkit::ClickPumped(screen.CenterPoint());
     ASSERT_EQ(::GetFocus(), view.m_hWnd);
+    testkit::SaveForReview(testkit::Capture(view.m_hWnd), "tarlux_wave_focused");
     int minimum = 0;
     int maximum = 0;
     view.GetScrollRange(SB_HORZ, &minimum, &maximum);

@@ -222,6 +222,7 @@ TEST_F(TrendPageMoving, KeysMoveByARecordAPageOrToAnEnd)
         EXPECT_EQ(::GetFocus(), View().m_hWnd);
         EXPECT_EQ(Reader().GetShownFirst(), c.to);
     }
+    testkit::SaveForReview(testkit::Capture(View().m_hWnd), "tarlux_trend_focused");
 }
 
 TEST_F(TrendPageMoving, TheWheelMovesThirtyRecordsANotch)

@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
 #include "testkit/ControlParent.h"
+#include "testkit/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,25 @@ TEST_F(UiDateTime, OpenCalendarTakesArrowsPagesEnterAndEscapeBeforeTheDialog)
         NullHost::PressKey(key), Pump();
     EXPECT_EQ(dialog.ends, (std::vector<const char*> { "OK", "Cancel" }));
     dialog.DestroyWindow();
+}
+
+// Without a date nothing is highlighted, so the check box shows the focus.
+TEST_F(UiDateTime, WithoutADateTheCheckBoxShowsTheFocus)
+{
+    picker.SetTime(static_cast<LPSYSTEMTIME>(nullptr));
+    parent.SetFocus();
+    Pump();
+    const platform::Image without = testkit::Capture(picker.m_hWnd);
+    picker.SetFocus();
+    Pump();
+    const platform::Image with = testkit::Capture(picker.m_hWnd);
+    ASSERT_EQ(with.Width(), without.Width());
+    int differing = 0;
+    for (int y = 0; y < with.Height(); ++y)
+        for (int x = 0; x < 30; ++x)
+            differing += with.Pixel(x, y) != without.Pixel(x, y);
+    EXPECT_GT(differing, 10) << "no focus shows at the check box";
+    testkit::SaveForReview(with, "platform_date_picker_focused_without_date");
 }
 
 TEST_F(UiDateTime, UpDownStyleStepsTheFieldWithItsArrows)
