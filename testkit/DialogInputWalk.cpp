@@ -732,7 +732,8 @@ private:
         if (calendar())
             Fault(what + ": Escape does not close its calendar");
         else if (::SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now)) != had ||
-                 (had == GDT_VALID && (now.wYear != was.wYear || now.wMonth != was.wMonth || now.wDay != was.wDay)))
+                 (had == GDT_VALID &&
+                  (now.wYear != was.wYear || now.wMonth != was.wMonth || now.wDay != was.wDay)))
             Fault(what + ": Escape in its calendar changes the date");
 
         ::SetFocus(picker);
@@ -772,7 +773,8 @@ private:
         SYSTEMTIME range[2]{};
         const LRESULT limits = ::SendMessage(picker, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
         auto day = [](const SYSTEMTIME& d) { return (d.wYear * 12 + d.wMonth) * 32 + d.wDay; };
-        return !((limits & GDTR_MIN) && day(t) < day(range[0])) && !((limits & GDTR_MAX) && day(t) > day(range[1]));
+        return !((limits & GDTR_MIN) && day(t) < day(range[0])) &&
+               !((limits & GDTR_MAX) && day(t) > day(range[1]));
     }
 
     // Lists and palettes that a click opened hold the mouse: a click outside closes them.
@@ -892,11 +894,13 @@ private:
             Pump();
             if (!RootOpen())
                 return;
-            if (stop && !IsSelfOrInside(stop, ::GetFocus()) && SamePicture(with, platform::CaptureWindow(stop)))
+            if (stop && !IsSelfOrInside(stop, ::GetFocus()) &&
+                SamePicture(with, platform::CaptureWindow(stop)))
                 unseen.insert(stop);
         }
         for (HWND stop : unseen)
-            Fault(Describe(stop) + " on " + Describe(::GetParent(stop)) + " does not show that it has the focus");
+            Fault(Describe(stop) + " on " + Describe(::GetParent(stop)) +
+                  " does not show that it has the focus");
     }
 
     // ---- Tab ----

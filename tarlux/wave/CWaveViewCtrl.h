@@ -3,8 +3,9 @@
 // SpO2 pleth, with the sweep speed, the snapshot's start and time marks, gain texts, calibration
 // pulses, channel names and leads. The strip is usually larger than the window, so both scroll
 // bars move over it (in pixels), and so do the wheel (up and down) and the keys: the arrows a
-// step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Every paint draws the whole visible part again off screen, with
-// the scale taken from the device's resolution and the settings of the moment.
+// step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Every paint
+// draws the whole visible part again off screen, with the scale taken from the device's
+// resolution and the settings of the moment.
 //
 // The control is the custom control "CWaveViewCtrl" of the wave page dialog, attached by data
 // exchange; it registers its window class when constructed (the framework's resource exception
