@@ -2,6 +2,7 @@
 #include "testkit/DialogInputWalk.h"
 
 #include "platform/core/ResourceModule.h"
+#include "platform/gdi/WindowCapture.h"
 #include "platform/host/null/NullHost.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageBoxService.h"
@@ -9,6 +10,7 @@
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/DateTimeCtrl.h"
 #include "platform/ui/controls/Static.h"
 #include "platform/ui/controls/TabCtrl.h"
 #include "platform/ui/dialogs/Dialog.h"
@@ -168,6 +170,17 @@ std::set<HWND> VisibleTopLevels()
         },
         reinterpret_cast<LPARAM>(&tops));
     return tops;
+}
+
+// Two pictures of a window pixel for pixel alike (a window gone gives a null picture).
+bool SamePicture(const platform::Image& a, const platform::Image& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y)))
+            return false;
+    return true;
 }
 
 void ClickAt(CPoint point)
@@ -349,6 +362,7 @@ public:
     {
         if (!Open())
             return std::move(m_figures);
+        OpeningFocusOnCheckedRadio();
         Discover(m_root, {});
         // Controls that a click enables (a row chosen enables Edit) join the walk.
         for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -620,6 +634,147 @@ private:
         }
         if (took && !closedDialog && ::IsWindow(hwnd))
             PutBack(hwnd, takes, checkBefore, radioBefore, centre);
+        if (took && !closedDialog && ::IsWindow(hwnd) && RootOpen()) {
+            if (takes == Takes::Popup)
+                PaletteKeys(hwnd, what);
+            else if (ClassOf(hwnd) == "SysDateTimePick32" && !(StyleOf(hwnd) & DTS_UPDOWN))
+                CalendarKeys(hwnd, what);
+        }
+    }
+
+    // ---- the keys of what a control opens ----
+
+    // The window that `key` pressed on the focused control opens (a new visible top-level).
+    HWND OpenByKey(HWND control, int key)
+    {
+        ::SetFocus(control);
+        Pump();
+        const std::set<HWND> before = VisibleTopLevels();
+        NullHost::PressKey(key);
+        Pump();
+        for (HWND top : VisibleTopLevels())
+            if (!before.count(top))
+                return top;
+        return nullptr;
+    }
+
+    // A picker's picture with the focus on it (the focus comes back after its palette closed).
+    platform::Image FocusedPicture(HWND control)
+    {
+        ::SetFocus(control);
+        Pump();
+        return platform::CaptureWindow(control);
+    }
+
+    // A colour palette by keys: Space on the picker opens it, an arrow moves its highlight and
+    // Escape closes it with the colour it had; opened again, Enter closes it, nothing highlighted,
+    // with the same colour. The dialog stays open throughout.
+    void PaletteKeys(HWND picker, const std::string& what)
+    {
+        const platform::Image before = FocusedPicture(picker);
+        HWND palette = OpenByKey(picker, VK_SPACE);
+        if (!palette) {
+            Fault(what + ": Space does not open its palette");
+            return;
+        }
+        const platform::Image shown = platform::CaptureWindow(palette);
+        NullHost::PressKey(VK_RIGHT);
+        Pump();
+        if (SamePicture(shown, platform::CaptureWindow(palette)))
+            Fault(what + ": the Right key does not move the highlight of its palette");
+        for (const auto& [key, name] : {std::pair{VK_ESCAPE, "Escape"}, std::pair{VK_RETURN, "Enter"}}) {
+            if (key == VK_RETURN && !(palette = OpenByKey(picker, VK_SPACE)))
+                return;
+            NullHost::PressKey(key);
+            Pump();
+            if (!RootOpen()) {
+                Fault(what + ": " + name + " in its palette closes the dialog");
+                return;
+            }
+            if (::IsWindow(palette) && ::IsWindowVisible(palette)) {
+                Fault(what + ": " + name + " does not close its palette");
+                ::DestroyWindow(palette);
+                Pump();
+            } else if (!SamePicture(before, FocusedPicture(picker))) {
+                Fault(what + ": " + name + " in its palette changes the colour");
+            }
+        }
+    }
+
+    // A date picker's calendar by keys: F4 opens it, an arrow moves its mark, Escape closes only
+    // the calendar and keeps the date; Page Up and Enter choose the same day a month earlier
+    // (the date is put back afterwards).
+    void CalendarKeys(HWND picker, const std::string& what)
+    {
+        ::SetFocus(picker);
+        Pump();
+        SYSTEMTIME was{};
+        const LRESULT had = ::SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&was));
+        auto calendar = [&] { return reinterpret_cast<HWND>(::SendMessage(picker, DTM_GETMONTHCAL, 0, 0)); };
+        NullHost::PressKey(VK_F4);
+        Pump();
+        if (!calendar()) {
+            Fault(what + ": F4 does not open its calendar");
+            return;
+        }
+        const platform::Image shown = platform::CaptureWindow(calendar());
+        NullHost::PressKey(VK_RIGHT);
+        Pump();
+        if (SamePicture(shown, platform::CaptureWindow(calendar())))
+            Fault(what + ": the Right key does not move the mark of its calendar");
+        NullHost::PressKey(VK_ESCAPE);
+        Pump();
+        if (!RootOpen()) {
+            Fault(what + ": Escape in its calendar closes the dialog");
+            return;
+        }
+        SYSTEMTIME now{};
+        if (calendar())
+            Fault(what + ": Escape does not close its calendar");
+        else if (::SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now)) != had ||
+                 (had == GDT_VALID &&
+                  (now.wYear != was.wYear || now.wMonth != was.wMonth || now.wDay != was.wDay)))
+            Fault(what + ": Escape in its calendar changes the date");
+
+        ::SetFocus(picker);
+        Pump();
+        for (int key : {VK_F4, VK_PRIOR, VK_RETURN})
+            NullHost::PressKey(key);
+        Pump();
+        if (!RootOpen()) {
+            Fault(what + ": Enter in its calendar closes the dialog");
+            return;
+        }
+        if (calendar())
+            Fault(what + ": Enter does not close its calendar");
+        else if (::SendMessage(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&now)) != GDT_VALID)
+            Fault(what + ": Enter in its calendar chooses no date");
+        else if (had == GDT_VALID && InRange(picker, MonthEarlier(was)) &&
+                 (now.wYear * 12 + now.wMonth + 1 != was.wYear * 12 + was.wMonth || now.wDay > was.wDay))
+            Fault(what + ": Page Up and Enter in its calendar do not choose a day a month earlier");
+        if (had == GDT_VALID)
+            ::SendMessage(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&was));
+        else
+            ::SendMessage(picker, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+        Pump();
+    }
+
+    static SYSTEMTIME MonthEarlier(SYSTEMTIME t)
+    {
+        t.wYear = static_cast<WORD>(t.wMonth == 1 ? t.wYear - 1 : t.wYear);
+        t.wMonth = static_cast<WORD>(t.wMonth == 1 ? 12 : t.wMonth - 1);
+        t.wDay = 1; // the day may be cut to a shorter month
+        return t;
+    }
+
+    // Whether the picker's range (if any) holds the day `t`.
+    static bool InRange(HWND picker, const SYSTEMTIME& t)
+    {
+        SYSTEMTIME range[2]{};
+        const LRESULT limits = ::SendMessage(picker, DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range));
+        auto day = [](const SYSTEMTIME& d) { return (d.wYear * 12 + d.wMonth) * 32 + d.wDay; };
+        return !((limits & GDTR_MIN) && day(t) < day(range[0])) &&
+               !((limits & GDTR_MAX) && day(t) > day(range[1]));
     }
 
     // Lists and palettes that a click opened hold the mouse: a click outside closes them.
@@ -684,6 +839,70 @@ private:
         return nullptr;
     }
 
+    // A dialog that opens with the focus in a radio group has it on the checked button.
+    void OpeningFocusOnCheckedRadio()
+    {
+        HWND focus = ::GetFocus();
+        if (!IsSelfOrInside(m_root, focus) || !IsRadio(focus))
+            return;
+        HWND checked = CheckedRadioOfGroup(focus);
+        if (checked && checked != focus)
+            Fault("opens with the focus on " + Describe(focus) + ", not on the checked " + Describe(checked));
+    }
+
+    // A group of radio buttons is one tab stop, on its checked button (on its first stop while
+    // none is checked), whichever of its buttons carry WS_TABSTOP.
+    static std::vector<HWND> OneStopPerRadioGroup(const std::vector<HWND>& stops)
+    {
+        std::vector<HWND> out;
+        std::set<HWND> groups;
+        for (HWND stop : stops) {
+            if (!IsRadio(stop)) {
+                out.push_back(stop);
+                continue;
+            }
+            if (!groups.insert(FirstOfGroup(stop)).second)
+                continue;
+            HWND checked = CheckedRadioOfGroup(stop);
+            out.push_back(checked && Usable(checked) ? checked : stop);
+        }
+        return out;
+    }
+
+    static HWND FirstOfGroup(HWND control)
+    {
+        std::vector<HWND> siblings = Children(::GetParent(control));
+        auto at = std::find(siblings.begin(), siblings.end(), control);
+        while (at != siblings.begin() && !(StyleOf(*at) & WS_GROUP))
+            --at;
+        return *at;
+    }
+
+    // A round of Tab that looks at each stop as the focus leaves it: the stop's picture with the
+    // focus differs from its picture without, so the user sees where the keys go.
+    void FocusShowsRound(const std::vector<HWND>& stops)
+    {
+        ::SetFocus(stops.front());
+        Pump();
+        std::set<HWND> unseen;
+        for (size_t press = 0; press < stops.size(); ++press) {
+            HWND stop = ::GetFocus();
+            while (stop && std::find(stops.begin(), stops.end(), stop) == stops.end())
+                stop = ::GetParent(stop);
+            const platform::Image with = stop ? platform::CaptureWindow(stop) : platform::Image();
+            NullHost::PressKey(VK_TAB);
+            Pump();
+            if (!RootOpen())
+                return;
+            if (stop && !IsSelfOrInside(stop, ::GetFocus()) &&
+                SamePicture(with, platform::CaptureWindow(stop)))
+                unseen.insert(stop);
+        }
+        for (HWND stop : unseen)
+            Fault(Describe(stop) + " on " + Describe(::GetParent(stop)) +
+                  " does not show that it has the focus");
+    }
+
     // ---- Tab ----
 
     // The tab stops in the order the dialog manager walks them: controls in z-order, those of
@@ -710,11 +929,13 @@ private:
     {
         std::vector<HWND> stops;
         CollectStops(m_root, stops);
+        stops = OneStopPerRadioGroup(stops);
         if (stops.empty())
             return;
         m_figures.tabStops += static_cast<int>(stops.size());
         TabRound(stops, false);
         TabRound(stops, true);
+        FocusShowsRound(stops);
     }
 
     void TabRound(const std::vector<HWND>& stops, bool backwards)

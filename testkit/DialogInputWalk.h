@@ -17,6 +17,14 @@
 // and a common dialog is cancelled, so no question a click asks is ever answered yes. A click that closes the
 // dialog (OK, Close) counts when it sent its command, and the dialog is opened again for the next control.
 // Controls that a click enables (Edit once a row is chosen) are clicked right after it.
+//
+// What a control opens is walked by keys too: a colour picker's palette (Space opens it, an
+// arrow moves its highlight, Escape and Enter close it, keeping the colour) and a date picker's
+// calendar (F4 opens it, an arrow moves its mark, Escape closes only the calendar, Page Up and
+// Enter choose a day a month earlier; the date is put back). A group of radio buttons is one
+// tab stop, on its checked button, and a dialog that opens with the focus in a group has it
+// there. A third round of Tab checks that every stop shows the focus: its picture with the
+// focus differs from its picture without.
 #pragma once
 
 #include "platform/core/Types.h"

@@ -3,6 +3,7 @@
 
 #include "ktctrl/basic/KTColorPopup.h"
 #include "ktctrl/basic/OffscreenDC.h"
+#include "ktctrl/draw/FocusFrame.h"
 #include "ktctrl/res/KTCtrlStrings.h"
 #include "ktutil/KTGF.h"
 #include "platform/gdi/SysColors.h"
@@ -146,7 +147,7 @@ void KTColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if (state & ODS_FOCUS) {
         CRect focus = swatch;
         focus.DeflateRect(1, 1);
-        dc.DrawFocusRect(&focus);
+        ktctrl::DrawFocusFrame(dc, focus, plainFace ? GetSysColor(COLOR_3DFACE) : m_crColourBk);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/SystemParameters.h"
 #include "platform/msg/WindowClass.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/dialogs/ColorDialog.h"
 
 #include <algorithm>
@@ -286,6 +287,7 @@ const platform::MessageMap* KTColorPopup::GetThisMessageMap()
         Message<WM_MOUSEMOVE, &KTColorPopup::OnMouseMove>(),
         Message<WM_LBUTTONUP, &KTColorPopup::OnLButtonUp>(),
         Message<WM_KEYDOWN, &KTColorPopup::OnKeyDown>(),
+        Message<WM_GETDLGCODE, &KTColorPopup::OnGetDlgCode>(),
         Message<WM_KILLFOCUS, &KTColorPopup::OnKillFocus>(),
         Message<WM_ACTIVATEAPP, &KTColorPopup::OnActivateApp>(),
     };
@@ -324,6 +326,10 @@ void KTColorPopup::OnKeyDown(UINT nChar, UINT, UINT)
     default: Default(); return;
     }
 }
+
+// Every key is the palette's: a dialog or sheet that looks at the keys of its thread's windows
+// (to swallow Enter and Escape) leaves them to it.
+UINT KTColorPopup::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
 
 void KTColorPopup::OnKillFocus(CWnd*)
 {

@@ -89,6 +89,7 @@ private:
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    UINT OnGetDlgCode();
     void OnKillFocus(CWnd* pNewWnd);
     LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
 

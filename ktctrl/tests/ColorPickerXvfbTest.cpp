@@ -1,6 +1,7 @@
 // The colour picker under the gtk host on a real X display: a click opens the palette, a click
 // on a cell chooses its colour, and a click on the desktop, outside every window of the
-// program, closes the palette with cancel.
+// program, closes the palette with cancel. By keys, the arrows move between the cells, Enter
+// chooses and Escape puts the colour back.
 #include "ktctrl/basic/KTColorPicker.h"
 #include "ktctrl/basic/KTColorPopup.h"
 #include "testkit/ControlParent.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 using testkit::PumpDisplayUntil;
@@ -93,6 +96,58 @@ TEST_F(KTColorPickerOnXvfb, PopupOpensTakesAClickAndClosesOnAClickOutside)
     ASSERT_TRUE(Heard(CPM_SELENDCANCEL)) << "the click outside did not close the palette";
     EXPECT_FALSE(IsWindow(popupWindow));
     EXPECT_EQ(picker.GetColour(), RGB(255, 0, 0));
+}
+
+TEST_F(KTColorPickerOnXvfb, PaletteKeysMoveBetweenCellsChooseWithEnterAndCancelWithEscape)
+{
+    // Up from no cell: "Default"; Down: the first cell; Right: the second ("Brown").
+    KTColorPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(testkit::PressKeys({ "Up", "Down", "Right" }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return popup->GetCurrentCell() == 1; }))
+        << "the arrows did not reach the second cell, the palette is on cell " << popup->GetCurrentCell();
+    ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+    ASSERT_TRUE(Heard(CPM_SELENDOK)) << "Enter did not choose";
+    EXPECT_EQ(picker.GetColour(), COLORREF(0x002AA5));
+    // Off the picker before it is clicked again: a press where the pointer rested while the
+    // palette held it and closed by a key is not delivered by the display host.
+    ASSERT_EQ(testkit::RunTool({ "xdotool", "mousemove", "--sync", "300", "200" }), 0);
+
+    // Escape after a move: the colour the palette opened with, and a cancel.
+    popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    HWND popupWindow = popup->m_hWnd;
+    ASSERT_TRUE(testkit::PressKeys({ "Up", "Down" }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return popup->GetCurrentCell() == 0; }));
+    ASSERT_TRUE(testkit::PressKeys({ "Escape" }));
+    ASSERT_TRUE(Heard(CPM_SELENDCANCEL)) << "Escape did not close the palette";
+    EXPECT_FALSE(IsWindow(popupWindow));
+    EXPECT_EQ(picker.GetColour(), COLORREF(0x002AA5));
+    EXPECT_TRUE(IsWindow(frame.m_hWnd));
+}
+
+// With the focus, a grey swatch shows its dotted frame as plainly as any other colour.
+TEST_F(KTColorPickerOnXvfb, TheFocusShowsOnAGreySwatch)
+{
+    for (COLORREF grey : { COLORREF(0x7F7F7F), COLORREF(0x808080), COLORREF(0x282828) }) {
+        picker.SetColour(grey);
+        frame.SetFocus();
+        Settle();
+        const platform::Image without = testkit::Capture(picker.m_hWnd);
+        picker.SetFocus();
+        Settle();
+        const platform::Image with = testkit::Capture(picker.m_hWnd);
+        ASSERT_EQ(with.Width(), without.Width());
+        int contrasting = 0;
+        for (int y = 0; y < with.Height(); ++y)
+            for (int x = 0; x < with.Width(); ++x) {
+                const std::uint32_t a = with.Pixel(x, y), b = without.Pixel(x, y);
+                contrasting += std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF)) > 64;
+            }
+        EXPECT_GT(contrasting, 20) << "the focus frame does not stand out on grey " << std::hex << grey;
+        if (grey == 0x7F7F7F)
+            testkit::SaveForReview(with, "ktctrl_ColorPickerGreyFocused");
+    }
 }
 
 } // namespace

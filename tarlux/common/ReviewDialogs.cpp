@@ -62,9 +62,4 @@ HBRUSH DialogBrushFor(const CBrush& brush, CDC* pDC, CWnd* pWnd, UINT nCtlColor,
     return static_cast<HBRUSH>(brush);
 }
 
-bool IsEnterOrEscape(const MSG* pMsg)
-{
-    return pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
-}
-
 } // namespace tarlux

@@ -3,6 +3,7 @@
 // part of the form or of the settings sheet.
 #pragma once
 
+#include "appcommon/DialogKeys.h"
 #include "nrdata/constmap/NRConstMap.h"
 
 #include "platform/msg/Wnd.h"
@@ -42,7 +43,7 @@ void EnableControls(CWnd& dialog, std::span<const int> ids, BOOL enable);
 // caller answers with the default then).
 HBRUSH DialogBrushFor(const CBrush& brush, CDC* pDC, CWnd* pWnd, UINT nCtlColor, std::span<const int> ids);
 
-// A key-down of Enter or Escape (the dialogs swallow it before dialog processing).
-bool IsEnterOrEscape(const MSG* pMsg);
+// A key-down of Enter or Escape that the dialogs swallow before dialog processing.
+using appcommon::IsEnterOrEscape;
 
 } // namespace tarlux

@@ -1,6 +1,11 @@
 // Scroll codes of the page controls.
 #include "tarlux/common/ReviewScroll.h"
 
+#include "ktctrl/draw/FocusFrame.h"
+
+#include "platform/gdi/CDC.h"
+#include "platform/msg/Wnd.h"
+
 #include <algorithm>
 
 namespace tarlux {
@@ -24,6 +29,29 @@ int ScrolledPosition(const SCROLLINFO& info, UINT nSBCode)
     case SB_RIGHT: return info.nMax;
     default: return info.nPos;
     }
+}
+
+int ScrollCodeOfKey(UINT nChar)
+{
+    switch (nChar) {
+    case VK_LEFT: return SB_LINELEFT;
+    case VK_RIGHT: return SB_LINERIGHT;
+    case VK_PRIOR: return SB_PAGELEFT;
+    case VK_NEXT: return SB_PAGERIGHT;
+    case VK_HOME: return SB_LEFT;
+    case VK_END: return SB_RIGHT;
+    default: return -1;
+    }
+}
+
+void DrawViewFocus(CWnd& view, CDC& dc, COLORREF under)
+{
+    if (::GetFocus() != view.m_hWnd)
+        return;
+    CRect client;
+    view.GetClientRect(&client);
+    client.DeflateRect(1, 1);
+    ktctrl::DrawFocusFrame(dc, client, under);
 }
 
 } // namespace tarlux

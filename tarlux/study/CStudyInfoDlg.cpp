@@ -66,6 +66,7 @@ const platform::MessageMap* CStudyInfoDlg::GetThisMessageMap()
         Command<&CStudyInfoDlg::OnCancelEdit>(IDC_STUDY_CANCEL),
         Notify<&CStudyInfoDlg::OnTabSelChanging>(TCN_SELCHANGING, IDC_STUDY_TAB),
         Notify<&CStudyInfoDlg::OnTabSelChange>(TCN_SELCHANGE, IDC_STUDY_TAB),
+        Message<WM_MOUSEWHEEL, &CStudyInfoDlg::OnMouseWheel>(),
     };
     static constexpr platform::MessageMap kMap { &CDialog::GetThisMessageMap, kEntries };
     return &kMap;
@@ -163,6 +164,30 @@ void CStudyInfoDlg::OnTabSelChange(NMHDR*, LRESULT* pResult)
     if (CStudyPageDlg* page = PageOf(m_tab.GetCurSel()))
         page->ShowWindow(SW_SHOW);
     *pResult = m_tab.OnSelChange();
+}
+
+// The wheel goes to the focus and, unhandled, up to here: over the shown page it is the page's.
+// A wheel the page's chart had first (it has the focus) and passed up is not sent back.
+BOOL CStudyInfoDlg::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    CStudyPageDlg* page = PageOf(m_tab.GetCurSel());
+    HWND focus = ::GetFocus();
+    if (m_bPassingWheel || !page || !::IsWindow(page->m_hWnd) || !page->IsWindowVisible() ||
+        (focus && (focus == page->m_hWnd || ::IsChild(page->m_hWnd, focus)))) {
+        Default();
+        return TRUE;
+    }
+    CWnd& view = page->ViewControl();
+    CRect shown;
+    view.GetWindowRect(&shown);
+    if (!::IsWindow(view.m_hWnd) || !shown.PtInRect(pt)) {
+        Default();
+        return TRUE;
+    }
+    m_bPassingWheel = true;
+    view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(nFlags, static_cast<WORD>(zDelta)), MAKELPARAM(pt.x, pt.y));
+    m_bPassingWheel = false;
+    return TRUE;
 }
 
 void CStudyInfoDlg::SelectPage(int page)

@@ -1,7 +1,9 @@
 // CStudyInfoDlg: the child dialog in the lower right of the review form that shows the study
 // the review context names: its start, its length (from the recording file), its doctor and
 // nurse and its comment, the one thing the user may edit here (Edit, then Save or Cancel).
-// Below them a tab control switches between the trend page and the wave page.
+// Below them a tab control switches between the trend page and the wave page. The wheel turned
+// over the shown page moves its chart wherever the focus is in this dialog (the tabs, after a
+// click on one).
 //
 // Loading a study reads its recording file into the context's reader and redraws both pages
 // from it; a file that cannot be opened is reported ("Can not open Record File!!!"), the fields
@@ -52,6 +54,7 @@ public:
     void OnCancelEdit();
     void OnTabSelChanging(NMHDR* pNMHDR, LRESULT* pResult);
     void OnTabSelChange(NMHDR* pNMHDR, LRESULT* pResult);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
 private:
     CStudyPageDlg* PageOf(int tab);
@@ -68,6 +71,7 @@ private:
     CString m_studyId;
     int m_nEditMode { 0 };
     CBrush m_brBack;
+    bool m_bPassingWheel { false };
 };
 
 } // namespace tarlux

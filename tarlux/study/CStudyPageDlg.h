@@ -21,10 +21,11 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnSize(UINT nType, int cx, int cy);
+    // The page's view control.
+    virtual CWnd& ViewControl() = 0;
 
 protected:
-    // The page's view control and its rebuild.
-    virtual CWnd& ViewControl() = 0;
+    // The view control's rebuild.
     virtual void ResetViewControl() = 0;
 
 private:

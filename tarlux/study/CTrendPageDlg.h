@@ -13,8 +13,9 @@ public:
     CTrendViewCtrl& GetTrendView() { return m_trendView; }
     void DoDataExchange(CDataExchange* pDX) override;
 
-protected:
     CWnd& ViewControl() override { return m_trendView; }
+
+protected:
     void ResetViewControl() override { m_trendView.ResetView(); }
 
 private:

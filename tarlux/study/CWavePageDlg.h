@@ -13,8 +13,9 @@ public:
     CWaveViewCtrl& GetWaveView() { return m_waveView; }
     void DoDataExchange(CDataExchange* pDX) override;
 
-protected:
     CWnd& ViewControl() override { return m_waveView; }
+
+protected:
     void ResetViewControl() override { m_waveView.ResetView(); }
 
 private:

@@ -1,6 +1,8 @@
 // The study information's tab control.
 #include "tarlux/tab/CThemeTabCtrl.h"
 
+#include "ktctrl/draw/FocusFrame.h"
+
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -265,6 +267,11 @@ void CThemeTabCtrl::OnPaint()
             if (m_nOrientation == kTop)
                 tab.bottom -= 1;
             DrawThemesPart(dc, selected, tab, base | kSelected);
+            // With the keyboard focus, a dotted frame inside the selected tab.
+            if (::GetFocus() == m_hWnd) {
+                tab.DeflateRect(4, 4);
+                ktctrl::DrawFocusFrame(dc, tab, ::GetSysColor(COLOR_BTNFACE));
+            }
         }
     }
     paint.BitBlt(0, 0, client.Width(), client.Height(), &dc, 0, 0, SRCCOPY);

@@ -150,9 +150,11 @@ TEST_F(StudyInfo, TheTabsSwitchBetweenTrendAndWavePage)
     EXPECT_EQ(Text(tarlux::IDC_STUDY_LENGTH), "00:00:00");
 }
 
-// Rolling the wheel over the wave page moves the whole strip up, the sweep speed, the record
-// start and the time marks with the paper, so no grid line runs through them; so it stays after
-// the user switches to the trend page and back.
+// Rolling the wheel over the wave page, right after its tab was clicked (the focus on the tabs),
+// moves the whole strip up, the sweep speed, the record start and the time marks with the paper,
+// so no grid line runs through them; so it stays after the user switches to the trend page and
+// back. With the focus on the strip the keys move it: the arrows a step, Page Up and Page Down
+// a page sideways, Home and End to its ends.
 TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
 {
     RecordingContents contents;
@@ -206,7 +208,7 @@ TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
     ASSERT_TRUE(view.IsWindowVisible());
     CRect screen;
     view.GetWindowRect(&screen);
-    testkit::ClickPumped(screen.CenterPoint());
+    ASSERT_EQ(::GetFocus(), tabs.m_hWnd);
     platform::host::NullHost::Wheel(-1, screen.CenterPoint().x, screen.CenterPoint().y);
     ReviewStation::Pump();
     ASSERT_EQ(view.GetScrollPos(SB_VERT), tarlux::CWaveViewCtrl::kScrollPage);
@@ -218,6 +220,36 @@ TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
     EXPECT_EQ(view.GetScrollPos(SB_VERT), tarlux::CWaveViewCtrl::kScrollPage);
     EXPECT_EQ(strayPixels(view.GetScrollPos(SB_VERT)), 0);
     testkit::SaveForReview(testkit::Capture(view.m_hWnd), "tarlux_wave_scrolled_after_tabs");
+
+    testkit::ClickPumped(screen.CenterPoint());
+    ASSERT_EQ(::GetFocus(), view.m_hWnd);
+    testkit::SaveForReview(testkit::Capture(view.m_hWnd), "tarlux_wave_focused");
+    int minimum = 0;
+    int maximum = 0;
+    view.GetScrollRange(SB_HORZ, &minimum, &maximum);
+    const int right = maximum - tarlux::CWaveViewCtrl::kScrollPage + 1;
+    const int step = tarlux::CWaveViewCtrl::kKeyStep;
+    ASSERT_GT(right, step) << "the strip is hardly wider than the page";
+    const struct
+    {
+        int key;
+        int bar;
+        int to;
+    } keys[] = {
+        { VK_END, SB_HORZ, right },
+        { VK_HOME, SB_HORZ, 0 },
+        { VK_RIGHT, SB_HORZ, step },
+        { VK_NEXT, SB_HORZ, right },
+        { VK_LEFT, SB_HORZ, right - step },
+        { VK_PRIOR, SB_HORZ, 0 },
+        { VK_UP, SB_VERT, tarlux::CWaveViewCtrl::kScrollPage - step },
+    };
+    for (const auto& k : keys) {
+        platform::host::NullHost::PressKey(k.key);
+        ReviewStation::Pump();
+        EXPECT_EQ(view.GetScrollPos(k.bar), k.to) << "key " << k.key;
+        EXPECT_EQ(::GetFocus(), view.m_hWnd) << "key " << k.key;
+    }
 }
 
 } // namespace

@@ -98,4 +98,24 @@ TEST_F(ThemeTabOnDisplay, TheDesktopThemeDrawsTheTabsOnEverySide)
     testkit::SaveForReview(screen, "tarlux_theme_tabs_on_display");
 }
 
+// Themed, the tab control still shows that it has the keyboard focus: a dotted frame inside the
+// selected tab.
+TEST_F(ThemeTabOnDisplay, TheThemedTabsShowTheFocus)
+{
+    CThemeTabCtrl& tabs = *m_tabs.front();
+    ASSERT_EQ(tabs.IsThemed(), 1);
+    m_frame.SetFocus();
+    const platform::Image without = Shown(tabs);
+    tabs.SetFocus();
+    ASSERT_EQ(::GetFocus(), tabs.m_hWnd);
+    const platform::Image with = Shown(tabs);
+    ASSERT_EQ(with.Width(), without.Width());
+    int differing = 0;
+    for (int y = 0; y < with.Height(); ++y)
+        for (int x = 0; x < with.Width(); ++x)
+            differing += (with.Pixel(x, y) & 0xFFFFFF) != (without.Pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(differing, 20) << "the focus does not show on the themed tabs";
+    testkit::SaveForReview(with, "tarlux_theme_tab_focused");
+}
+
 } // namespace

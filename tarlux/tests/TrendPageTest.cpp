@@ -200,6 +200,31 @@ TEST_F(TrendPageMoving, TheThumbDraggedToAnEndGoesThere)
     EXPECT_EQ(Reader().GetShownFirst(), 0);
 }
 
+// The keys move the page as the bar does: Left and Right a record, Page Up and Page Down a page,
+// Home and End to the ends; the dialog around the chart does not take the arrows.
+TEST_F(TrendPageMoving, KeysMoveByARecordAPageOrToAnEnd)
+{
+    const struct
+    {
+        int from;
+        int key;
+        int to;
+    } cases[] = {
+        { 10, VK_RIGHT, 11 },     { 10, VK_LEFT, 9 },      { 10, VK_NEXT, 10 + page },
+        { page + 10, VK_PRIOR, 10 }, { 10, VK_END, last }, { 500, VK_HOME, 0 },
+    };
+    for (const auto& c : cases) {
+        SetPosition(c.from);
+        View().SetFocus();
+        platform::host::NullHost::PressKey(c.key);
+        ReviewStation::Pump();
+        EXPECT_EQ(Position(), c.to) << c.from << " by key " << c.key;
+        EXPECT_EQ(::GetFocus(), View().m_hWnd);
+        EXPECT_EQ(Reader().GetShownFirst(), c.to);
+    }
+    testkit::SaveForReview(testkit::Capture(View().m_hWnd), "tarlux_trend_focused");
+}
+
 TEST_F(TrendPageMoving, TheWheelMovesThirtyRecordsANotch)
 {
     const struct

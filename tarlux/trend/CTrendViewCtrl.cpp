@@ -17,6 +17,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/msg/WindowClass.h"
+#include "platform/ui/controls/Button.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -54,6 +55,10 @@ const platform::MessageMap* CTrendViewCtrl::GetThisMessageMap()
         Message<WM_LBUTTONDOWN, &CTrendViewCtrl::OnLButtonDown>(),
         Message<WM_MOUSEMOVE, &CTrendViewCtrl::OnMouseMove>(),
         Message<WM_LBUTTONUP, &CTrendViewCtrl::OnLButtonUp>(),
+        Message<WM_KEYDOWN, &CTrendViewCtrl::OnKeyDown>(),
+        Message<WM_GETDLGCODE, &CTrendViewCtrl::OnGetDlgCode>(),
+        Message<WM_SETFOCUS, &CTrendViewCtrl::OnSetFocus>(),
+        Message<WM_KILLFOCUS, &CTrendViewCtrl::OnKillFocus>(),
     };
     static constexpr platform::MessageMap kMap { &CWnd::GetThisMessageMap, kEntries };
     return &kMap;
@@ -161,7 +166,15 @@ void CTrendViewCtrl::DrawView()
     DrawTrendGraph(&m_dcMem, m_rcUpper, m_rcLower, m_nColumns, &start, last, m_nTrendSpeed, DRAW_SCREEN,
                    row.S_START_TIME);
     CClientDC dc(this);
+    ShowPicture(dc);
+}
+
+void CTrendViewCtrl::ShowPicture(CDC& dc)
+{
+    if (!m_dcMem.GetSafeHdc())
+        return;
     dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_dcMem, 0, 0, SRCCOPY);
+    DrawViewFocus(*this, dc, static_cast<COLORREF>(ReviewConfig().GraphBackground));
 }
 
 // ---- painting and destruction ----------------------------------------------------------------------------
@@ -169,8 +182,19 @@ void CTrendViewCtrl::DrawView()
 void CTrendViewCtrl::OnPaint()
 {
     CPaintDC dc(this);
-    if (m_dcMem.GetSafeHdc())
-        dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &m_dcMem, 0, 0, SRCCOPY);
+    ShowPicture(dc);
+}
+
+void CTrendViewCtrl::OnSetFocus(CWnd*)
+{
+    Default();
+    Invalidate(FALSE);
+}
+
+void CTrendViewCtrl::OnKillFocus(CWnd*)
+{
+    Default();
+    Invalidate(FALSE);
 }
 
 void CTrendViewCtrl::OnDestroy()
@@ -242,6 +266,19 @@ void CTrendViewCtrl::OnLButtonUp(UINT, CPoint)
 {
     m_bDragging = false;
     Default();
+}
+
+// The arrows are the chart's, not the dialog's way to the next control.
+UINT CTrendViewCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CTrendViewCtrl::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    const int code = ScrollCodeOfKey(nChar);
+    if (code < 0) {
+        Default();
+        return;
+    }
+    SendMessage(WM_HSCROLL, MAKEWPARAM(code, 0), 0);
 }
 
 } // namespace tarlux

@@ -1,7 +1,8 @@
 // CTrendViewCtrl: the window that shows the loaded recording's trend one page at a time. It
 // draws through the review trend renderer into an off-screen bitmap, copies that bitmap on
-// paint, and moves through the recording with its horizontal scroll bar, the mouse wheel and by
-// dragging the chart sideways. One scroll unit is one record (one second of recording); every
+// paint, and moves through the recording with its horizontal scroll bar, the mouse wheel, by
+// dragging the chart sideways and by keys (as the bar: Left and Right a record, Page Up and
+// Page Down a page, Home and End to the ends). One scroll unit is one record (one second of recording); every
 // rebuild (a resize, a study loaded) goes back to the start of the recording.
 //
 // The control is the custom control "CTrendViewCtrl" of the trend page dialog, attached by data
@@ -53,11 +54,17 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    UINT OnGetDlgCode();
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
 
 private:
     void FreeBitmap();
     // Sets the position (the bar keeps it within its range less a page) and draws the page.
     void MoveTo(int position);
+    // Copies the page's picture to the window, with the focus frame when it has the focus.
+    void ShowPicture(CDC& dc);
 
     CDC m_dcMem;
     CBitmap m_bmpMem;

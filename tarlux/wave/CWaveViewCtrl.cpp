@@ -21,6 +21,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/msg/WindowClass.h"
+#include "platform/ui/controls/Button.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,6 +82,10 @@ const platform::MessageMap* CWaveViewCtrl::GetThisMessageMap()
         Message<WM_VSCROLL, &CWaveViewCtrl::OnVScroll>(),
         Message<WM_MOUSEWHEEL, &CWaveViewCtrl::OnMouseWheel>(),
         Message<WM_LBUTTONDOWN, &CWaveViewCtrl::OnLButtonDown>(),
+        Message<WM_KEYDOWN, &CWaveViewCtrl::OnKeyDown>(),
+        Message<WM_GETDLGCODE, &CWaveViewCtrl::OnGetDlgCode>(),
+        Message<WM_SETFOCUS, &CWaveViewCtrl::OnSetFocus>(),
+        Message<WM_KILLFOCUS, &CWaveViewCtrl::OnKillFocus>(),
     };
     static constexpr platform::MessageMap kMap { &CWnd::GetThisMessageMap, kEntries };
     return &kMap;
@@ -197,6 +202,7 @@ void CWaveViewCtrl::OnPaint()
         dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
         mem.SelectObject(oldBitmap);
     }
+    DrawViewFocus(*this, dc, Colour(ReviewConfig().GraphBackground));
     dc.RestoreDC(saved);
 }
 
@@ -494,6 +500,46 @@ void CWaveViewCtrl::OnLButtonDown(UINT, CPoint)
 {
     SetFocus();
     Default();
+}
+
+void CWaveViewCtrl::OnSetFocus(CWnd*)
+{
+    Default();
+    Invalidate(FALSE);
+}
+
+void CWaveViewCtrl::OnKillFocus(CWnd*)
+{
+    Default();
+    Invalidate(FALSE);
+}
+
+// The arrows are the strip's, not the dialog's way to the next control.
+UINT CWaveViewCtrl::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CWaveViewCtrl::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    switch (nChar) {
+    case VK_UP: MoveBy(SB_VERT, -kKeyStep); return;
+    case VK_DOWN: MoveBy(SB_VERT, kKeyStep); return;
+    case VK_LEFT: MoveBy(SB_HORZ, -kKeyStep); return;
+    case VK_RIGHT: MoveBy(SB_HORZ, kKeyStep); return;
+    default: break;
+    }
+    const int code = ScrollCodeOfKey(nChar);
+    if (code < 0)
+        Default();
+    else
+        Scroll(SB_HORZ, static_cast<UINT>(code));
+}
+
+void CWaveViewCtrl::MoveBy(int nBar, int pixels)
+{
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(nBar, &minimum, &maximum);
+    SetScrollPos(nBar, std::clamp(GetScrollPos(nBar) + pixels, minimum, std::max(minimum, maximum)), TRUE);
+    Invalidate(TRUE);
 }
 
 } // namespace tarlux

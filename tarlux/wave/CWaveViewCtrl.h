@@ -2,8 +2,10 @@
 // drawn to physical scale on millimetre paper: maternal ECG, maternal SpO2 pleth, FECG and fetal
 // SpO2 pleth, with the sweep speed, the snapshot's start and time marks, gain texts, calibration
 // pulses, channel names and leads. The strip is usually larger than the window, so both scroll
-// bars move over it (in pixels). Every paint draws the whole visible part again off screen, with
-// the scale taken from the device's resolution and the settings of the moment.
+// bars move over it (in pixels), and so do the wheel (up and down) and the keys: the arrows a
+// step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Every paint
+// draws the whole visible part again off screen, with the scale taken from the device's
+// resolution and the settings of the moment.
 //
 // The control is the custom control "CWaveViewCtrl" of the wave page dialog, attached by data
 // exchange; it registers its window class when constructed (the framework's resource exception
@@ -27,6 +29,8 @@ public:
     static constexpr char kClassName[] = "CWaveViewCtrl";
     // A scroll page and a wheel notch, in pixels.
     static constexpr int kScrollPage = 100;
+    // What an arrow key moves, in pixels.
+    static constexpr int kKeyStep = 10;
     // The smallest cell height of the page's font: capitals of about 9.5 pixels.
     static constexpr int kLegibleTextHeight = 15;
 
@@ -56,6 +60,10 @@ public:
     void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    UINT OnGetDlgCode();
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnKillFocus(CWnd* pNewWnd);
 
 private:
     void DrawGrid(CDC* pDC, const CRect& clip, int hpos, int vpos, const CRecordReader& reader);
@@ -66,6 +74,7 @@ private:
     void DrawChannelNames(CDC* pDC, int vpos, const CRecordReader& reader);
     void DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& reader);
     void Scroll(int nBar, UINT nSBCode);
+    void MoveBy(int nBar, int pixels);
 
     WaveLayout m_layout;
     CString m_channelNames[kWaveChannelCount];

@@ -121,10 +121,11 @@ BOOL CTarvicIIApp::InitInstance()
     const HWND main = m_pMainWnd->GetSafeHwnd();
     KTInstance::RegWindow(main, instance);
     platform::SetInstanceActivationWindow(static_cast<const char*>(instance), main);
-    // A termination request closes the station in order, without asking.
+    // A termination request closes the station in order, without asking (as the exit command's
+    // close does).
     platform::SetTerminationHandler([main] {
         if (::IsWindow(main))
-            ::PostMessage(main, WM_CLOSE, 0, 0);
+            ::PostMessage(main, WM_CLOSE, ID_APP_EXIT, 0);
     });
 
     const CString dataFolder = PrepareDataFolder(g_Config, IniPath());

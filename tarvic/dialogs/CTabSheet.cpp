@@ -8,11 +8,6 @@
 
 namespace tarvic {
 
-bool IsEnterOrEscape(const MSG* pMsg)
-{
-    return pMsg != nullptr && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE);
-}
-
 // ---- pages ------------------------------------------------------------------------------------------
 
 CSheetPage::CSheetPage(UINT nIDTemplate) : CDialog(nIDTemplate) {}

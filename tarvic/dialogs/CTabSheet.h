@@ -5,14 +5,14 @@
 // close box ends a sheet.
 #pragma once
 
+#include "appcommon/DialogKeys.h"
 #include "platform/ui/dialogs/Dialog.h"
 
 #include <span>
 
 namespace tarvic {
 
-// True for a key-down of Enter or Escape: the sheets and their pages swallow them.
-bool IsEnterOrEscape(const MSG* pMsg);
+using appcommon::IsEnterOrEscape;
 
 class CSheetPage : public CDialog
 {

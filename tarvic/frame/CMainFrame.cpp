@@ -2,6 +2,7 @@
 #include "tarvic/frame/CMainFrame.h"
 
 #include "tarvic/app/StationGlobals.h"
+#include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "platform/gdi/CBitmap.h"
@@ -142,6 +143,15 @@ void CMainFrame::ToggleFullScreen()
 
 void CMainFrame::OnClose()
 {
+    // Only the exit command and a termination request (both mark the close with the exit
+    // command's id) end the station at once; any other close, a stray Alt+F4 or the window
+    // manager's close box, asks first as Exit does, since it stops the ward's monitoring.
+    const MSG* message = GetCurrentMessage();
+    if (message == nullptr || message->wParam != ID_APP_EXIT) {
+        if (tarvic::StationMessageBox(tarvic::IDS_EXIT_PROGRAM, MB_YESNO | MB_ICONQUESTION) != IDNO)
+            PostMessage(WM_CLOSE, ID_APP_EXIT);
+        return;
+    }
     const CString& screenshot = tarvic::Options().screenshotPath;
     if (!screenshot.IsEmpty())
         platform::CaptureWindow(m_hWnd).SavePng(screenshot);

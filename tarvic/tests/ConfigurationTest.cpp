@@ -185,6 +185,33 @@ TEST_F(Configuration, AnIniFileThatCannotBeWrittenIsToldAndTheSettingsStillApply
 
 // ---- lists without a selection -------------------------------------------------------------------
 
+// The sheet swallows Enter and Escape, but not while a list is open: Enter chooses the entry and
+// Escape closes the list, and the sheet stays.
+TEST_F(Configuration, AnOpenListTakesEnterAndEscapeFirst)
+{
+    StartStation();
+    auto sheet = Open(kInitial);
+    CWnd& initial = Page(*sheet, kInitial);
+    CWnd* list = initial.GetDlgItem(IDC_PERIOD);
+    const int before = Selection(initial, IDC_PERIOD);
+    list->SetFocus();
+    const auto press = [](std::initializer_list<int> keys) {
+        for (int key : keys)
+            NullHost::PressKey(key);
+        testkit::Pump();
+    };
+    press({VK_F4});
+    ASSERT_TRUE(list->SendMessage(CB_GETDROPPEDSTATE)) << "F4 does not open the list";
+    press({VK_DOWN, VK_RETURN});
+    EXPECT_FALSE(list->SendMessage(CB_GETDROPPEDSTATE)) << "Enter does not close the list";
+    const int chosen = Selection(initial, IDC_PERIOD);
+    EXPECT_NE(chosen, before);
+    press({VK_F4, VK_ESCAPE});
+    EXPECT_FALSE(list->SendMessage(CB_GETDROPPEDSTATE)) << "Escape does not close the list";
+    EXPECT_EQ(Selection(initial, IDC_PERIOD), chosen);
+    EXPECT_TRUE(::IsWindowVisible(sheet->GetSafeHwnd()));
+}
+
 TEST_F(Configuration, AListWithoutASelectionLeavesItsSettingAsItIs)
 {
     StartStation({.serialPort = 61, .extraDefault = "Record Limit=7\nLanguage=5\n"});

@@ -10,6 +10,7 @@
 #include "platform/host/null/NullHost.h"
 #include "testkit/Golden.h"
 
+#include <functional>
 #include <vector>
 
 using namespace stationtest;
@@ -232,6 +233,42 @@ TEST_F(StationFrame, ExitAsksAndOnlyYesClosesTheStation)
     EXPECT_FALSE(MainWindowAlive());
     EXPECT_EQ(app->ExitInstance(), 0);
     EXPECT_FALSE(g_Database.IsConnected());
+}
+
+// A close that is not the exit command (Alt+F4 typed on the station, the window manager's close
+// box) asks as Exit does: No leaves the ward's monitoring running, Yes ends it.
+TEST_F(StationFrame, AltF4AndTheCloseBoxAskAsExitDoes)
+{
+    StartStation({.windowMode = 1});
+    const struct
+    {
+        const char* close;
+        std::function<void()> request;
+    } closes[] = {
+        {"Alt+F4",
+         [&] {
+             frame->SetForegroundWindow();
+             frame->SetFocus();
+             NullHost::PressKeyWith(VK_F4, {VK_MENU});
+         }},
+        {"close box", [&] { frame->PostMessage(WM_CLOSE); }},
+    };
+    for (const auto& c : closes) {
+        platform::msg::ScriptMessageBoxAnswer(IDNO);
+        c.request();
+        Drain();
+        auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << c.close;
+        EXPECT_EQ(shown[0].text, "Exit Program?") << c.close;
+        EXPECT_EQ(shown[0].Buttons(), UINT(MB_YESNO)) << c.close;
+        EXPECT_TRUE(MainWindowAlive()) << c.close;
+    }
+    platform::msg::ScriptMessageBoxAnswer(IDYES);
+    NullHost::PressKeyWith(VK_F4, {VK_MENU});
+    Drain();
+    EXPECT_FALSE(MainWindowAlive());
+    EXPECT_EQ(platform::msg::TakeShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(app->ExitInstance(), 0);
 }
 
 TEST_F(StationFrame, WithoutADatabaseTheStationSaysSoAndRunsOn)

@@ -1,8 +1,12 @@
 // The date-time picker: the "none" state of DTS_SHOWNONE through the check box, Space and
 // SetTime with a null value; fields stepped and typed; the calendar drop-down choosing a day;
 // DTN_DATETIMECHANGE for each change by the user.
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/DateTimeCtrl.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 #include "testkit/ControlParent.h"
+#include "testkit/Golden.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,13 @@ using testkit::Pump;
 namespace {
 
 constexpr UINT kPickerId = 600;
+
+const platform::DialogItem kKeyDialogItems[] = {
+    { "SysDateTimePick32", "", kPickerId + 1, WS_TABSTOP | DTS_SHOWNONE, 10, 10, 100, 14 },
+    { "Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 10, 50, 14 },
+};
+const platform::DialogTemplate kKeyDialog { 0, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 200, 40, "Dates", nullptr, 0,
+                                           kKeyDialogItems };
 
 class NotifiedParent : public testkit::ParentWnd
 {
@@ -123,6 +134,88 @@ TEST_F(UiDateTime, CalendarDropDownChoosesADayAndTicksTheBox)
     EXPECT_EQ(t.GetDay(), 15);
     EXPECT_EQ(t.GetMonth(), 2);
     EXPECT_EQ(parent.codes, (std::vector<UINT> { DTN_DROPDOWN, DTN_CLOSEUP, DTN_DATETIMECHANGE }));
+}
+
+// The open calendar takes the keys: the arrows move its mark a day or a week, Page Up and Page
+// Down a month, Home and End to the month's ends, Enter chooses the marked day and Escape closes
+// the calendar alone, in a dialog too (whose Enter and Escape wait until it is closed).
+TEST_F(UiDateTime, OpenCalendarTakesArrowsPagesEnterAndEscapeBeforeTheDialog)
+{
+    struct Case
+    {
+        std::vector<int> keys;
+        int year, month, day;
+    } cases[] = {
+        { { VK_RIGHT }, 2024, 2, 29 },
+        { { VK_RIGHT, VK_RIGHT }, 2024, 3, 1 },
+        { { VK_UP }, 2024, 2, 21 },
+        { { VK_DOWN }, 2024, 3, 6 },
+        { { VK_NEXT }, 2024, 3, 28 },
+        { { VK_PRIOR, VK_PRIOR, VK_PRIOR }, 2023, 11, 28 },
+        { { VK_HOME, VK_LEFT }, 2024, 1, 31 },
+        { { VK_END }, 2024, 2, 29 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(picker.SetTime(COleDateTime(2024, 2, 28, 9, 30, 0)));
+        picker.SetFocus();
+        NullHost::PressKey(VK_F4), Pump();
+        ASSERT_NE(picker.GetMonthCalCtrl(), nullptr);
+        for (int key : c.keys)
+            NullHost::PressKey(key), Pump();
+        ASSERT_NE(picker.GetMonthCalCtrl(), nullptr) << "a key closed the calendar";
+        NullHost::PressKey(VK_RETURN), Pump();
+        EXPECT_EQ(picker.GetMonthCalCtrl(), nullptr);
+        const COleDateTime t = Time();
+        EXPECT_EQ(t.GetYear() * 10000 + t.GetMonth() * 100 + t.GetDay(), c.year * 10000 + c.month * 100 + c.day) << c.keys.front();
+    }
+
+    // In a dialog: Escape closes the calendar, keeps the date and leaves the dialog alone; Enter
+    // chooses without pressing the dialog's default button. Closed, the keys are the dialog's.
+    struct KeyDialog : CDialog
+    {
+        std::vector<const char*> ends;
+        void OnOK() override { ends.push_back("OK"); }
+        void OnCancel() override { ends.push_back("Cancel"); }
+    } dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kKeyDialog, &parent));
+    auto* inDialog = static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(kPickerId + 1));
+    ASSERT_NE(inDialog, nullptr);
+    ASSERT_TRUE(inDialog->SetTime(COleDateTime(2024, 2, 28, 0, 0, 0)));
+    inDialog->SetFocus();
+    for (int key : { VK_F4, VK_RIGHT, VK_ESCAPE })
+        NullHost::PressKey(key), Pump();
+    EXPECT_EQ(inDialog->GetMonthCalCtrl(), nullptr);
+    COleDateTime kept;
+    ASSERT_TRUE(inDialog->GetTime(kept));
+    EXPECT_EQ(kept.GetDay(), 28);
+    for (int key : { VK_F4, VK_RIGHT, VK_RETURN })
+        NullHost::PressKey(key), Pump();
+    ASSERT_TRUE(inDialog->GetTime(kept));
+    EXPECT_EQ(kept.GetDay(), 29);
+    EXPECT_TRUE(dialog.ends.empty()) << dialog.ends.front() << " while the calendar was open";
+    for (int key : { VK_RETURN, VK_ESCAPE })
+        NullHost::PressKey(key), Pump();
+    EXPECT_EQ(dialog.ends, (std::vector<const char*> { "OK", "Cancel" }));
+    dialog.DestroyWindow();
+}
+
+// Without a date nothing is highlighted, so the check box shows the focus.
+TEST_F(UiDateTime, WithoutADateTheCheckBoxShowsTheFocus)
+{
+    picker.SetTime(static_cast<LPSYSTEMTIME>(nullptr));
+    parent.SetFocus();
+    Pump();
+    const platform::Image without = testkit::Capture(picker.m_hWnd);
+    picker.SetFocus();
+    Pump();
+    const platform::Image with = testkit::Capture(picker.m_hWnd);
+    ASSERT_EQ(with.Width(), without.Width());
+    int differing = 0;
+    for (int y = 0; y < with.Height(); ++y)
+        for (int x = 0; x < 30; ++x)
+            differing += with.Pixel(x, y) != without.Pixel(x, y);
+    EXPECT_GT(differing, 10) << "no focus shows at the check box";
+    testkit::SaveForReview(with, "platform_date_picker_focused_without_date");
 }
 
 TEST_F(UiDateTime, UpDownStyleStepsTheFieldWithItsArrows)

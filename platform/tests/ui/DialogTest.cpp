@@ -357,6 +357,52 @@ TEST_F(UiDialogNavigation, AClickInsideAGroupBoxReachesTheControlBeneathIt)
     EXPECT_EQ(::WindowFromPoint(male), dlg.m_hWnd);
 }
 
+// A radio group is one tab stop on its checked button, also when more than one of its buttons
+// carries WS_TABSTOP, both ways round.
+TEST_F(UiDialogNavigation, TabEntersARadioGroupOnItsCheckedButtonOnly)
+{
+    dlg.CheckRadioButton(IDC_MALE, IDC_FEMALE, IDC_FEMALE);
+    HWND female = dlg.GetDlgItem(IDC_FEMALE)->m_hWnd;
+    ::SetWindowLongPtr(female, GWL_STYLE, ::GetWindowLongPtr(female, GWL_STYLE) | WS_TABSTOP);
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) {
+        Press(VK_TAB);
+        order.push_back(FocusId());
+    }
+    for (int i = 0; i < 3; ++i) {
+        NullHost::PressKeyWith(VK_TAB, { VK_SHIFT });
+        Pump();
+        order.push_back(FocusId());
+    }
+    EXPECT_EQ(order, (std::vector<int> { IDC_AGE, IDC_FEMALE, IDC_DISCHARGED, IDC_FEMALE, IDC_AGE, IDC_NAME }));
+}
+
+// A dialog whose first stop is a radio group that its initialisation sets opens with the focus
+// on the button it checked.
+TEST(UiDialogKeys, ADialogOpensWithTheFocusOnTheCheckedRadioButton)
+{
+    static const platform::DialogItem items[] = {
+        { "Button", "&All", IDC_MALE, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 7, 50, 10 },
+        { "Button", "&Range", IDC_FEMALE, BS_AUTORADIOBUTTON, 60, 7, 50, 10 },
+        { "Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 7, 24, 50, 14 },
+    };
+    static const platform::DialogTemplate range { 0, nullptr, WS_POPUP | WS_CAPTION, 0, 0, 0, 120, 45, "Range", nullptr, 0, items };
+    struct RangeDlg : CDialog
+    {
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            CheckRadioButton(IDC_MALE, IDC_FEMALE, IDC_FEMALE);
+            return TRUE;
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(range));
+    dialog.ShowWindow(SW_SHOW);
+    Pump();
+    EXPECT_EQ(FocusId(), IDC_FEMALE);
+    dialog.DestroyWindow();
+}
+
 TEST(UiDialogKeys, AMultiLineFieldTakesEnterButTabAndEscapeLeaveIt)
 {
     CDialog note(IDD_NOTE);

@@ -30,6 +30,7 @@
 #include <functional>
 #include <fstream>
 
+using platform::host::NullHost;
 using testkit::Pump;
 
 namespace {
@@ -540,6 +541,38 @@ TEST_F(UiFramework, PreviewPagesForwardAndBackAndCloses)
     EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_TRUE(frame->reBar.IsWindowVisible());
     EXPECT_FALSE(frame->statusBar.IsWindowVisible()); // hidden before, hidden after
+}
+
+// The preview's buttons by keys: Tab reaches each enabled one from the page, Shift+Tab goes
+// back, Alt and an underlined letter press its button, and Escape closes the preview.
+TEST_F(UiFramework, PreviewButtonsByTabAndByTheirLetters)
+{
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    CPrintPreview* preview = view->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    Pump();
+    ASSERT_EQ(::GetFocus(), preview->m_hWnd);
+    auto press = [](int key, std::initializer_list<int> with = {}) {
+        NullHost::PressKeyWith(key, with);
+        Pump();
+    };
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) {
+        press(VK_TAB);
+        order.push_back(::GetDlgCtrlID(::GetFocus()));
+    }
+    // On the first page Prev Page is disabled: Print, Next Page, Close and round again.
+    EXPECT_EQ(order, (std::vector<int> { AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_CLOSE }));
+    press(VK_TAB, { VK_SHIFT });
+    EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), AFX_ID_PREVIEW_NEXT);
+
+    press('N', { VK_MENU });
+    EXPECT_EQ(preview->GetCurrentPage(), 2u) << "Alt+N does not press Next Page";
+    press('V', { VK_MENU });
+    EXPECT_EQ(preview->GetCurrentPage(), 1u) << "Alt+V does not press Prev Page";
+    press(VK_ESCAPE);
+    EXPECT_EQ(view->GetPrintPreview(), nullptr) << "Escape does not close the preview";
+    EXPECT_TRUE(view->IsWindowVisible());
 }
 
 // ---- command line and closing ----

@@ -167,6 +167,26 @@ public:
     static SIZE Size() { return { 7 * kCellWidth + 4, kHeader + 7 * kCellHeight + 4 }; }
     int Year() const { return m_year; }
     int Month() const { return m_month; }
+    // The day the keyboard has marked (at first the picker's date).
+    const Stamp& Marked() const { return m_selected; }
+
+    // The keys of the open calendar (the picker keeps the focus and passes them on): the arrows
+    // move the mark a day or a week, Page Up and Page Down a month, Home and End to the first
+    // and last day of the month; the month shown follows the mark. False for other keys.
+    bool Key(int vk)
+    {
+        switch (vk) {
+        case VK_LEFT: MoveMark(-1); return true;
+        case VK_RIGHT: MoveMark(1); return true;
+        case VK_UP: MoveMark(-7); return true;
+        case VK_DOWN: MoveMark(7); return true;
+        case VK_PRIOR: TurnMark(-1); return true;
+        case VK_NEXT: TurnMark(1); return true;
+        case VK_HOME: MoveMark(1 - m_selected.day); return true;
+        case VK_END: MoveMark(DaysIn(m_selected.year, m_selected.month) - m_selected.day); return true;
+        default: return false;
+        }
+    }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -189,6 +209,40 @@ private:
         int index = m_year * 12 + (m_month - 1) + months;
         m_year = index / 12;
         m_month = index % 12 + 1;
+        Redraw();
+    }
+    void MoveMark(int days)
+    {
+        Stamp t = m_selected;
+        t.day += days;
+        while (t.day < 1) {
+            t.month = t.month == 1 ? 12 : t.month - 1;
+            t.year -= t.month == 12 ? 1 : 0;
+            t.day += DaysIn(t.year, t.month);
+        }
+        while (t.day > DaysIn(t.year, t.month)) {
+            t.day -= DaysIn(t.year, t.month);
+            t.month = t.month == 12 ? 1 : t.month + 1;
+            t.year += t.month == 1 ? 1 : 0;
+        }
+        Mark(t);
+    }
+    void TurnMark(int months)
+    {
+        Stamp t = m_selected;
+        int index = t.year * 12 + (t.month - 1) + months;
+        t.year = index / 12;
+        t.month = index % 12 + 1;
+        t.day = std::min(t.day, DaysIn(t.year, t.month));
+        Mark(t);
+    }
+    void Mark(const Stamp& t)
+    {
+        if (!t.Valid())
+            return;
+        m_selected = t;
+        m_year = t.year;
+        m_month = t.month;
         Redraw();
     }
     void Paint(CDC& dc) override;
@@ -217,7 +271,8 @@ public:
             if (IsWindow(m_calendar))
                 DestroyWindow(m_calendar);
             return 0;
-        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // With the calendar open every key is the calendar's: Enter chooses, Escape closes it.
+        case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (Dropped() ? DLGC_WANTALLKEYS : 0);
         case DTM_GETSYSTEMTIME:
             if (!lParam)
                 return GDT_ERROR;
@@ -483,11 +538,14 @@ private:
         if (message == WM_SYSKEYDOWN)
             return false;
         if (Dropped()) {
+            auto* calendar = ControlAs<CalendarWindow>(m_calendar);
             if (vk == VK_ESCAPE)
                 CloseUp();
-            else if (vk == VK_RETURN)
-                CalendarChose(m_value.year, m_value.month, m_value.day);
-            return vk == VK_ESCAPE || vk == VK_RETURN;
+            else if (vk == VK_RETURN && calendar)
+                CalendarChose(calendar->Marked().year, calendar->Marked().month, calendar->Marked().day);
+            else
+                return calendar && calendar->Key(vk);
+            return true;
         }
         switch (vk) {
         case VK_LEFT: MoveField(-1); return true;
@@ -590,6 +648,14 @@ private:
         // Without a date the fields stand greyed.
         COLORREF ink = (m_none || !Enabled()) ? GetSysColor(COLOR_GRAYTEXT) : dc.GetTextColor();
         auto rects = SegmentRects(dc);
+        // With the focus and no field to highlight (no date, the check box off), the check box
+        // shows the focus.
+        const bool fieldShown = !m_none && m_field >= 0 && m_field < static_cast<int>(m_segments.size());
+        if (HasFocus() && !fieldShown && !Dropped()) {
+            CRect focus = ShowNone() ? CheckRect() : CRect(TextLeft(), client.top + 3, ButtonRect().left - 2, client.bottom - 3);
+            focus.InflateRect(2, 2);
+            dc.DrawFocusRect(&focus);
+        }
         for (std::size_t i = 0; i < m_segments.size(); ++i) {
             bool selected = HasFocus() && !m_none && static_cast<int>(i) == m_field && !Dropped();
             if (selected)

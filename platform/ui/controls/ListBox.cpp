@@ -708,6 +708,14 @@ private:
             if (focus)
                 dc.DrawFocusRect(&r);
         }
+        // No item holds the focus (none chosen yet, an empty list): the list as a whole shows
+        // that it has it.
+        const bool caretShown = m_caret >= m_top && m_caret < Count() && ItemRect(m_caret).top < client.bottom;
+        if (HasFocus() && !m_combo && !caretShown) {
+            CRect all = client;
+            all.DeflateRect(1, 1);
+            dc.DrawFocusRect(&all);
+        }
     }
 
     // Tab stops are in dialog units (a quarter of the average character width); without any,

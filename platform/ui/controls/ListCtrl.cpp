@@ -1090,10 +1090,19 @@ private:
         SelectFont(dc);
         dc.SetBkMode(TRANSPARENT);
         int last = std::min(Count(), m_top + PerPage() + 1);
-        for (int i = m_top; i < last; ++i)
+        bool focusShown = false;
+        for (int i = m_top; i < last; ++i) {
             PaintRow(dc, i);
+            focusShown = focusShown || (At(i).state & LVIS_FOCUSED);
+        }
         if (m_exStyle & LVS_EX_GRIDLINES)
             PaintGrid(dc, client);
+        // No row in sight holds the focus (none chosen yet, an empty list): the list as a whole
+        // shows that it has it.
+        if (HasFocus() && !focusShown) {
+            CRect rows(client.left + 1, client.top + m_headerHeight + 1, client.right - 1, client.bottom - 1);
+            dc.DrawFocusRect(&rows);
+        }
     }
 
     bool ShowsSelection() const { return HasFocus() || (Style() & LVS_SHOWSELALWAYS); }

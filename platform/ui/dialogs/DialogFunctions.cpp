@@ -321,7 +321,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tmpl, HWND parent, CWnd* obj
             dialog->SetDefaultId(item.id);
     }
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) && IsWindow(hwnd) && first && IsWindow(first))
+    // The first stop again once the dialog has set its controls up: a radio group's stop is the
+    // button it checked.
+    if (SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) && IsWindow(hwnd) &&
+        (first = GetNextDlgTabItem(hwnd, nullptr, FALSE)) != nullptr && IsWindow(first))
         SetDialogFocus(hwnd, first);
     if (IsWindow(hwnd) && child && visible)
         ShowWindow(hwnd, SW_SHOWNA);
@@ -334,6 +337,26 @@ using namespace platform::ui;
 
 // ---- navigation ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The group of the control at `it`: from the last WS_GROUP control at or before it to the next
+// WS_GROUP, never across into another child dialog or out of one.
+std::vector<HWND> GroupAround(const std::vector<HWND>& controls, std::vector<HWND>::const_iterator it)
+{
+    HWND home = GetParent(*it);
+    auto first = it;
+    while (first != controls.begin() && !(StyleOf(*first) & WS_GROUP) && GetParent(*(first - 1)) == home)
+        --first;
+    auto last = it + 1;
+    while (last != controls.end() && !(StyleOf(*last) & WS_GROUP) && GetParent(*last) == home)
+        ++last;
+    return std::vector<HWND>(first, last);
+}
+
+bool IsRadio(HWND hwnd) { return (CodeOf(hwnd) & DLGC_RADIOBUTTON) != 0; }
+
+} // namespace
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
     auto controls = Controls(dialog);
@@ -342,11 +365,24 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
         return nullptr;
     HWND from = control ? ControlOfFocus(dialog, control) : nullptr;
     int start = from ? static_cast<int>(std::find(controls.begin(), controls.end(), from) - controls.begin()) : (previous ? 0 : n - 1);
+    // A group of radio buttons is one stop, whichever of its buttons carry WS_TABSTOP: the Tab
+    // key leaves it as a whole and enters it on its checked button.
+    std::vector<HWND> fromGroup;
+    if (from && IsRadio(from))
+        fromGroup = GroupAround(controls, std::find(controls.begin(), controls.end(), from));
     for (int k = 1; k <= n; ++k) {
         int i = ((start + (previous ? -k : k)) % n + n) % n;
         HWND c = controls[i];
-        if (Usable(c) && (StyleOf(c) & WS_TABSTOP))
+        if (!Usable(c) || !(StyleOf(c) & WS_TABSTOP))
+            continue;
+        if (!IsRadio(c))
             return c;
+        if (std::find(fromGroup.begin(), fromGroup.end(), c) != fromGroup.end())
+            continue;
+        for (HWND member : GroupAround(controls, controls.begin() + i))
+            if (Usable(member) && IsRadio(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                return member;
+        return c;
     }
     return from;
 }
@@ -357,18 +393,9 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     auto it = std::find(controls.begin(), controls.end(), ControlOfFocus(dialog, control));
     if (it == controls.end())
         return nullptr;
-    // The group: from the last WS_GROUP control at or before this one to the next WS_GROUP,
-    // never across into another child dialog or out of one.
-    HWND home = GetParent(*it);
-    auto first = it;
-    while (first != controls.begin() && !(StyleOf(*first) & WS_GROUP) && GetParent(*(first - 1)) == home)
-        --first;
-    auto last = it + 1;
-    while (last != controls.end() && !(StyleOf(*last) & WS_GROUP) && GetParent(*last) == home)
-        ++last;
-    std::vector<HWND> group(first, last);
+    std::vector<HWND> group = GroupAround(controls, it);
     int n = static_cast<int>(group.size());
-    int start = static_cast<int>(it - first);
+    int start = static_cast<int>(std::find(group.begin(), group.end(), *it) - group.begin());
     for (int k = 1; k <= n; ++k) {
         HWND c = group[((start + (previous ? -k : k)) % n + n) % n];
         if (Usable(c))

@@ -301,7 +301,8 @@ void CFrameWnd::OnClose()
     // request comes again once they have returned.
     if (app && app->m_pMainWnd == this && platform::msg::ModalLoopDepth() > 0) {
         platform::msg::CancelModalLoops();
-        PostMessage(WM_CLOSE);
+        const MSG* request = GetCurrentMessage();
+        PostMessage(WM_CLOSE, request ? request->wParam : 0, request ? request->lParam : 0);
         return;
     }
     CDocument* doc = GetActiveDocument();

@@ -3,10 +3,12 @@
 
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/ui/dialogs/DialogFunctions.h"
 #include "platform/ui/framework/FrameWnd.h"
 #include "platform/ui/framework/View.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,9 +36,11 @@ const platform::MessageMap* CPrintPreview::GetThisMessageMap()
         Message<WM_ERASEBKGND, &CPrintPreview::OnEraseBkgnd>(),
         Message<WM_SIZE, &CPrintPreview::OnSize>(),
         Message<WM_KEYDOWN, &CPrintPreview::OnKeyDown>(),
+        Message<WM_GETDLGCODE, &CPrintPreview::OnGetDlgCode>(),
         Command<&CPrintPreview::OnNextPage>(AFX_ID_PREVIEW_NEXT),
         Command<&CPrintPreview::OnPrevPage>(AFX_ID_PREVIEW_PREV),
         Command<&CPrintPreview::OnPreviewClose>(AFX_ID_PREVIEW_CLOSE),
+        Command<&CPrintPreview::OnPreviewClose>(IDCANCEL), // Escape on a button
         Command<&CPrintPreview::OnPreviewPrint>(AFX_ID_PREVIEW_PRINT),
     };
     static constexpr platform::MessageMap kMap { &CWnd::GetThisMessageMap, kEntries };
@@ -68,7 +72,7 @@ BOOL CPrintPreview::Start(CFrameWnd* pFrame)
         return FALSE;
     }
     auto makeButton = [&](CButton& button, LPCTSTR text, UINT id) {
-        button.Create(text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, kButtonHeight), this, id);
+        button.Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(0, 0, kButtonWidth, kButtonHeight), this, id);
     };
     makeButton(m_print, "&Print...", AFX_ID_PREVIEW_PRINT);
     makeButton(m_next, "&Next Page", AFX_ID_PREVIEW_NEXT);
@@ -93,10 +97,15 @@ void CPrintPreview::LayoutButtons()
 void CPrintPreview::UpdateButtons()
 {
     UINT page = m_info->m_nCurPage;
-    if (m_next.GetSafeHwnd())
-        m_next.EnableWindow(page < GetPageCount());
-    if (m_prev.GetSafeHwnd())
-        m_prev.EnableWindow(page > m_info->GetMinPage());
+    const std::pair<CButton*, bool> buttons[] = { { &m_next, page < GetPageCount() }, { &m_prev, page > m_info->GetMinPage() } };
+    for (const auto& [button, enabled] : buttons) {
+        if (!button->GetSafeHwnd())
+            continue;
+        // A button about to be disabled hands the focus to the page, so the keys keep working.
+        if (!enabled && ::GetFocus() == button->m_hWnd)
+            SetFocus();
+        button->EnableWindow(enabled);
+    }
 }
 
 void CPrintPreview::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(m_info->m_nCurPage < GetPageCount()); }
@@ -148,6 +157,20 @@ void CPrintPreview::OnKeyDown(UINT nChar, UINT, UINT)
     default: break;
     }
 }
+
+// The buttons work as in a dialog: Tab and Shift+Tab go through them, a button's underlined
+// letter (with Alt, or alone where no text is typed) presses it, Enter the one with the focus
+// and Escape closes the preview.
+BOOL CPrintPreview::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST || !m_hWnd ||
+        (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)))
+        return CWnd::PreTranslateMessage(pMsg);
+    return ::IsDialogMessage(m_hWnd, pMsg);
+}
+
+// The page keys are the preview's own; its letters are the buttons'.
+UINT CPrintPreview::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
 void CPrintPreview::PostNcDestroy()
 {

@@ -1,6 +1,6 @@
 // CPrintPreview: the print-preview window. It covers the frame's client area (bars and view) and
 // shows one page of the view's print job scaled to fit, with Print, Next Page, Prev Page and
-// Close buttons. Pages are drawn by the view's OnPrint on a screen bitmap whose mapping turns the
+// Close buttons, reached by Tab and by their underlined letters as in a dialog. Pages are drawn by the view's OnPrint on a screen bitmap whose mapping turns the
 // printer's page (its size from a printer DC in the job's mode) into the preview's pixels, so the
 // view draws in printer units exactly as when it prints. Closing ends the preview
 // (OnEndPrinting) and shows the frame's children again.
@@ -48,6 +48,8 @@ public:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    UINT OnGetDlgCode();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void PostNcDestroy() override;
