@@ -76,7 +76,11 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool hasMenu, bool topLevel);
 // Remembers `active` as the last active window of its root owner's tree (GetLastActivePopup).
 void NoteActivePopup(HWND active);
 // Focus, capture, activation and mouse tracking forget a window that goes away or is disabled.
-void ForgetInputWindow(HWND hwnd, bool destroying);
+// A disabled window loses the focus only when it has it itself: a control of a disabled dialog
+// keeps it, so that the dialog still finds it when a modal window over it takes the activation
+// (and saves it for its return), as the classic system does.
+enum class InputWindowChange { Destroyed, Hidden, Disabled };
+void ForgetInputWindow(HWND hwnd, InputWindowChange change);
 
 } // namespace platform::msg
 
