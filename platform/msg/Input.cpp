@@ -179,7 +179,7 @@ void ForgetInputWindow(HWND hwnd, InputWindowChange change)
     {
         std::lock_guard lock(s_inputLock);
         auto inside = [&](HWND w) { return w && (w == hwnd || IsChild(hwnd, w)); };
-        hadFocus = change == InputWindowChange::Disabled ? s_focus == hwnd : inside(s_focus);
+        hadFocus = change != InputWindowChange::Disabled && inside(s_focus);
         hadCapture = inside(s_capture);
         if (destroying) {
             if (hadFocus)
@@ -642,9 +642,9 @@ bool platform::msg::RouteInput(const InputEvent& e, RoutedInput* routed)
     case Kind::Key: {
         HWND focus = GetFocus();
         HWND target = KeyTarget();
-        // Keys for a disabled top-level (the owner of a modal window, whose control keeps the
-        // focus under it) go nowhere.
-        if (!target || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
+        // Keys for a disabled window, or one of a disabled top-level (the owner of a modal
+        // window, whose control keeps the focus under it), go nowhere.
+        if (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
             return false;
         // Alt combinations, and keys while no window has the focus, are system keys.
         bool system = (e.alt && !e.ctrl) || !focus;
@@ -657,7 +657,7 @@ bool platform::msg::RouteInput(const InputEvent& e, RoutedInput* routed)
     }
     case Kind::Character: {
         HWND focus = GetFocus();
-        if (!focus || !IsWindowEnabled(GetAncestor(focus, GA_ROOT)))
+        if (!focus || !IsWindowEnabled(focus) || !IsWindowEnabled(GetAncestor(focus, GA_ROOT)))
             return false;
         routed->msg = MSG { focus, WM_CHAR, e.character, 1, e.time, e.pt };
         return true;

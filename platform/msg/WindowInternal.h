@@ -76,9 +76,10 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool hasMenu, bool topLevel);
 // Remembers `active` as the last active window of its root owner's tree (GetLastActivePopup).
 void NoteActivePopup(HWND active);
 // Focus, capture, activation and mouse tracking forget a window that goes away or is disabled.
-// A disabled window loses the focus only when it has it itself: a control of a disabled dialog
-// keeps it, so that the dialog still finds it when a modal window over it takes the activation
-// (and saves it for its return), as the classic system does.
+// A disabled window keeps the focus, as in the classic system (keys to it go nowhere meanwhile):
+// a control of a dialog disabled under a modal window is still there for the dialog to save when
+// the modal window takes the activation, and a button disabled for a moment while its list is
+// filled again takes the keys again once enabled.
 enum class InputWindowChange { Destroyed, Hidden, Disabled };
 void ForgetInputWindow(HWND hwnd, InputWindowChange change);
 

@@ -282,6 +282,8 @@ protected:
         records.ShowWindow(SW_SHOW);
         ASSERT_TRUE(GtkHost::IsRunning());
         ASSERT_TRUE(testkit::PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(records.m_hWnd); }));
+        recordsWindow = testkit::WaitForWindow("^Ward Records$");
+        ASSERT_NE(recordsWindow, 0u);
     }
     void TearDown() override
     {
@@ -308,8 +310,12 @@ protected:
             ASSERT_EQ(user.failure, "");
             ASSERT_TRUE(user.Done());
         }
-        EXPECT_TRUE(testkit::PumpDisplayUntil([&] { return GetActiveWindow() == records.m_hWnd && GetFocus() == opener; }))
-            << "the active window is " << GetActiveWindow() << ", the focus on " << GetFocus();
+        // The window manager has made the dialog active again (the keys go there), and in it the
+        // button has the focus.
+        EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
+            return testkit::ActiveWindow() == recordsWindow && GetActiveWindow() == records.m_hWnd && GetFocus() == opener;
+        })) << "the active window is " << GetActiveWindow() << " (on the display " << testkit::ActiveWindow()
+            << "), the focus on " << GetFocus();
         ASSERT_TRUE(testkit::PressKeys({ "x" }));
         EXPECT_TRUE(testkit::PumpDisplayUntil([&] { return !spy.MessagesOf('X').empty(); }))
             << "the typed key did not reach the button";
@@ -317,6 +323,7 @@ protected:
     }
 
     CRecordsDlg records;
+    testkit::XWindow recordsWindow { 0 };
 };
 
 TEST_F(ModalFocusOnDisplay, AChildDialogClosedEveryWayGivesTheKeyboardBackToItsButton)
