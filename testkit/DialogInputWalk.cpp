@@ -15,6 +15,7 @@
 #include "platform/ui/controls/TabCtrl.h"
 #include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "platform/ui/framework/FormView.h"
 #include "testkit/Pump.h"
 #include "testkit/TestWindow.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -251,26 +254,66 @@ private:
 
 // ---- what a click opens --------------------------------------------------------------------------------
 
-// While it lives: a modal dialog that a click opens is closed again with its close box once its
-// loop waits, message boxes get the answer that changes nothing, common dialogs are cancelled.
+// The ways a user closes a modal window, each tried in turn on the windows a control opens.
+enum class CloseWay { Button, Escape, AltF4, Mnemonic };
+constexpr CloseWay kCloseWays[] = { CloseWay::Button, CloseWay::Escape, CloseWay::AltF4, CloseWay::Mnemonic };
+
+const char* NameOf(CloseWay way)
+{
+    switch (way) {
+    case CloseWay::Button:
+        return "its button";
+    case CloseWay::Escape:
+        return "Escape";
+    case CloseWay::AltF4:
+        return "Alt+F4";
+    default:
+        return "its button's mnemonic";
+    }
+}
+
+// The button of a modal window that changes nothing: Cancel, else No, else OK standing alone
+// (a message box that only tells); null when there is none.
+HWND ButtonThatChangesNothing(HWND modal)
+{
+    for (int id : { IDCANCEL, IDNO }) {
+        HWND button = ::GetDlgItem(modal, id);
+        if (Usable(button) && ClassOf(button) == "Button")
+            return button;
+    }
+    if (auto* box = dynamic_cast<CMessageBoxDialog*>(CWnd::FromHandlePermanent(modal)))
+        if (box->Buttons().size() == 1)
+            return ::GetDlgItem(modal, box->Buttons().front());
+    return nullptr;
+}
+
+// The letter after the '&' of a button's text, 0 when it has none.
+int MnemonicOf(HWND button)
+{
+    const std::string text = TextOf(button);
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
+
+// While it lives: a modal dialog or message box that a click opens is closed again the chosen
+// way once its loop waits (where that way cannot close it, with the button that changes nothing,
+// then its close box), so no question a click asks is ever answered yes; message boxes are the
+// drawn ones, common dialogs are cancelled.
 class OpenedWindows
 {
 public:
-    OpenedWindows() : m_before(VisibleTopLevels())
+    explicit OpenedWindows(CloseWay way) : m_way(way), m_before(VisibleTopLevels())
     {
-        platform::msg::ResetMessageBoxScript();
+        platform::ui::InstallDrawnMessageBoxes();
         platform::msg::ResetCommonDialogScript();
-        for (int i = 0; i < 16; ++i)
-            platform::msg::ScriptMessageBoxAnswer([](const platform::msg::MessageBoxRequest& box) {
-                switch (box.Buttons()) {
-                case MB_YESNO:
-                    return IDNO;
-                case MB_OK:
-                    return IDOK;
-                default:
-                    return IDCANCEL;
-                }
-            });
         m_timer.CreateTop(CRect(0, 0, 1, 1), WS_POPUP);
         m_timer.onMessage = [this](UINT message, WPARAM, LPARAM, LRESULT& result) {
             if (message != WM_TIMER)
@@ -285,6 +328,7 @@ public:
     {
         m_timer.KillTimer(1);
         m_timer.DestroyWindow();
+        platform::msg::SetMessageBoxService(nullptr);
         platform::msg::ResetMessageBoxScript();
         platform::msg::ResetCommonDialogScript();
     }
@@ -301,6 +345,10 @@ public:
         return popups;
     }
 
+    // The modal windows closed meanwhile (described), and whether a common dialog was asked for.
+    const std::vector<std::string>& ClosedModals() const { return m_closed; }
+    bool AskedCommonDialog() { return !platform::msg::TakeShownCommonDialogs().empty(); }
+
 private:
     void CloseModal()
     {
@@ -310,18 +358,107 @@ private:
         if (m_closing != active) {
             m_closing = active;
             m_tries = 0;
+            m_closed.push_back(Describe(active) + " \"" + TextOf(active) + '"');
         }
-        // The close box first; a dialog that ignores it is ended.
-        if (++m_tries < 5)
-            ::PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-            ::EndDialog(active, IDCANCEL);
+        // One try a tick: the input a try injects is taken before the next tick.
+        HWND button = ButtonThatChangesNothing(active);
+        switch (m_tries++) {
+        case 0:
+            if (m_way == CloseWay::Escape) {
+                NullHost::PressKey(VK_ESCAPE);
+                return;
+            }
+            if (m_way == CloseWay::AltF4) {
+                NullHost::PressKeyWith(VK_F4, { VK_MENU });
+                return;
+            }
+            if (m_way == CloseWay::Mnemonic && button && MnemonicOf(button)) {
+                NullHost::PressKeyWith(MnemonicOf(button), { VK_MENU });
+                return;
+            }
+            [[fallthrough]];
+        case 1:
+            if (button) {
+                const CPoint centre = CentreOf(button);
+                NullHost::MoveMouse(centre.x, centre.y);
+                NullHost::MouseDown(centre.x, centre.y);
+                NullHost::MouseUp(centre.x, centre.y);
+                return;
+            }
+            [[fallthrough]];
+        default:
+            // The close box; a dialog that ignores it is ended.
+            if (m_tries < 6)
+                ::PostMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+            else
+                ::EndDialog(active, IDCANCEL);
+        }
     }
 
+    CloseWay m_way;
     std::set<HWND> m_before;
     RecordingWnd m_timer;
     HWND m_closing{nullptr};
     int m_tries{0};
+    std::vector<std::string> m_closed;
+};
+
+// The key messages a window got, heard ahead of its own procedure.
+class KeySpy
+{
+public:
+    explicit KeySpy(HWND target) : m_target(target)
+    {
+        m_original = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(target, GWLP_WNDPROC));
+        Spies()[target] = this;
+        ::SetWindowLongPtr(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
+    }
+    ~KeySpy()
+    {
+        if (::IsWindow(m_target) &&
+            reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_target, GWLP_WNDPROC)) == &Proc)
+            ::SetWindowLongPtr(m_target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
+        Spies().erase(m_target);
+    }
+    KeySpy(const KeySpy&) = delete;
+    KeySpy& operator=(const KeySpy&) = delete;
+
+    // The key messages (WM_KEYDOWN, WM_SYSKEYDOWN) of `vk` heard so far.
+    std::vector<UINT> Heard(int vk) const
+    {
+        std::vector<UINT> out;
+        for (const auto& [message, key] : m_heard)
+            if (key == vk)
+                out.push_back(message);
+        return out;
+    }
+
+private:
+    static std::map<HWND, KeySpy*>& Spies()
+    {
+        static std::map<HWND, KeySpy*> spies;
+        return spies;
+    }
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto it = Spies().find(hwnd);
+        if (it == Spies().end())
+            return ::DefWindowProc(hwnd, message, wParam, lParam);
+        KeySpy* spy = it->second;
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+            spy->m_heard.emplace_back(message, static_cast<int>(wParam));
+        const WNDPROC original = spy->m_original;
+        if (message == WM_NCDESTROY) {
+            ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            Spies().erase(it);
+            spy->m_target = nullptr;
+        }
+        return ::CallWindowProc(original, hwnd, message, wParam, lParam);
+    }
+
+    HWND m_target;
+    WNDPROC m_original{nullptr};
+    std::vector<std::pair<UINT, int>> m_heard;
 };
 
 // ---- the walk ----------------------------------------------------------------------------------------
@@ -595,9 +732,10 @@ private:
 
         bool took = false;
         bool closedDialog = false;
+        bool openedModal = false;
         {
             ParentSpy spy(::GetParent(hwnd));
-            OpenedWindows opened;
+            OpenedWindows opened(kCloseWays[0]);
             ++m_figures.clicked;
             ClickAt(centre);
             closedDialog = !RootOpen();
@@ -631,6 +769,20 @@ private:
                       ')');
             }
             CloseTheOpenedWindows(opened, what);
+            openedModal = !closedDialog && ::IsWindow(hwnd) && KeyboardBack(hwnd, opened, kCloseWays[0], what);
+        }
+        // What the click opens is closed the other ways too, by clicks beside the first (not
+        // taken for a double click).
+        if (openedModal && (takes == Takes::Command || takes == Takes::Focus)) {
+            CRect rect;
+            ::GetWindowRect(hwnd, &rect);
+            for (size_t step = 1; step < std::size(kCloseWays) && RootOpen() && Usable(hwnd); ++step) {
+                OpenedWindows opened(kCloseWays[step]);
+                ClickAt(CPoint(centre.x + (rect.Width() > 24 ? 3 * static_cast<int>(step) : 0), centre.y));
+                if (!RootOpen() || !::IsWindow(hwnd))
+                    break;
+                KeyboardBack(hwnd, opened, kCloseWays[step], what);
+            }
         }
         if (took && !closedDialog && ::IsWindow(hwnd))
             PutBack(hwnd, takes, checkBefore, radioBefore, centre);
@@ -775,6 +927,31 @@ private:
         auto day = [](const SYSTEMTIME& d) { return (d.wYear * 12 + d.wMonth) * 32 + d.wDay; };
         return !((limits & GDTR_MIN) && day(t) < day(range[0])) &&
                !((limits & GDTR_MAX) && day(t) > day(range[1]));
+    }
+
+    // After the modal windows a click opened have closed (or a desktop dialog answered), the
+    // focus is back on the control and a key typed reaches it as a plain key. False when the
+    // click opened none.
+    bool KeyboardBack(HWND hwnd, OpenedWindows& opened, CloseWay way, const std::string& what)
+    {
+        const bool modal = !opened.ClosedModals().empty();
+        if (!modal && !opened.AskedCommonDialog())
+            return false;
+        ++m_figures.modalsClosed;
+        const std::string after = "after " +
+                                  (modal ? opened.ClosedModals().front() + " closed by " + NameOf(way)
+                                         : std::string("a desktop dialog it opens was cancelled"));
+        HWND focus = ::GetFocus();
+        if (!IsSelfOrInside(hwnd, focus)) {
+            Fault(what + ": " + after + ", the focus is on " + Describe(focus) + ", not on the control");
+            return true;
+        }
+        KeySpy keys(focus);
+        NullHost::PressKey(VK_SHIFT);
+        Pump();
+        if (keys.Heard(VK_SHIFT) != std::vector<UINT>{WM_KEYDOWN})
+            Fault(what + ": " + after + ", a key typed does not reach it as a plain key");
+        return true;
     }
 
     // Lists and palettes that a click opened hold the mouse: a click outside closes them.
@@ -1033,11 +1210,14 @@ void WalkEveryDialog(const std::string& program, const std::vector<DialogWalk>& 
         all.clicked += figures.clicked;
         all.missed += figures.missed;
         all.tabStops += figures.tabStops;
+        all.modalsClosed += figures.modalsClosed;
         all.templates.insert(figures.templates.begin(), figures.templates.end());
     }
     std::cout << program << ": " << walks.size() << " dialogs opened (" << all.templates.size()
               << " templates with their pages and child dialogs), " << all.clicked << " controls clicked ("
-              << all.missed << " did not take the click), " << all.tabStops << " tab stops walked\n";
+              << all.missed << " did not take the click), " << all.modalsClosed
+              << " modal windows and desktop dialogs closed under the keyboard's check, " << all.tabStops
+              << " tab stops walked\n";
     std::set<UINT> expected = RegisteredDialogTemplates();
     for (UINT elsewhere : walkedElsewhere)
         expected.erase(elsewhere);

@@ -12,9 +12,13 @@
 //   - drop-down list: its list opened (a click outside closes it again);
 //   - everything else (edits, lists, sliders, date pickers, the programs' own controls): the
 //     focus went to it.
-// Labels and group boxes are not clicked. A click that opens a modal dialog gets it closed
-// again (its close box); a message box gets the answer that changes nothing (No, Cancel or OK)
-// and a common dialog is cancelled, so no question a click asks is ever answered yes. A click that closes the
+// Labels and group boxes are not clicked. A click that opens a modal dialog or a message box
+// (drawn, as on a display) gets it closed again with the button that changes nothing (Cancel,
+// No, or OK standing alone), and a common dialog is cancelled, so no question a click asks is
+// ever answered yes. Such a control is clicked four times, its windows closed by that button,
+// Escape, Alt+F4 and the button's mnemonic in turn (a way that cannot close a window falls back
+// to the button, then the close box); after each the focus must be back on the control and a
+// key typed must reach it as a plain key (not a system key). A click that closes the
 // dialog (OK, Close) counts when it sent its command, and the dialog is opened again for the next control.
 // Controls that a click enables (Edit once a row is chosen) are clicked right after it.
 //
@@ -75,6 +79,7 @@ struct WalkFigures
     int clicked{0};           // controls clicked (tabs of tab controls included)
     int missed{0};            // of those, the ones that did not take the click
     int tabStops{0};          // tab stops the rounds of Tab went through, summed over the pages
+    int modalsClosed{0};      // clicks whose modal windows or desktop dialogs closed, the keyboard checked after
     std::set<UINT> templates; // the dialog templates walked (the dialog, its child dialogs, pages)
     std::vector<std::string> faults;
 };

@@ -457,6 +457,14 @@ std::vector<XWindow> StackingOrder()
     return WindowIds(out);
 }
 
+XWindow ActiveWindow()
+{
+    std::string out;
+    RunTool({ "xprop", "-root", "_NET_ACTIVE_WINDOW" }, out);
+    std::vector<XWindow> ids = WindowIds(out);
+    return ids.empty() ? 0 : ids.front();
+}
+
 XWindow TransientFor(XWindow window)
 {
     std::string out;

@@ -131,6 +131,8 @@ CRect WindowOnScreen(XWindow window);
 CRect FrameOnScreen(XWindow window);
 // The managed windows from the bottom to the top, as the window manager stacks them.
 std::vector<XWindow> StackingOrder();
+// The window the window manager has made active (the one that gets the keys), 0 when none.
+XWindow ActiveWindow();
 // The window `window` is transient for (its owner), 0 when none.
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).

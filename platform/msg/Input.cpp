@@ -172,13 +172,14 @@ void NoteInputRetrieved(const MSG& msg)
     }
 }
 
-void ForgetInputWindow(HWND hwnd, bool destroying)
+void ForgetInputWindow(HWND hwnd, InputWindowChange change)
 {
+    const bool destroying = change == InputWindowChange::Destroyed;
     bool hadFocus = false, hadCapture = false;
     {
         std::lock_guard lock(s_inputLock);
         auto inside = [&](HWND w) { return w && (w == hwnd || IsChild(hwnd, w)); };
-        hadFocus = inside(s_focus);
+        hadFocus = change != InputWindowChange::Disabled && inside(s_focus);
         hadCapture = inside(s_capture);
         if (destroying) {
             if (hadFocus)
@@ -641,7 +642,9 @@ bool platform::msg::RouteInput(const InputEvent& e, RoutedInput* routed)
     case Kind::Key: {
         HWND focus = GetFocus();
         HWND target = KeyTarget();
-        if (!target)
+        // Keys for a disabled window, or one of a disabled top-level (the owner of a modal
+        // window, whose control keeps the focus under it), go nowhere.
+        if (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT)))
             return false;
         // Alt combinations, and keys while no window has the focus, are system keys.
         bool system = (e.alt && !e.ctrl) || !focus;
@@ -654,7 +657,7 @@ bool platform::msg::RouteInput(const InputEvent& e, RoutedInput* routed)
     }
     case Kind::Character: {
         HWND focus = GetFocus();
-        if (!focus)
+        if (!focus || !IsWindowEnabled(focus) || !IsWindowEnabled(GetAncestor(focus, GA_ROOT)))
             return false;
         routed->msg = MSG { focus, WM_CHAR, e.character, 1, e.time, e.pt };
         return true;

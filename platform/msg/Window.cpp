@@ -219,7 +219,7 @@ void FreeWindowsOfEndedThread(const std::vector<HWND>& windows)
                 continue;
             topLevel = IsTopLevelRecord(*r);
         }
-        ForgetInputWindow(*it, true);
+        ForgetInputWindow(*it, InputWindowChange::Destroyed);
         if (topLevel)
             NotifyTopLevel(*it, TopLevelEvent::Destroyed);
         FreeRecord(*it);
@@ -508,7 +508,7 @@ BOOL DestroyWindow(HWND hwnd)
 
     bool wasActive = GetActiveWindow() == hwnd;
     for (HWND h : tree)
-        ForgetInputWindow(h, true);
+        ForgetInputWindow(h, InputWindowChange::Destroyed);
     if (wasActive && owner && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
         SetActiveWindow(owner);
     else if (wasActive)
@@ -658,7 +658,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     });
     if (changed) {
         if (!enable)
-            ForgetInputWindow(hwnd, false);
+            ForgetInputWindow(hwnd, InputWindowChange::Disabled);
         SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     }
     return wasDisabled ? TRUE : FALSE;
@@ -1177,7 +1177,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             NotifyTopLevel(hwnd, nowVisible ? TopLevelEvent::Shown : TopLevelEvent::Hidden);
     }
     if (!nowVisible && wasVisible)
-        ForgetInputWindow(hwnd, false);
+        ForgetInputWindow(hwnd, InputWindowChange::Hidden);
     return TRUE;
 }
 

@@ -76,7 +76,12 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool hasMenu, bool topLevel);
 // Remembers `active` as the last active window of its root owner's tree (GetLastActivePopup).
 void NoteActivePopup(HWND active);
 // Focus, capture, activation and mouse tracking forget a window that goes away or is disabled.
-void ForgetInputWindow(HWND hwnd, bool destroying);
+// A disabled window keeps the focus, as in the classic system (keys to it go nowhere meanwhile):
+// a control of a dialog disabled under a modal window is still there for the dialog to save when
+// the modal window takes the activation, and a button disabled for a moment while its list is
+// filled again takes the keys again once enabled.
+enum class InputWindowChange { Destroyed, Hidden, Disabled };
+void ForgetInputWindow(HWND hwnd, InputWindowChange change);
 
 } // namespace platform::msg
 

@@ -185,6 +185,27 @@ TEST_F(ReviewPrinting, ThePreviewShowsTheSamePages)
     EXPECT_EQ(m_station.View()->GetPrintPreview(), nullptr);
 }
 
+// Escape leaves the preview, and the keys go back to the form's control that had them.
+TEST_F(ReviewPrinting, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
+{
+    ShowStudy(kRecords);
+    m_answer.start = 0;
+    m_answer.end = 21;
+    m_station.View()->SetFocus();
+    ReviewStation::Pump();
+    const HWND before = ::GetFocus();
+    ASSERT_TRUE(before != nullptr && ::IsChild(m_station.View()->m_hWnd, before));
+    m_station.View()->OnReviewPreview();
+    ReviewStation::Pump();
+    CPrintPreview* preview = m_station.View()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(::GetFocus(), preview->m_hWnd);
+    platform::host::NullHost::PressKey(VK_ESCAPE);
+    ReviewStation::Pump();
+    EXPECT_EQ(m_station.View()->GetPrintPreview(), nullptr);
+    EXPECT_EQ(::GetFocus(), before);
+}
+
 // A user previews the trend from the toolbar and prints from the preview's "Print...": the print
 // dialog opens and the same pages go to the printer. The framework's print command sent to the
 // view prints the chosen job too.

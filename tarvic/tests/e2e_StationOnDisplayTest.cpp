@@ -68,7 +68,8 @@ using Clock = std::chrono::steady_clock;
 
 // ==== the full-screen station's fixed places on the 1024x768 screen ==============================
 
-// The toolbar's "Configuration" button.
+// The toolbar's "Patient Manager" and "Configuration" buttons.
+constexpr POINT kToolbarPatientManager{705, 32};
 constexpr POINT kToolbarConfiguration{771, 32};
 // The caption buttons of the one bed's tile (the grid shows one tile).
 constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
@@ -935,6 +936,101 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
                                   id.substr(8, 2) + ":" + id.substr(10, 2) + ":" + id.substr(12, 2);
         EXPECT_EQ(printed.find(start), std::string::npos) << "A's record start " << start << " printed\n" << printed;
     }
+}
+
+// ---- the keyboard after a dialog closes -------------------------------------------------------
+
+// The first row of a report list of a dialog on the screen.
+CPoint FirstRow(UINT dialogId, int listId, const CRect& dialog)
+{
+    const CRect list = ControlRect(dialogId, listId) + dialog.TopLeft();
+    return CPoint(list.left + 40, list.top + 27);
+}
+
+// When what a button opened closes (a dialog by Save and Yes, Escape or Alt+F4, the desktop's
+// folder picker by Escape), the keyboard is back on that button: Space opens it again.
+TEST_F(StationOnDisplay, AfterADialogClosesTheKeyboardIsOnTheButtonThatOpenedIt)
+{
+    {
+        KTAdo database;
+        ASSERT_TRUE(OpenDatabase(database));
+        TBLPatient patient(&database);
+        patient.P_ID = "P-0001";
+        patient.P_FIRST_NAME = "ANNA";
+        patient.P_LAST_NAME = "BERG";
+        patient.P_REG_DATE = COleDateTime::GetCurrentTime();
+        patient.P_EDIT_DATE = patient.P_REG_DATE;
+        patient.P_BIRTHDAY = patient.P_LMP = patient.P_EDC = COleDateTime(1000, 1, 1, 0, 0, 0);
+        patient.P_GR = patient.P_PA = -1;
+        ASSERT_EQ(patient.Add(), 1);
+        TBLUser user(&database);
+        user.M_ID = "NURSE3";
+        user.M_NAME = "KIM";
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = 1;
+        user.M_REG_DATE = user.M_EDIT_DATE = patient.P_REG_DATE;
+        ASSERT_EQ(user.Add(), 1);
+    }
+    ASSERT_TRUE(StartStationAlone());
+    // Once the window under the closed one has the keys again, Space opens it again.
+    XWindow under = 0;
+    const auto spaceOpensAgain = [&](const std::string& title) {
+        return WaitUntil([&] { return testkit::ActiveWindow() == under; }, std::chrono::seconds(20)) &&
+               testkit::PressKeys({"space"}) && !Dialog(title).IsRectEmpty();
+    };
+
+    // Patient Manager, the patient, Edit, Save and Yes.
+    ASSERT_TRUE(ClickAt(kToolbarPatientManager));
+    const CRect patients = Dialog("Patient Manager", &under);
+    ASSERT_FALSE(patients.IsRectEmpty()) << "the patient manager did not open";
+    ASSERT_TRUE(ClickAt(FirstRow(IDD_PATIENT_MANAGER, IDC_PATIENT_LIST, patients)));
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_PATIENT_MANAGER, IDC_EDIT) + patients.TopLeft())));
+    const CRect patient = Dialog("Modify Patient Information");
+    ASSERT_FALSE(patient.IsRectEmpty()) << "Edit did not open the patient";
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADD_PATIENT, IDOK) + patient.TopLeft())));
+    ASSERT_TRUE(ClickAt(YesOfQuestion(Dialog("Tarvic II"))));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Modify Patient Information$"));
+    EXPECT_TRUE(spaceOpensAgain("Modify Patient Information")) << "after Save and Yes the keyboard is not on Edit";
+    // Escape and Alt+F4 (no Alt left held after it).
+    for (const char* close : {"Escape", "alt+F4"}) {
+        ASSERT_TRUE(testkit::PressKeys({close}));
+        ASSERT_TRUE(testkit::WaitForNoWindow("^Modify Patient Information$"));
+        EXPECT_TRUE(spaceOpensAgain("Modify Patient Information")) << "after " << close << " the keyboard is not on Edit";
+    }
+    ASSERT_TRUE(testkit::PressKeys({"Escape"}));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Modify Patient Information$"));
+    ASSERT_TRUE(testkit::PressKeys({"Escape"}));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Patient Manager$"));
+
+    // Configuration, the System page, the EMR data folder's "...": Escape leaves the picker.
+    ASSERT_TRUE(ClickAt(kToolbarConfiguration));
+    const CRect sheet = Dialog("Configuration Setting", &under);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the configuration sheet did not open";
+    ASSERT_TRUE(ClickAt(TabCentre(IDD_CONFIGURATION, sheet, {"Default", "Color", "System"}, 2)));
+    const CPoint page = PageOrigin(IDD_CONFIGURATION, sheet);
+    ASSERT_TRUE(ClickAt(page + Centre(ControlRect(IDD_SYSTEM_SETTING, 1478))));
+    ASSERT_NE(testkit::WaitForWindow("^Select data directory$"), 0u) << "the folder picker did not open";
+    ASSERT_TRUE(testkit::PressKeys({"Escape"}));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Select data directory$"));
+    EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == under; }, std::chrono::seconds(20)) &&
+                testkit::PressKeys({"space"}) && testkit::WaitForWindow("^Select data directory$") != 0)
+        << "after the folder picker the keyboard is not on its button";
+    ASSERT_TRUE(testkit::PressKeys({"Escape"}));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Select data directory$"));
+
+    // The User Manager, the user, Edit, Save and Yes.
+    ASSERT_TRUE(ClickAt(page + Centre(ControlRect(IDD_SYSTEM_SETTING, 1548))));
+    const CRect users = Dialog("User Manager", &under);
+    ASSERT_FALSE(users.IsRectEmpty()) << "the user manager did not open";
+    ASSERT_TRUE(ClickAt(FirstRow(IDD_USER_MANAGER, IDC_USER_LIST, users)));
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_USER_MANAGER, IDC_EDIT) + users.TopLeft())));
+    const CRect user = Dialog("Edit User");
+    ASSERT_FALSE(user.IsRectEmpty()) << "Edit did not open the user";
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADD_USER, IDOK) + user.TopLeft())));
+    ASSERT_TRUE(ClickAt(YesOfQuestion(Dialog("Tarvic II"))));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Edit User$"));
+    EXPECT_TRUE(spaceOpensAgain("Edit User")) << "after Save and Yes the keyboard is not on Edit";
+    Picture("tarvic_StationOnDisplay_EditUserAgain");
 }
 
 // ---- alarms ------------------------------------------------------------------------------------

@@ -64,6 +64,12 @@ public:
         for (HWND hwnd : m_disabled)
             if (IsWindow(hwnd))
                 EnableWindow(hwnd, TRUE);
+        // The window the user worked in takes the desktop's focus back (its control still has
+        // the layer's focus), also where no window manager hands it back by itself.
+        HWND active = GetActiveWindow();
+        GtkWidget* window = active && IsWindowEnabled(active) ? NativeWindowOf(active) : nullptr;
+        if (window && gtk_widget_get_visible(window) && gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_TOPLEVEL)
+            gtk_window_present(GTK_WINDOW(window));
     }
     ModalOwner(const ModalOwner&) = delete;
     ModalOwner& operator=(const ModalOwner&) = delete;
@@ -90,6 +96,9 @@ int RunDialog(GtkWidget* dialog, HWND owner)
 
     DialogRun run;
     gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
+    // Escape and the window manager's close answer "deleted" and would then destroy the dialog
+    // under the caller, which still reads it: the dialog stays until the caller destroys it.
+    gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     const auto cancel = [&run] {
@@ -101,6 +110,7 @@ int RunDialog(GtkWidget* dialog, HWND owner)
         if (!msg::PumpMessage())
             cancel(); // WM_QUIT: PumpMessage posted it again
     g_signal_handler_disconnect(dialog, handler);
+    g_signal_handler_disconnect(dialog, keep);
     gtk_widget_hide(dialog);
     return run.response;
 }

@@ -16,7 +16,7 @@
 
 #include <cmath>
 #include <deque>
-#include <set>
+#include <map>
 #include <string>
 
 namespace platform::host::gtk {
@@ -102,8 +102,49 @@ GtkWidget* s_imWindow { nullptr };
 // While a key press is filtered: the text the input method commits for it.
 bool s_inKeyPress { false };
 std::string s_committed;
-// Keys whose press went to the layer, so that their release does too.
-std::set<guint16> s_keysDown;
+// Keys whose press went to the layer (hardware key code, virtual key), so that their release
+// does too.
+std::map<guint16, int> s_keysDown;
+
+// The layer lets go of a key whose release it never heard.
+void ReleaseInLayer(int vk)
+{
+    QueueInput([vk] { msg::InjectKey(vk, false); });
+}
+
+// The modifiers the display says are up when a key is pressed: a held Shift, Ctrl or Alt that
+// the layer still has is let go of first.
+void ReleaseModifiersUpAt(guint state, guint16 pressedCode)
+{
+    for (auto it = s_keysDown.begin(); it != s_keysDown.end();) {
+        const int vk = it->second;
+        const bool up = it->first != pressedCode &&
+                        ((vk == VK_SHIFT && !(state & GDK_SHIFT_MASK)) || (vk == VK_CONTROL && !(state & GDK_CONTROL_MASK)) ||
+                         (vk == VK_MENU && !(state & (GDK_MOD1_MASK | GDK_MOD5_MASK | GDK_META_MASK))));
+        if (!up) {
+            ++it;
+            continue;
+        }
+        ReleaseInLayer(vk);
+        it = s_keysDown.erase(it);
+    }
+}
+
+// A key's release goes to the window that has the desktop's focus then: one released while the
+// focus was between windows (a dialog closed by Alt+F4 or answered with Alt+Y, the focus not yet
+// on the window under it) never reaches the program, and the layer would go on thinking Alt held,
+// taking every later key for a system key. So the modifiers are read again from the display
+// when one of the program's windows gets the focus (and at every key press, above).
+void ReleaseModifiersNoLongerHeld(GtkWidget* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    if (s_keysDown.empty() || !gdkWindow || !pointer)
+        return;
+    GdkModifierType state {};
+    gdk_window_get_device_position(gdkWindow, pointer, nullptr, nullptr, &state);
+    ReleaseModifiersUpAt(state, 0); // 0: no key code of the display
+}
 
 void PostCharacters(const std::string& text)
 {
@@ -162,6 +203,7 @@ char TranslatedCharacter(int vk, guint state)
 gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
 {
     UseImFor(window);
+    ReleaseModifiersUpAt(event->state, event->hardware_keycode);
     int vk = VirtualKeyOf(event);
     s_inKeyPress = true;
     s_committed.clear();
@@ -190,7 +232,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
         }
     }
     if (sendKey) {
-        s_keysDown.insert(event->hardware_keycode);
+        s_keysDown[event->hardware_keycode] = vk;
         QueueInput([vk] { msg::InjectKey(vk, true); });
     }
     if (!extra.empty())
@@ -202,10 +244,11 @@ gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer)
 {
     UseImFor(window);
     gtk_im_context_filter_keypress(s_im, event);
-    if (s_keysDown.erase(event->hardware_keycode) == 0)
+    auto held = s_keysDown.find(event->hardware_keycode);
+    if (held == s_keysDown.end())
         return TRUE;
-    if (int vk = VirtualKeyOf(event))
-        QueueInput([vk] { msg::InjectKey(vk, false); });
+    ReleaseInLayer(held->second);
+    s_keysDown.erase(held);
     return TRUE;
 }
 
@@ -234,6 +277,7 @@ gboolean OnFocusIn(GtkWidget* window, GdkEventFocus*, gpointer data)
 {
     UseImFor(window);
     gtk_im_context_focus_in(s_im);
+    ReleaseModifiersNoLongerHeld(window);
     HWND hwnd = HwndOf(data);
     QueueInput([hwnd] {
         msg::SetApplicationActive(true);

@@ -575,6 +575,32 @@ TEST_F(UiFramework, PreviewButtonsByTabAndByTheirLetters)
     EXPECT_TRUE(view->IsWindowVisible());
 }
 
+// Escape closes the preview, and so does its Close button: either way the keys go back to the
+// view that had them.
+TEST_F(UiFramework, PreviewClosedByEscapeOrItsButtonGivesTheKeysBackToTheView)
+{
+    for (bool escape : { true, false }) {
+        view->SetFocus();
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        CPrintPreview* preview = view->GetPrintPreview();
+        ASSERT_NE(preview, nullptr);
+        Pump();
+        EXPECT_EQ(::GetFocus(), preview->m_hWnd);
+        if (escape) {
+            platform::host::NullHost::PressKey(VK_ESCAPE);
+            Pump();
+        } else {
+            CWnd* close = preview->GetDlgItem(AFX_ID_PREVIEW_CLOSE);
+            ASSERT_NE(close, nullptr);
+            CRect r;
+            close->GetClientRect(&r);
+            testkit::ClickPumped(testkit::ScreenPoint(*close, r.CenterPoint().x, r.CenterPoint().y));
+        }
+        EXPECT_EQ(view->GetPrintPreview(), nullptr);
+        EXPECT_EQ(::GetFocus(), view->m_hWnd) << (escape ? "Escape" : "Close");
+    }
+}
+
 // ---- command line and closing ----
 
 TEST(UiCommandLine, ClassicSwitches)

@@ -59,6 +59,7 @@ BOOL CPrintPreview::Start(CFrameWnd* pFrame)
     m_pView->OnBeginPrinting(&m_printerDC, m_info.get());
     m_info->m_nCurPage = std::max(m_info->GetMinPage(), 1u);
 
+    m_focusBefore = ::GetFocus();
     // The preview takes the frame's client area; what it covers is hidden until it closes.
     for (CWnd* child = pFrame->GetTopWindow(); child; child = child->GetNextWindow())
         if (child->IsWindowVisible()) {
@@ -180,6 +181,13 @@ void CPrintPreview::PostNcDestroy()
             ::ShowWindow(h, SW_SHOW);
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd))
         m_pFrame->RecalcLayout();
+    // The keys go back where they went before (a control of the view, the view), as when a modal
+    // window closes: the preview that had them is gone.
+    HWND back = m_focusBefore;
+    if (!::IsWindow(back) || !::IsWindowVisible(back) || !::IsWindowEnabled(back))
+        back = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+    if (!::GetFocus() && ::IsWindow(back) && ::GetAncestor(back, GA_ROOT) == ::GetActiveWindow())
+        ::SetFocus(back);
     delete this;
 }
 

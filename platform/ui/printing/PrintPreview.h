@@ -71,4 +71,5 @@ private:
     CButton m_prev;
     CButton m_close;
     std::vector<HWND> m_hidden; // the frame's children the preview hid
+    HWND m_focusBefore { nullptr }; // where the keys went before the preview took them
 };
