@@ -271,6 +271,36 @@ TEST_F(TrendPrinting, AllPrintsTheRecordingAsLongAsItIsWhenTheJobStartsFromTheSt
     testkit::SaveForReview(picture, "tarvic_trend_print_all_cover");
 }
 
+// A chosen range is cut to the trend as long as it is when the job starts: minutes 1 to 3 chosen
+// while the trend grows past three minutes print all of them.
+TEST_F(TrendPrinting, AChosenRangeIsCutToTheTrendAsLongAsItIsWhenTheJobStarts)
+{
+    NyraClientInfo* bed = StartWithBed();
+    Feed(bed, 157);
+    const std::string pdf = Pdf("grown.pdf");
+    PrintTo(pdf, [&] { Feed(bed, 6); });
+    Print(bed, [&](CTrendPrintDlg& d) {
+        Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+        d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, 1);
+        d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, 3);
+        Feed(bed, 30);
+    });
+    EXPECT_EQ(offered, std::make_pair(0, 3));
+    const std::string page = PdfText(pdf, 2);
+    EXPECT_NE(page.find("Length : 00:03:13"), std::string::npos) << page;
+    EXPECT_NE(page.find("Printed Interval : 00:01:00~00:03:00"), std::string::npos) << page;
+
+    // A range that runs past the trend's end at the job's start ends there.
+    const std::string past = Pdf("past.pdf");
+    PrintTo(past);
+    Print(bed, [&](CTrendPrintDlg& d) {
+        Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+        d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, 2);
+        d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, 4);
+    });
+    EXPECT_NE(PdfText(past, 2).find("Printed Interval : 00:02:00~00:03:13"), std::string::npos) << PdfText(past, 2);
+}
+
 TEST_F(TrendPrinting, PageCountsOfTheCoverOnePageAndOneSecondMore)
 {
     NyraClientInfo* bed = StartWithBed();

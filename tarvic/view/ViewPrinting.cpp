@@ -130,9 +130,9 @@ INT_PTR CTarvicIIView::PrintTrend(NyraClientInfo* pClient)
     TrendDeleteLock lock(*pClient);
     auto job = std::make_unique<TrendPrintJob>();
     job->client = pClient;
+    // Cut to the trend's length when the job starts (the trend grew while the dialog was open).
     job->choice.first = static_cast<UINT>(dialog.GetStartTime()) * 60;
-    job->choice.last = std::min(static_cast<UINT>(dialog.GetEndTime()) * 60, count);
-    job->choice.first = std::min(job->choice.first, job->choice.last);
+    job->choice.last = static_cast<UINT>(dialog.GetEndTime()) * 60;
     job->choice.speed = dialog.GetTrendSpeed();
     job->choice.bCover = dialog.IsPrintCover();
     job->choice.bTrend = dialog.IsPrintTrend();
@@ -164,11 +164,14 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     TrendPrintJob& job = *m_pTrendPrint;
     job.started = COleDateTime::GetCurrentTime();
     job.trendCount = job.client->GetCountsOfTrendData();
-    // "All" is the trend as long as it is now, not as it was when the range dialog opened.
+    // "All" is the trend as long as it is now, not as it was when the range dialog opened; a
+    // chosen range is cut to the trend as long as it is now.
     if (job.choice.bAll) {
         job.choice.first = 0;
         job.choice.last = job.trendCount;
     }
+    job.choice.last = std::min(job.choice.last, job.trendCount);
+    job.choice.first = std::min(job.choice.first, job.choice.last);
     job.plan.emplace(job.choice, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
     // No page (no cover, and no trend page fits or was chosen) starts no job at all.
     pInfo->SetMaxPage(job.plan->PageCount());
