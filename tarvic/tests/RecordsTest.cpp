@@ -727,6 +727,44 @@ TEST_F(Records, APatientRowTheDatabaseKeepsKeepsItsStudiesAndListItem)
     manager->DestroyWindow();
 }
 
+// Every date in the patient and user lists shows whole: its column is wider than the date and
+// the cell's margins.
+TEST_F(Records, TheListsShowTheirDatesWhole)
+{
+    AddUser("D-01", "KIM", kLevelDoctor);
+    AddPatient("P-0001", "BERG", COleDateTime(2026, 12, 30, 9, 0, 0), "D-01");
+    {
+        TBLPatient dated(&g_Database);
+        dated.P_ID = "P-0001";
+        ASSERT_EQ(dated.Get(), 1);
+        dated.P_BIRTHDAY = dated.P_LMP = dated.P_EDC = COleDateTime(2026, 12, 28, 0, 0, 0);
+        ASSERT_EQ(dated.Update(), 1);
+    }
+    const auto expectWhole = [](CListCtrl& list, int columns, const char* name) {
+        ASSERT_GT(list.GetItemCount(), 0) << name;
+        int dates = 0;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            for (int column = 0; column < columns; ++column) {
+                const CString text = list.GetItemText(row, column);
+                if (text.GetLength() != 10 || text[4] != '-' || text[7] != '-')
+                    continue;
+                ++dates;
+                EXPECT_GE(list.GetColumnWidth(column), list.GetStringWidth(text) + 12)
+                    << name << " column " << column << ": " << text.GetString();
+            }
+        EXPECT_GT(dates, 0) << name;
+    };
+    auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+    expectWhole(patients->List(), CPatientManagerDlg::kColumnCount, "patient manager");
+    patients->DestroyWindow();
+    auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+    expectWhole(users->List(), CUserManagerDlg::kColumnCount, "user manager");
+    users->DestroyWindow();
+    auto picker = Open<CManagerListDlg>(IDD_MANAGER_LIST);
+    expectWhole(picker->List(), CManagerListDlg::kColumnCount, "user list");
+    picker->DestroyWindow();
+}
+
 // The record dialogs as a nurse sees them, saved for review.
 TEST_F(Records, PicturesOfTheRecordDialogs)
 {

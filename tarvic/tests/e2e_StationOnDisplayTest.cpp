@@ -61,8 +61,8 @@ using Clock = std::chrono::steady_clock;
 
 // ==== the full-screen station's fixed places on the 1024x768 screen ==============================
 
-// The toolbar's "Configuration" button.
-constexpr POINT kToolbarConfiguration{771, 32};
+// The toolbar's "Configuration" button (the spacer pictures between the groups give way here).
+constexpr POINT kToolbarConfiguration{637, 32};
 // The caption buttons of the one bed's tile (the grid shows one tile).
 constexpr POINT kBedAdmit{894, 76};
 constexpr POINT kBedTrendPrint{960, 76};
