@@ -9,6 +9,7 @@
 #include "tarvic/view/TrendPrintPlan.h"
 
 #include "appcommon/CTrendPrintDlg.h"
+#include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/ClientMessages.h"
 
 #include "platform/ui/controls/Button.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -423,6 +425,19 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
     NyraClientInfo* bed = StartWithBed();
     sim->LoadTrace(monitorsim::SampleTracePath());
     Feed(bed, int(seconds));
+    // A doctor and a nurse with long names: the header names both, with their ids, whole.
+    for (const auto& [id, name] : {std::pair{"D-0001", "OSTERHAGEN KIMBERLEY"},
+                                   std::pair{"N-0002", "KOWALCZYK ALEXANDRA"}}) {
+        TBLUser user(&g_Database);
+        user.M_ID = id;
+        user.M_NAME = name;
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = id[0] == 'D' ? 2 : 3;
+        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2026, 1, 2, 8, 0, 0);
+        ASSERT_EQ(user.Add(), 1);
+    }
+    bed->m_strDoctorID = "D-0001";
+    bed->m_strNurseID = "N-0002";
     const std::string pdf = Pdf("legible.pdf");
     PrintTo(pdf);
     platform::TextRecorder recorder;
@@ -437,6 +452,9 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
         if (text.printed)
             printed.push_back(text);
     ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const platform::DrawnText& text) {
+        return text.text.find("N-0002") != std::string::npos;
+    }));
     for (const std::string& problem : testkit::TextProblems(testkit::DistinctTexts(printed), rules))
         ADD_FAILURE() << problem;
 

@@ -22,6 +22,8 @@
 #include "platform/ui/framework/FrameworkIds.h"
 #include "platform/ui/printing/PrintInfo.h"
 
+#include <algorithm>
+
 using namespace tarvic;
 
 namespace {
@@ -205,7 +207,6 @@ void CTarvicIIView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGraph)
 {
-    (void)nWidth;
     if (!m_pTrendPrint)
         return;
     const TrendPrintJob& job = *m_pTrendPrint;
@@ -233,11 +234,29 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     texts[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
     texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
                             Clock(job.choice.first) + "~" + Clock(job.choice.last));
+    // The last cells (the doctor's and the nurse's names with their ids) start right after the
+    // texts of the middle ones and run on to the page's right margin; a text still too long for
+    // its cell is drawn smaller, never cut.
+    const int rightMargin = nWidth - static_cast<int>(nWidth * 0.03);
+    const int middleUsed = std::max(pDC->GetTextExtent(texts[0][1]).cx, pDC->GetTextExtent(texts[1][1]).cx);
+    const int lastLeft = std::min(rcGraph.left + 2 * cell, rcGraph.left + cell + middleUsed + line);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const int left = rcGraph.left + column * cell;
+            const int left = column == 2 ? lastLeft : rcGraph.left + column * cell;
+            const int right = column == 2 ? std::max(left + cell, rightMargin) : left + cell;
             const int y = top + row * line;
-            LineText(pDC, texts[row][column], CRect(left, y, left + cell, y + line), DT_LEFT);
+            const CRect rect(left, y, right, y + line);
+            int height = static_cast<int>(line * 0.7);
+            CFont smaller;
+            while (pDC->GetTextExtent(texts[row][column]).cx > rect.Width() && height > line / 3) {
+                height = height * 9 / 10;
+                pDC->SelectObject(&font);
+                smaller.DeleteObject();
+                MakeArial(smaller, height, FW_NORMAL);
+                pDC->SelectObject(&smaller);
+            }
+            LineText(pDC, texts[row][column], rect, DT_LEFT);
+            pDC->SelectObject(&font);
         }
     }
     pDC->SelectObject(oldFont);
