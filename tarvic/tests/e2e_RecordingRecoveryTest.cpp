@@ -154,6 +154,8 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
         },
         kLimit));
     const std::string studyId = parent.Read("recording");
+    const std::string records = stationFolder.path + "/Data/Records/" + kPatient + "_" + studyId;
+    const std::string working = records + ".TMP", committed = records + ".FMF";
 
     std::vector<monitorsim::Bytes> sent;
     for (int second = 0; second < kSeconds; ++second) {
@@ -163,14 +165,15 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
         ASSERT_TRUE(sim.Send(sent.back()));
         ASSERT_TRUE(AwaitParamAck(sim)) << "second " << second;
     }
-    // Killed at once after the monitor had its 107th record acknowledged.
+    // Killed once the monitor had its 107th record acknowledged and the file thread, which
+    // writes behind the acknowledgements (further behind on a busy machine), had written all but
+    // the last.
+    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(working) >= ULONGLONG(kSeconds - 1); }, kLimit));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     const int childStatus = testkit::WaitForChild(child);
     stopChild.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(childStatus)) << childStatus;
 
-    const std::string records = stationFolder.path + "/Data/Records/" + kPatient + "_" + studyId;
-    const std::string working = records + ".TMP", committed = records + ".FMF";
     // What the killed station left: its last commit, ten records a commit, and more in the
     // working file.
     EXPECT_EQ(RecordsOf(committed), 100u);
