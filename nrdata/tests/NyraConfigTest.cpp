@@ -1,10 +1,12 @@
 // NyraConfig: defaults, assignment that keeps the display flags, copies, visibility by
 // parameter data kind, and the ini file: defaults on a missing file, the fallbacks of a sparse
 // file, and a save/open round trip that is byte-stable.
+#include "nrdata/config/ColorPresets.h"
 #include "nrdata/config/NyraConfig.h"
 
 #include "ktutil/KTGF.h"
 #include "testkit/TempFolder.h"
+#include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,13 @@ TEST(NyraConfigDefaults, NewObjectHoldsTheTableDefaults)
     EXPECT_EQ(c.ReviewEventUCZeroing, 0);
     for (int flag : c.DisplayFlag)
         EXPECT_EQ(flag, 1);
+}
+
+// The panel's labels stand out from its background in both colour presets (at least 4.5:1).
+TEST(NyraConfigDefaults, ThePresetsPanelLabelsStandOutFromThePanel)
+{
+    for (const nrdata::config::ColorPreset* preset : nrdata::config::kColorPresets)
+        EXPECT_GE(testkit::ContrastRatio(COLORREF(preset->ParamText), COLORREF(preset->ParamBackground)), 4.5);
 }
 
 TEST(NyraConfigDefaults, DefaultResetsEverythingButTheDoctorAndNurseTexts)

@@ -246,13 +246,25 @@ std::vector<TrendScaleLabel> ScaleLabels(const Strip& s, const NyraConfig& cfg, 
     // Every 4th FHR and 2nd UC row, or every 6th and 5th, and fewer where a line would not fit.
     const int fhrStep = sparse ? LabelStep({ 6, 12 }, s.fhrRow, lineHeight) : LabelStep({ 4, 6, 12 }, s.fhrRow, lineHeight);
     const int ucStep = sparse ? LabelStep({ 5, 10 }, s.ucRow, lineHeight) : LabelStep({ 2, 5, 10 }, s.ucRow, lineHeight);
+    // The numbers at a grid's edges move inside it (ScaleNumber): a number next to them that
+    // would run into one gives way, the scale's ends stay.
+    const auto clearOfEnds = [lineHeight](int row, int rows, int step, int rowHeight) {
+        const int room = lineHeight + lineHeight / 2 + 2;
+        const bool bottomNumbered = rows % step == 0;
+        return row == 0 || row == rows
+               || (row * rowHeight >= room && (!bottomNumbered || (rows - row) * rowHeight >= room));
+    };
     for (int row = 0; row <= kFhrRows; row += fhrStep) {
+        if (!clearOfEnds(row, kFhrRows, fhrStep, s.fhrRow))
+            continue;
         const int y = s.fhr.top + row * s.fhrRow;
         labels.push_back({ Number(240 - 10 * row), s.leftLine, y });
         labels.push_back({ antepartum ? Number(240 - 10 * row) : PressureLabel(300 - 15 * row, cfg.NIBPUnit),
                            s.rightLine, y });
     }
     for (int row = 0; row <= kUcRows; row += ucStep) {
+        if (!clearOfEnds(row, kUcRows, ucStep, s.ucRow))
+            continue;
         const int y = s.uc.top + row * s.ucRow;
         labels.push_back({ PressureLabel(100 - 10 * row, cfg.NIBPUnit), s.leftLine, y });
         if (antepartum) {

@@ -1,7 +1,7 @@
-// The review station's trend and wave pages legible: the station filling a 1920 x 1080 and a
-// 1280 x 1024 screen, a study with an hour of every kind of trend and a wave snapshot chosen, the
-// trend page drawn again and then the wave page (opened by clicking its tab) painted, while a
-// text recorder watches. No text may overlap another, leave its page, cross a trend grid's frame
+// The review station's trend and wave pages legible: the station on a 1920 x 1080, a 1280 x 1024
+// and a 1024 x 768 screen (its window no larger than the screen), a study with an hour of every
+// kind of trend and a wave snapshot chosen, the trend page drawn again and then the wave page
+// (opened by clicking its tab) painted, while a text recorder watches. No text may overlap another, leave its page, cross a trend grid's frame
 // or be crossed by its lines, or hardly show on the trend's paper, and every capital letter is
 // at least 9 pixels high.
 #include "support/ReviewStation.h"
@@ -117,18 +117,25 @@ TEST_P(ReviewLegibility, TheTrendAndWavePagesStandApartAndAreLargeEnough)
         wave.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         testkit::TextRules rules;
         wave.GetClientRect(&rules.bounds);
-        // The paper scrolls up and down: a channel below the window's edge is scrolled to, not cut.
-        SCROLLINFO vertical {};
-        vertical.cbSize = sizeof vertical;
-        vertical.fMask = SIF_RANGE | SIF_PAGE;
-        if (wave.GetScrollInfo(SB_VERT, &vertical) && vertical.nMax - vertical.nMin + 1 > int(vertical.nPage))
+        // The paper scrolls up and down, and sideways on a narrow screen: a channel below the
+        // window's edge, or a time mark beyond its right edge, is scrolled to, not cut.
+        const auto scrolls = [&](int bar) {
+            SCROLLINFO info {};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_RANGE | SIF_PAGE;
+            return wave.GetScrollInfo(bar, &info) && info.nMax - info.nMin + 1 > int(info.nPage);
+        };
+        if (scrolls(SB_VERT))
             rules.bounds.bottom = std::numeric_limits<int>::max() / 2;
+        if (scrolls(SB_HORZ))
+            rules.bounds.right = std::numeric_limits<int>::max() / 2;
         Report("wave page", testkit::TextProblems(testkit::DistinctTexts(recorder.Texts()), rules));
     }
     testkit::SaveForReview(testkit::Capture(m_station->Frame()->GetSafeHwnd()), PictureName("Wave"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ReviewLegibility, ::testing::Values(Screen { 1920, 1080 }, Screen { 1280, 1024 }),
+INSTANTIATE_TEST_SUITE_P(Screens, ReviewLegibility,
+                         ::testing::Values(Screen { 1920, 1080 }, Screen { 1280, 1024 }, Screen { 1024, 768 }),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

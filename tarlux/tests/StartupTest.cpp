@@ -203,6 +203,25 @@ TEST_F(MainWindow, TitleBarsAndTheSmallestSize)
     EXPECT_FALSE(bar.GetToolBarCtrl().IsButtonEnabled(tarlux::ID_REVIEW_SPACER4));
 }
 
+// On a screen smaller than its form the window starts no larger than the screen, centred on it:
+// its close box and right edge stay on the screen.
+TEST(ReviewMainWindow, OnA1024By768ScreenTheWindowStartsOnTheScreen)
+{
+    platform::host::NullHost::SetScreenSize(1024, 768);
+    {
+        ReviewFolders folders;
+        ReviewStation station;
+        ASSERT_TRUE(station.Started());
+        CRect window;
+        station.Frame()->GetWindowRect(&window);
+        EXPECT_GE(window.left, 0) << window.left;
+        EXPECT_GE(window.top, 0) << window.top;
+        EXPECT_LE(window.right, 1024) << window.right;
+        EXPECT_LE(window.bottom, 768) << window.bottom;
+    }
+    platform::host::NullHost::SetScreenSize(1920, 1080);
+}
+
 TEST_F(MainWindow, ExitClosesTheProgramWithoutAQuestion)
 {
     tarlux::CMainFrame& frame = *station.Frame();

@@ -9,6 +9,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/framework/FrameWnd.h"
+#include "platform/ui/framework/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -92,10 +93,17 @@ void CTarluxIIView::FitFrameToForm()
     frame->GetWindowRect(&frameRect);
     MINMAXINFO limits {};
     frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    const int width = std::max<int>(frameRect.Width() - std::max(0, client.Width() - formRect.Width()),
-                                    limits.ptMinTrackSize.x);
-    const int height = std::max<int>(frameRect.Height() - std::max(0, client.Height() - formRect.Height()),
-                                     limits.ptMinTrackSize.y);
+    // Never larger than the screen's work area: the window's edges and its close box stay on it.
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfo(MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    const int width = std::min<int>(std::max<int>(frameRect.Width() - std::max(0, client.Width() - formRect.Width()),
+                                                  limits.ptMinTrackSize.x),
+                                    work.Width());
+    const int height = std::min<int>(std::max<int>(frameRect.Height() - std::max(0, client.Height() - formRect.Height()),
+                                                   limits.ptMinTrackSize.y),
+                                     work.Height());
     if (width == frameRect.Width() && height == frameRect.Height())
         return;
     frame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -359,11 +359,13 @@ void CWaveViewCtrl::DrawTexts(CDC* pDC, const CRect& clip, int x0, int y0, const
         int row;
         int gain;
     } gains[] = { { kEcgBaselineRow, config.ReviewECGGain }, { kFecgBaselineRow, config.ReviewFECGGain } };
+    // The gain stands in the label column, clear of the heavy lines that reach out of the paper.
+    const int labelsRight = offset + m_layout.OriginX() - 2 * m_layout.mm - 1;
     for (const auto& g : gains) {
-        CRect box(offset, y0 + g.row * grid, offset + 20 * grid, y0 + (g.row + 2) * grid);
+        CRect box(0, y0 + g.row * grid, labelsRight, y0 + (g.row + 2) * grid);
         CString gainText =
             NRConstMap::GetMapTextByConst(NRConstMap::CMAP_ECG_GAIN, WaveGainOrDefault(g.gain));
-        pDC->DrawText(gainText, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        pDC->DrawText(gainText, &box, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
 }
 

@@ -42,8 +42,10 @@ void TellInstanceNotClaimed(const CString& instance)
     if (KTInstance::IsInstanceExist(instance)) {
         std::fprintf(stderr,
                      "TarvicII: another central station is running (instance \"%s\"); it is brought to the "
-                     "front and this start ends.\n",
-                     instance.GetString());
+                     "front and this start ends.\n"
+                     "TarvicII: one station runs per user and runtime folder (%s); to run one beside it, start "
+                     "it as another user or with XDG_RUNTIME_DIR set to a folder of its own, and with --ports.\n",
+                     instance.GetString(), folder.c_str());
         RunLog.Log(kLogAnotherStation, instance.GetString());
     } else {
         std::fprintf(stderr, "TarvicII: the instance name \"%s\" cannot be claimed in %s; this start ends.\n",

@@ -179,13 +179,12 @@ void CAddPatientDlg::OnOK()
         }
     }
 
+    // Names are stored without the blanks typed around them, as the id is.
     GetDlgItemText(IDC_FIRST_NAME, patient.P_FIRST_NAME);
     GetDlgItemText(IDC_LAST_NAME, patient.P_LAST_NAME);
-    CString first = patient.P_FIRST_NAME;
-    CString last = patient.P_LAST_NAME;
-    KTGF::Trim(first);
-    KTGF::Trim(last);
-    if (first.IsEmpty() && last.IsEmpty()) {
+    KTGF::Trim(patient.P_FIRST_NAME);
+    KTGF::Trim(patient.P_LAST_NAME);
+    if (patient.P_FIRST_NAME.IsEmpty() && patient.P_LAST_NAME.IsEmpty()) {
         RefuseInput(*this, IDS_INPUT_NAME, IDC_FIRST_NAME);
         return;
     }

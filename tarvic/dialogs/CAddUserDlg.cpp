@@ -115,8 +115,10 @@ void CAddUserDlg::OnOK()
         }
     }
 
+    // The name is stored without the blanks typed around it, as the id is.
     GetDlgItemText(IDC_USER_NAME, user.M_NAME);
-    if (Trimmed(user.M_NAME).IsEmpty()) {
+    user.M_NAME = Trimmed(user.M_NAME);
+    if (user.M_NAME.IsEmpty()) {
         RefuseInput(*this, IDS_INPUT_NAME, IDC_USER_NAME);
         return;
     }

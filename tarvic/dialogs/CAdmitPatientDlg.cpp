@@ -41,19 +41,20 @@ struct Column
     CSortList::EDataType sort;
 };
 
+// A date column is at least as wide as a date ("2026-12-31") and the cell's margins.
 constexpr Column kColumns[CAdmitPatientDlg::kColumnCount] = {
     {IDS_ID, 80, CSortList::SORT_TEXT},
     {IDS_NAME, 80, CSortList::SORT_TEXT},
     {IDS_REGISTRATION_DATE, 100, CSortList::SORT_TEXT},
     {IDS_BIRTHDAY, 80, CSortList::SORT_TEXT},
-    {IDS_EDC, 60, CSortList::SORT_TEXT},
+    {IDS_EDC, 80, CSortList::SORT_TEXT},
     {IDS_DOCTOR, 60, CSortList::SORT_TEXT},
-    {IDS_LMP, 60, CSortList::SORT_TEXT},
+    {IDS_LMP, 80, CSortList::SORT_TEXT},
     {IDS_GR, 60, CSortList::SORT_INTEGER},
     {IDS_PA, 60, CSortList::SORT_INTEGER},
     {IDS_HEIGHT, 70, CSortList::SORT_INTEGER},
     {IDS_WEIGHT, 70, CSortList::SORT_INTEGER},
-    {IDS_EDIT_DATE, 60, CSortList::SORT_TEXT},
+    {IDS_EDIT_DATE, 80, CSortList::SORT_TEXT},
     {IDS_COMMENT, 100, CSortList::SORT_TEXT},
 };
 

@@ -12,7 +12,7 @@ namespace tarvic::records {
 namespace {
 
 constexpr ListColumn kColumns[CManagerListDlg::kColumnCount] = {
-    {IDS_ID, 100}, {IDS_NAME, 150}, {IDS_REGISTRATION_DATE, 150}, {IDS_LEVEL, 100}, {IDS_EDIT_DATE, 60},
+    {IDS_ID, 100}, {IDS_NAME, 150}, {IDS_REGISTRATION_DATE, 150}, {IDS_LEVEL, 100}, {IDS_EDIT_DATE, 80},
 };
 
 } // namespace

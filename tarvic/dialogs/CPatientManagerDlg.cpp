@@ -37,10 +37,11 @@ constexpr LabelText kLabels[] = {
     {IDCANCEL, IDS_CLOSE, false},
 };
 
+// A date column is at least as wide as a date ("2026-12-31") and the cell's margins.
 constexpr ListColumn kColumns[CPatientManagerDlg::kColumnCount] = {
-    {IDS_ID, 80},   {IDS_NAME, 80}, {IDS_REGISTRATION_DATE, 100}, {IDS_BIRTHDAY, 80}, {IDS_EDC, 60},
-    {IDS_DOCTOR, 60}, {IDS_LMP, 60}, {IDS_GR, 60}, {IDS_PA, 60}, {IDS_HEIGHT, 70},
-    {IDS_WEIGHT, 70}, {IDS_EDIT_DATE, 60}, {IDS_COMMENT, 100},
+    {IDS_ID, 80},   {IDS_NAME, 80}, {IDS_REGISTRATION_DATE, 100}, {IDS_BIRTHDAY, 80}, {IDS_EDC, 80},
+    {IDS_DOCTOR, 60}, {IDS_LMP, 80}, {IDS_GR, 60}, {IDS_PA, 60}, {IDS_HEIGHT, 70},
+    {IDS_WEIGHT, 70}, {IDS_EDIT_DATE, 80}, {IDS_COMMENT, 100},
 };
 
 // Heights and weights ("170.0 cm") sort by their numbers, decimals included.

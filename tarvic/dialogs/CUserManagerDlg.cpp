@@ -27,7 +27,7 @@ constexpr LabelText kLabels[] = {
 };
 
 constexpr ListColumn kColumns[CUserManagerDlg::kColumnCount] = {
-    {IDS_ID, 100}, {IDS_NAME, 150}, {IDS_LEVEL, 100}, {IDS_REGISTRATION_DATE, 150}, {IDS_EDIT_DATE, 60},
+    {IDS_ID, 100}, {IDS_NAME, 150}, {IDS_LEVEL, 100}, {IDS_REGISTRATION_DATE, 150}, {IDS_EDIT_DATE, 80},
 };
 
 constexpr int kSearchLimit = 50;

@@ -8,12 +8,20 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/WindowCapture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The toolbar pictures' transparent colour.
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 constexpr UINT kPictures[3] = {tarvic::IDB_TOOLBAR_NORMAL, tarvic::IDB_TOOLBAR_HOT,
                                tarvic::IDB_TOOLBAR_DISABLED};
+// The pictures between the button groups: they do nothing and give way on a narrow screen.
+constexpr UINT kSpacers[] = {tarvic::ID_PICTURE_PAGES,      tarvic::ID_PICTURE_LAYOUTS,
+                             tarvic::ID_PICTURE_RECORDS,    tarvic::ID_PICTURE_REVIEW,
+                             tarvic::ID_PICTURE_PAGES_DEMO, tarvic::ID_PICTURE_LAYOUTS_DEMO,
+                             tarvic::ID_PICTURE_RECORDS_DEMO, tarvic::ID_PICTURE_REVIEW_DEMO};
 // The caption and sizing border go in full screen and come back after it.
 constexpr DWORD kWindowFrame = WS_CAPTION | WS_THICKFRAME;
 
@@ -61,6 +69,63 @@ void CMainFrame::SetBandPainted(std::function<void()> painted)
 {
     m_wndToolBar.onPainted = painted;
     m_wndReBar.onPainted = std::move(painted);
+}
+
+void CMainFrame::SetClockRoom(int width)
+{
+    m_nClockRoom = width;
+    RecalcLayout();
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    FitToolBar();
+    CFrameWnd::RecalcLayout(bNotify);
+}
+
+void CMainFrame::FitToolBar()
+{
+    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()) || m_wndToolBar.GetCount() == 0)
+        return;
+    std::vector<int> spacers;
+    for (UINT id : kSpacers)
+        if (const int index = m_wndToolBar.CommandToIndex(id); index >= 0)
+            spacers.push_back(index);
+    // The width of the whole bar: its last button's right edge with every spacer shown.
+    CRect last;
+    m_wndToolBar.GetItemRect(m_wndToolBar.GetCount() - 1, &last);
+    int whole = last.right;
+    for (int index : spacers)
+        if (m_wndToolBar.GetButtonStyle(index) & TBBS_HIDDEN) {
+            CRect button;
+            m_wndToolBar.GetItemRect(0, &button);
+            whole += button.Width();
+        }
+    CRect client;
+    GetClientRect(&client);
+    const bool narrow = whole + m_nClockRoom > client.Width();
+    for (int index : spacers) {
+        const UINT style = m_wndToolBar.GetButtonStyle(index);
+        const UINT wanted = narrow ? (style | TBBS_HIDDEN) : (style & ~TBBS_HIDDEN);
+        if (wanted != style)
+            m_wndToolBar.SetButtonStyle(index, wanted);
+    }
+}
+
+int CMainFrame::ToolBarButtonsRight() const
+{
+    if (!::IsWindow(m_wndToolBar.GetSafeHwnd()))
+        return 0;
+    int right = 0;
+    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+        if (m_wndToolBar.GetButtonStyle(i) & TBBS_HIDDEN)
+            continue;
+        CRect button;
+        m_wndToolBar.GetItemRect(i, &button);
+        m_wndToolBar.MapWindowPoints(const_cast<CMainFrame*>(this), &button);
+        right = std::max<int>(right, button.right);
+    }
+    return right;
 }
 
 BOOL CMainFrame::CreateToolBar()

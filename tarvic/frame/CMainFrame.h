@@ -59,15 +59,24 @@ public:
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     // Called after the toolbar or its band painted (empty: nothing).
     void SetBandPainted(std::function<void()> painted);
+    // The room at the band's right end kept for the view's clock. When the whole bar and that
+    // room do not fit the window, the spacer pictures between the button groups give way, so
+    // every command stays on the screen.
+    void SetClockRoom(int width);
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    // The right edge of the toolbar's last shown button, in the frame's client coordinates.
+    int ToolBarButtonsRight() const;
 
 private:
     BOOL CreateToolBar();
     BOOL CreateToolBarImages();
+    void FitToolBar();
 
     // Normal, hot and disabled pictures.
     CImageList m_ImageLists[3];
     WINDOWPLACEMENT m_wpPrev;
     int m_bFullScreen{0};
+    int m_nClockRoom{0};
     CRect m_rcFullScreen;
     CStatusBar m_wndStatusBar;
     CPaintToldBar<CMainToolBar> m_wndToolBar;

@@ -10,6 +10,7 @@
 #include "platform/host/null/NullHost.h"
 #include "testkit/Golden.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -211,6 +212,71 @@ TEST_F(StationFrame, ANormalWindowIsNeverSmallerThan1280By768)
     frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&full));
     EXPECT_EQ(full.ptMaxTrackSize.x, 1280);
     EXPECT_EQ(full.ptMaxTrackSize.y, 800);
+}
+
+// Full screen on screens narrower than the whole toolbar and the clock (1024 wide), with and
+// without the demo bed's button: the pictures between the groups give way, every command's
+// button lies on the screen clear of the clock and works by a click, and the clock shows; on a
+// wide screen the pictures are there again.
+TEST_F(StationFrame, OnANarrowScreenEveryCommandStaysOnItBesideTheClock)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        int demoMode;
+        bool spacersShown;
+    };
+    const Case cases[] = {{1024, 768, 0, false}, {1024, 768, 1, false}, {1280, 1024, 1, true}, {1920, 1080, 0, true}};
+    const std::vector<UINT> spacers = {tarvic::ID_PICTURE_PAGES, tarvic::ID_PICTURE_LAYOUTS, tarvic::ID_PICTURE_RECORDS,
+                                       tarvic::ID_PICTURE_REVIEW, tarvic::ID_PICTURE_PAGES_DEMO,
+                                       tarvic::ID_PICTURE_LAYOUTS_DEMO, tarvic::ID_PICTURE_RECORDS_DEMO,
+                                       tarvic::ID_PICTURE_REVIEW_DEMO};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " demo " + std::to_string(c.demoMode));
+        NullHost::SetScreenSize(c.width, c.height);
+        StartStation({.windowMode = 0, .demoMode = c.demoMode});
+        CToolBar& bar = frame->GetToolBar();
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            const UINT id = bar.GetItemID(i);
+            const bool spacer = std::find(spacers.begin(), spacers.end(), id) != spacers.end();
+            const bool hidden = (bar.GetButtonStyle(i) & TBBS_HIDDEN) != 0;
+            EXPECT_EQ(hidden, spacer && !c.spacersShown) << "button " << id;
+            if (hidden)
+                continue;
+            CRect button;
+            bar.GetItemRect(i, &button);
+            bar.ClientToScreen(&button);
+            EXPECT_GE(button.left, 0) << "button " << id;
+            EXPECT_LE(button.right, c.width - CTarvicIIView::kClockWidth) << "button " << id << " under the clock";
+        }
+        // The last command, Exit (or the demo bed), works by a click.
+        platform::msg::ScriptMessageBoxAnswer(IDNO);
+        CRect last;
+        bar.GetItemRect(bar.GetCount() - 1, &last);
+        bar.ClientToScreen(&last);
+        NullHost::Click(last.CenterPoint().x, last.CenterPoint().y);
+        Drain();
+        if (c.demoMode != 0)
+            EXPECT_EQ(BedCount(), 1);
+        else
+            EXPECT_EQ(platform::msg::TakeShownMessageBoxes().size(), 1u);
+        // The clock shows: the date and time darken the band at its place.
+        platform::ScopedTestClock clock;
+        clock.Advance(CTarvicIIView::kClockPeriodMs);
+        PumpUntil([] { return true; });
+        const platform::Image picture = testkit::Capture(frame->GetSafeHwnd());
+        CRect client;
+        frame->GetClientRect(&client);
+        int dark = 0;
+        for (int y = client.top; y < client.top + CTarvicIIView::kClockHeight; ++y)
+            for (int x = client.right - CTarvicIIView::kClockWidth; x < client.right; ++x)
+                dark += (picture.Pixel(x, y) & 0xFF) < 0x40 ? 1 : 0;
+        EXPECT_GT(dark, 100) << "no clock";
+        if (c.width == 1024 && c.demoMode == 0)
+            testkit::SaveForReview(picture, "tarvic_frame_1024x768");
+        StopStation();
+    }
 }
 
 TEST_F(StationFrame, ExitAsksAndOnlyYesClosesTheStation)

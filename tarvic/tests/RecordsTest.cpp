@@ -232,7 +232,7 @@ TEST_F(Records, UsersAreAddedRefusedWhenDuplicatedAndEdited)
     auto add = Open<CAddUserDlg>(IDD_ADD_USER);
     EXPECT_EQ(Text(*add, IDC_REG_DATE), "2026-03-20");
     add->SetDlgItemText(IDC_ID, "  D-01 ");
-    add->SetDlgItemText(IDC_USER_NAME, "O'NEIL");
+    add->SetDlgItemText(IDC_USER_NAME, "  O'NEIL ");
     add->SetDlgItemText(IDC_PASSWORD, "Secret");
     add->SetDlgItemText(IDC_REPEAT_PASSWORD, "secret");
     tarvic::bed::SelectListValue(*add, IDC_LEVEL, kLevelDoctor);
@@ -246,7 +246,7 @@ TEST_F(Records, UsersAreAddedRefusedWhenDuplicatedAndEdited)
     TBLUser stored(&g_Database);
     stored.M_ID = "D-01"; // trimmed
     ASSERT_EQ(stored.Get(), 1);
-    EXPECT_EQ(stored.M_NAME, "O'NEIL");
+    EXPECT_EQ(stored.M_NAME, "O'NEIL"); // trimmed as the id is
     EXPECT_EQ(stored.M_LEVEL, kLevelDoctor);
     EXPECT_EQ(stored.M_REG_DATE, kNow);
     add->DestroyWindow();
@@ -272,7 +272,7 @@ TEST_F(Records, UsersAreAddedRefusedWhenDuplicatedAndEdited)
     EXPECT_FALSE(edit->IsAddMode());
     EXPECT_EQ(Text(*edit, IDC_USER_NAME), "O'NEIL");
     EXPECT_NE(edit->GetDlgItem(IDC_ID)->GetStyle() & ES_READONLY, 0u);
-    edit->SetDlgItemText(IDC_USER_NAME, "O'NEILL");
+    edit->SetDlgItemText(IDC_USER_NAME, "O'NEILL  ");
     edit->SendDlgItemMessage(IDC_LEVEL, CB_SETCURSEL, WPARAM(-1));
     boxes.AnswerBoxes({IDYES});
     edit->OnOK();
@@ -429,8 +429,11 @@ TEST_F(Records, ANewPatientNeedsAnUnusedIdAndAName)
     EXPECT_EQ(shown[1].Icon(), UINT(MB_ICONSTOP));
     EXPECT_EQ(Rows("TBLPatient"), 1);
 
-    // No on the question writes nothing; then the new patient is stored with GR and PA unset.
+    // No on the question writes nothing; then the new patient is stored with GR and PA unset,
+    // the blanks around its names gone as those around the id.
     add->SetDlgItemText(IDC_ID, "P-2");
+    add->SetDlgItemText(IDC_FIRST_NAME, "  EVA ");
+    add->SetDlgItemText(IDC_LAST_NAME, " \xe6\x9d\x8e  ");
     boxes.AnswerBoxes({IDNO});
     add->OnOK();
     EXPECT_EQ(Rows("TBLPatient"), 1);
@@ -440,6 +443,8 @@ TEST_F(Records, ANewPatientNeedsAnUnusedIdAndAName)
     stored.P_ID = "P-2";
     ASSERT_EQ(stored.Get(), 1);
     EXPECT_EQ(stored.P_GR, -1);
+    EXPECT_EQ(stored.P_FIRST_NAME, "EVA");
+    EXPECT_EQ(stored.P_LAST_NAME, "\xe6\x9d\x8e");
     EXPECT_EQ(stored.P_REG_DATE, kNow);
     EXPECT_EQ(stored.P_EDIT_DATE, kNow);
     add->DestroyWindow();
@@ -720,6 +725,44 @@ TEST_F(Records, APatientRowTheDatabaseKeepsKeepsItsStudiesAndListItem)
     EXPECT_TRUE(KTGF::IsFile(RecordFile("P-2", study, nrdata::record::kCommittedExtension)));
     EXPECT_EQ(Ids(manager->List()), (std::set<std::string>{"P-2"}));
     manager->DestroyWindow();
+}
+
+// Every date in the patient and user lists shows whole: its column is wider than the date and
+// the cell's margins.
+TEST_F(Records, TheListsShowTheirDatesWhole)
+{
+    AddUser("D-01", "KIM", kLevelDoctor);
+    AddPatient("P-0001", "BERG", COleDateTime(2026, 12, 30, 9, 0, 0), "D-01");
+    {
+        TBLPatient dated(&g_Database);
+        dated.P_ID = "P-0001";
+        ASSERT_EQ(dated.Get(), 1);
+        dated.P_BIRTHDAY = dated.P_LMP = dated.P_EDC = COleDateTime(2026, 12, 28, 0, 0, 0);
+        ASSERT_EQ(dated.Update(), 1);
+    }
+    const auto expectWhole = [](CListCtrl& list, int columns, const char* name) {
+        ASSERT_GT(list.GetItemCount(), 0) << name;
+        int dates = 0;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            for (int column = 0; column < columns; ++column) {
+                const CString text = list.GetItemText(row, column);
+                if (text.GetLength() != 10 || text[4] != '-' || text[7] != '-')
+                    continue;
+                ++dates;
+                EXPECT_GE(list.GetColumnWidth(column), list.GetStringWidth(text) + 12)
+                    << name << " column " << column << ": " << text.GetString();
+            }
+        EXPECT_GT(dates, 0) << name;
+    };
+    auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+    expectWhole(patients->List(), CPatientManagerDlg::kColumnCount, "patient manager");
+    patients->DestroyWindow();
+    auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+    expectWhole(users->List(), CUserManagerDlg::kColumnCount, "user manager");
+    users->DestroyWindow();
+    auto picker = Open<CManagerListDlg>(IDD_MANAGER_LIST);
+    expectWhole(picker->List(), CManagerListDlg::kColumnCount, "user list");
+    picker->DestroyWindow();
 }
 
 // The record dialogs as a nurse sees them, saved for review.

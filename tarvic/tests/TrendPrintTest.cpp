@@ -9,6 +9,7 @@
 #include "tarvic/view/TrendPrintPlan.h"
 
 #include "appcommon/CTrendPrintDlg.h"
+#include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/ClientMessages.h"
 
 #include "platform/ui/controls/Button.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -271,6 +273,36 @@ TEST_F(TrendPrinting, AllPrintsTheRecordingAsLongAsItIsWhenTheJobStartsFromTheSt
     testkit::SaveForReview(picture, "tarvic_trend_print_all_cover");
 }
 
+// A chosen range is cut to the trend as long as it is when the job starts: minutes 1 to 3 chosen
+// while the trend grows past three minutes print all of them.
+TEST_F(TrendPrinting, AChosenRangeIsCutToTheTrendAsLongAsItIsWhenTheJobStarts)
+{
+    NyraClientInfo* bed = StartWithBed();
+    Feed(bed, 157);
+    const std::string pdf = Pdf("grown.pdf");
+    PrintTo(pdf, [&] { Feed(bed, 6); });
+    Print(bed, [&](CTrendPrintDlg& d) {
+        Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+        d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, 1);
+        d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, 3);
+        Feed(bed, 30);
+    });
+    EXPECT_EQ(offered, std::make_pair(0, 3));
+    const std::string page = PdfText(pdf, 2);
+    EXPECT_NE(page.find("Length : 00:03:13"), std::string::npos) << page;
+    EXPECT_NE(page.find("Printed Interval : 00:01:00~00:03:00"), std::string::npos) << page;
+
+    // A range that runs past the trend's end at the job's start ends there.
+    const std::string past = Pdf("past.pdf");
+    PrintTo(past);
+    Print(bed, [&](CTrendPrintDlg& d) {
+        Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+        d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, 2);
+        d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, 4);
+    });
+    EXPECT_NE(PdfText(past, 2).find("Printed Interval : 00:02:00~00:03:13"), std::string::npos) << PdfText(past, 2);
+}
+
 TEST_F(TrendPrinting, PageCountsOfTheCoverOnePageAndOneSecondMore)
 {
     NyraClientInfo* bed = StartWithBed();
@@ -393,6 +425,19 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
     NyraClientInfo* bed = StartWithBed();
     sim->LoadTrace(monitorsim::SampleTracePath());
     Feed(bed, int(seconds));
+    // A doctor and a nurse with long names: the header names both, with their ids, whole.
+    for (const auto& [id, name] : {std::pair{"D-0001", "OSTERHAGEN KIMBERLEY"},
+                                   std::pair{"N-0002", "KOWALCZYK ALEXANDRA"}}) {
+        TBLUser user(&g_Database);
+        user.M_ID = id;
+        user.M_NAME = name;
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = id[0] == 'D' ? 2 : 3;
+        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2026, 1, 2, 8, 0, 0);
+        ASSERT_EQ(user.Add(), 1);
+    }
+    bed->m_strDoctorID = "D-0001";
+    bed->m_strNurseID = "N-0002";
     const std::string pdf = Pdf("legible.pdf");
     PrintTo(pdf);
     platform::TextRecorder recorder;
@@ -407,6 +452,9 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
         if (text.printed)
             printed.push_back(text);
     ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const platform::DrawnText& text) {
+        return text.text.find("N-0002") != std::string::npos;
+    }));
     for (const std::string& problem : testkit::TextProblems(testkit::DistinctTexts(printed), rules))
         ADD_FAILURE() << problem;
 

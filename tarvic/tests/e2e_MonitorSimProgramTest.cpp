@@ -1,15 +1,23 @@
 // End to end: the monitor simulator program against the TarvicII program. A third monitor, which
 // the station refuses (it serves two beds), and the monitors still sending when the station
 // ends, each say on standard error that the station closed the link and end with status 3,
-// never by the broken pipe's signal. The simulators keep no run log beside their program.
+// never by the broken pipe's signal. The simulators keep no run log beside their program. A
+// station slow to answer the connect notice hears it again until it does, and the packets that
+// follow carry the key of its answer.
 #include "support/MonitorSimProcess.h"
 #include "support/StationProcess.h"
 
+#include "nrdata/packet/PKBase.h"
+#include "nrdata/packet/PKControl.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 using namespace stationtest;
 
@@ -73,6 +81,70 @@ TEST(MonitorSimProgram, ARefusedOrClosedLinkEndsWithAClearStatusAndAMessage)
     EXPECT_FALSE(folder.Exists("Log"));
     const std::string log = station.RunLogs();
     EXPECT_EQ(log.find("Central Start"), log.rfind("Central Start")) << log;
+}
+
+// A station that reads the connect notice but answers only the second one it hears.
+TEST(MonitorSimProgram, RepeatsItsConnectNoticeUntilTheStationAnswers)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    MonitorSimProcess sim;
+    ASSERT_TRUE(sim.Start({ "--tcp", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "--seconds", "2" }));
+    pollfd waiting { listener, POLLIN, 0 };
+    ASSERT_EQ(poll(&waiting, 1, 30000), 1) << sim.Output();
+    const int link = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    close(listener);
+    ASSERT_GE(link, 0);
+
+    // Reads the link until a packet starting with `kind` has come whole; its bytes, empty when
+    // none came within the limit.
+    std::vector<BYTE> stream;
+    const auto next = [&](BYTE kind, std::size_t size) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            for (std::size_t at = 0; at + size <= stream.size(); ++at)
+                if (stream[at] == kind) {
+                    std::vector<BYTE> packet(stream.begin() + long(at), stream.begin() + long(at + size));
+                    stream.erase(stream.begin(), stream.begin() + long(at + size));
+                    return packet;
+                }
+            pollfd p { link, POLLIN, 0 };
+            if (std::chrono::steady_clock::now() > deadline || poll(&p, 1, 100) < 0)
+                return std::vector<BYTE> {};
+            BYTE buffer[4096];
+            const ssize_t got = p.revents != 0 ? recv(link, buffer, sizeof buffer, 0) : 0;
+            if (p.revents != 0 && got <= 0)
+                return std::vector<BYTE> {};
+            stream.insert(stream.end(), buffer, buffer + std::max<ssize_t>(got, 0));
+        }
+    };
+    const std::vector<BYTE> unanswered = next(PK_TYPE_CONTROL, 4);
+    ASSERT_EQ(unanswered, (std::vector<BYTE> { PK_TYPE_CONTROL, PK_CONTROL_CONNECT, 0, PK_DEFAULT_KEY }))
+        << sim.Output();
+    ASSERT_EQ(next(PK_TYPE_CONTROL, 4), unanswered) << "the notice came once\n" << sim.Output();
+    // Nothing but the notice came meanwhile.
+    EXPECT_TRUE(std::all_of(stream.begin(), stream.end(), [](BYTE b) { return b != PK_TYPE_PROTOCOL_VER; }));
+
+    constexpr BYTE kKey = 0x2A;
+    PKControl answer;
+    answer.SetType(PK_CONTROL_ACK);
+    answer.SetData(PK_CONTROL_CONNECT);
+    answer.SetKey(kKey);
+    ASSERT_EQ(send(link, answer.GetPacket(), std::size_t(answer.GetPacketSize()), MSG_NOSIGNAL),
+              ssize_t(answer.GetPacketSize()));
+    const std::vector<BYTE> version = next(PK_TYPE_PROTOCOL_VER, 4);
+    ASSERT_EQ(version.size(), 4u) << sim.Output();
+    EXPECT_EQ(version.back(), kKey) << "the packets after the answer carry its key";
+    close(link);
+    sim.WaitForEnd(std::chrono::seconds(30));
+    EXPECT_NE(sim.Output().find("no answer to the connect notice yet; sending it again"), std::string::npos)
+        << sim.Output();
 }
 
 } // namespace

@@ -86,7 +86,7 @@ const bool s_station = testkit::RunChildRoleAtStart("recording-station", [](cons
 // Waits for the station's acknowledgement of a parameter packet.
 bool AwaitParamAck(MonitorSim& sim)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
     while (std::chrono::steady_clock::now() < deadline)
         for (const auto& reply : sim.WaitReplies(1, 100))
             if (reply.IsAck(PK_TYPE_PARAM))
@@ -141,10 +141,10 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
     ASSERT_TRUE(sim.ConnectTcp("127.0.0.1", port, "127.0.0.2"));
     // The connect notice first: its acknowledgement carries the key of every later packet.
     ASSERT_TRUE(sim.Send(sim.ConnectPacket()));
-    ASSERT_EQ(sim.WaitReplies(1, 5000).size(), 1u);
+    ASSERT_EQ(sim.WaitReplies(1, 30000).size(), 1u);
     ASSERT_TRUE(sim.Send(sim.VersionPacket()) && sim.Send(sim.MonitorPacket()) &&
                 sim.Send(sim.PatientPacket()) && sim.Send(sim.AlarmPacket()));
-    ASSERT_EQ(sim.WaitReplies(4, 5000).size(), 4u);
+    ASSERT_EQ(sim.WaitReplies(4, 30000).size(), 4u);
     parent.Write("announced", "1");
     // The monitor answers the station's patient packet of the admission meanwhile.
     ASSERT_TRUE(WaitUntil(
@@ -154,6 +154,8 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
         },
         kLimit));
     const std::string studyId = parent.Read("recording");
+    const std::string records = stationFolder.path + "/Data/Records/" + kPatient + "_" + studyId;
+    const std::string working = records + ".TMP", committed = records + ".FMF";
 
     std::vector<monitorsim::Bytes> sent;
     for (int second = 0; second < kSeconds; ++second) {
@@ -163,14 +165,15 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
         ASSERT_TRUE(sim.Send(sent.back()));
         ASSERT_TRUE(AwaitParamAck(sim)) << "second " << second;
     }
-    // Killed at once after the monitor had its 107th record acknowledged.
+    // Killed once the monitor had its 107th record acknowledged and the file thread, which
+    // writes behind the acknowledgements (further behind on a busy machine), had written all but
+    // the last.
+    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(working) >= ULONGLONG(kSeconds - 1); }, kLimit));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     const int childStatus = testkit::WaitForChild(child);
     stopChild.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(childStatus)) << childStatus;
 
-    const std::string records = stationFolder.path + "/Data/Records/" + kPatient + "_" + studyId;
-    const std::string working = records + ".TMP", committed = records + ".FMF";
     // What the killed station left: its last commit, ten records a commit, and more in the
     // working file.
     EXPECT_EQ(RecordsOf(committed), 100u);

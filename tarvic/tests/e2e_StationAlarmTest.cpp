@@ -82,9 +82,12 @@ TEST(StationAlarm, AnFhr1ExcursionSoundsReachesAViewerAndClears)
         EXPECT_EQ(Fhr1Cause(relayed[size_t(i)]), 1) << "second " << i - alarm << " of the alarm";
     const Clock::time_point alarmAt = relayed[size_t(alarm)].at, clearedAt = relayed[size_t(cleared)].at;
 
+    // The simulator runs on eight seconds after the alarm cleared: once it has ended, the time
+    // any sound after the alarm would have come has passed.
+    EXPECT_EQ(sim.WaitForEnd(std::chrono::seconds(60)), 0) << sim.Output();
+
     // The sounds: none while the heart rate was inside its limits, the first as the alarm came,
     // then every 3 seconds while it lasted, none after it cleared.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
     const auto played = SoundTimes(sounds);
     // A sound is noted a moment after the thread decided on it; the sounds are 3 s apart.
     const auto slack = std::chrono::milliseconds(1000);
@@ -101,7 +104,6 @@ TEST(StationAlarm, AnFhr1ExcursionSoundsReachesAViewerAndClears)
     ASSERT_FALSE(played.empty());
     EXPECT_LT(played.front() - alarmAt, std::chrono::milliseconds(1500));
 
-    EXPECT_EQ(sim.WaitForEnd(std::chrono::seconds(30)), 0) << sim.Output();
     kill(pid, SIGTERM);
     const int status = StationProcess::WaitForEnd(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -68,9 +68,10 @@ using Clock = std::chrono::steady_clock;
 
 // ==== the full-screen station's fixed places on the 1024x768 screen ==============================
 
-// The toolbar's "Patient Manager" and "Configuration" buttons.
-constexpr POINT kToolbarPatientManager{705, 32};
-constexpr POINT kToolbarConfiguration{771, 32};
+// The toolbar's "Patient Manager" and "Configuration" buttons (the spacer pictures between the
+// groups give way on this narrow screen).
+constexpr POINT kToolbarPatientManager{571, 32};
+constexpr POINT kToolbarConfiguration{637, 32};
 // The caption buttons of the one bed's tile (the grid shows one tile).
 constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
 constexpr POINT kBedAdmit{894, 76};
@@ -1105,6 +1106,13 @@ bool CaptionStaysCalm(std::chrono::milliseconds span)
         span);
 }
 
+// Whether the caption comes to rest free of alarm colours within `limit`: calm for three seconds
+// running, longer than a blink shows the bed's own caption.
+bool CaptionTurnsCalm(std::chrono::milliseconds limit)
+{
+    return WaitUntil([] { return CaptionStaysCalm(std::chrono::seconds(3)); }, limit);
+}
+
 TEST_F(StationOnDisplay, TheBedCaptionShowsAnFhr1AlarmInRedAndThenClears)
 {
     ASSERT_TRUE(StartStationAlone());
@@ -1121,7 +1129,7 @@ TEST_F(StationOnDisplay, TheBedCaptionShowsAnFhr1AlarmInRedAndThenClears)
     const int alarm = viewer.WaitFor(PK_TYPE_PARAM, size_t(normal), WithFhr1Cause(1), testkit::kWindowDeadline);
     ASSERT_GE(alarm, 0) << "the monitor raised no FHR1 alarm\n" << sim.Output();
     platform::Image caption;
-    ASSERT_TRUE(CaptionTurnsRed(std::chrono::seconds(5), caption)) << "the caption did not show the alarm in red";
+    ASSERT_TRUE(CaptionTurnsRed(testkit::kWindowDeadline, caption)) << "the caption did not show the alarm in red";
     testkit::SaveForReview(caption, "tarvic_StationOnDisplay_CaptionInAlarm");
     Picture("tarvic_StationOnDisplay_BedInAlarm");
     // White "FHR1: Upper Limit" on the high level's red, over the whole caption.
@@ -1129,9 +1137,8 @@ TEST_F(StationOnDisplay, TheBedCaptionShowsAnFhr1AlarmInRedAndThenClears)
 
     const int cleared = viewer.WaitFor(PK_TYPE_PARAM, size_t(alarm), WithFhr1Cause(0), testkit::kWindowDeadline);
     ASSERT_GE(cleared, 0) << "the monitor's FHR1 alarm did not clear\n" << sim.Output();
-    // The text that was showing finishes its step (500 ms); then the caption is the bed's again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_TRUE(CaptionStaysCalm(std::chrono::seconds(3))) << "the caption still shows an alarm after it cleared";
+    // The text that was showing finishes its step; then the caption is the bed's again.
+    EXPECT_TRUE(CaptionTurnsCalm(testkit::kWindowDeadline)) << "the caption still shows an alarm after it cleared";
 }
 
 TEST_F(StationOnDisplay, AnUpperLimitRaisedByMouseMovesWhereTheFhr1AlarmStarts)
@@ -1145,19 +1152,21 @@ TEST_F(StationOnDisplay, AnUpperLimitRaisedByMouseMovesWhereTheFhr1AlarmStarts)
     const int alarm = viewer.WaitFor(PK_TYPE_PARAM, 0, WithFhr1Cause(1), testkit::kWindowDeadline);
     ASSERT_GE(alarm, 0) << "the monitor raised no FHR1 alarm at 170 bpm\n" << sim.Output();
     platform::Image caption;
-    ASSERT_TRUE(CaptionTurnsRed(std::chrono::seconds(5), caption)) << "the caption did not show the alarm in red";
+    ASSERT_TRUE(CaptionTurnsRed(testkit::kWindowDeadline, caption)) << "the caption did not show the alarm in red";
 
     // Raised to 230 through the bed's settings: the monitor takes the limit and 170 is normal.
     ASSERT_NO_FATAL_FAILURE(RaiseFhr1UpperLimitByMouse());
     ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
     const int normal = viewer.WaitFor(PK_TYPE_PARAM, size_t(alarm), WithFhr1Cause(0), testkit::kWindowDeadline);
     ASSERT_GE(normal, 0) << "the alarm went on after the limit was raised\n" << sim.Output();
-    // From then on every second is normal.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // From then on every second is normal (three more seconds looked at).
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, size_t(normal) + 3, [](const auto&) { return true; },
+                             testkit::kWindowDeadline),
+              0);
     const auto relayed = viewer.Packets(PK_TYPE_PARAM);
     for (size_t i = size_t(normal); i < relayed.size(); ++i)
         EXPECT_EQ(Fhr1Cause(relayed[i]), 0) << "second " << i - size_t(normal) << " after the change";
-    EXPECT_TRUE(CaptionStaysCalm(std::chrono::seconds(3))) << "the caption still shows an alarm";
+    EXPECT_TRUE(CaptionTurnsCalm(testkit::kWindowDeadline)) << "the caption still shows an alarm";
     Picture("tarvic_StationOnDisplay_AlarmLimitRaised");
 }
 

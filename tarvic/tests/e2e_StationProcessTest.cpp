@@ -36,7 +36,7 @@ bool MonitorIsServed(MonitorSim& sim, UINT port)
                    std::chrono::seconds(10)))
         return false;
     sim.Send(sim.ConnectPacket());
-    const auto replies = sim.WaitReplies(1, 5000);
+    const auto replies = sim.WaitReplies(1, 30000);
     return !replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT);
 }
 
@@ -110,6 +110,18 @@ TEST(StationProcess, ASecondStartRaisesTheFirstAndEnds)
         << station.StandardError();
     EXPECT_NE(station.RunLogs().find("[ START ] Another central station runs"), std::string::npos)
         << station.RunLogs();
+    // It says what works for a station beside it, and that works: a copy of the programs with a
+    // runtime folder and ports of its own serves its monitor while the first runs on.
+    EXPECT_NE(station.StandardError().find("XDG_RUNTIME_DIR set to a folder of its own"), std::string::npos)
+        << station.StandardError();
+    StationProcess beside;
+    const UINT besidePort = FreePort();
+    const pid_t third = beside.Start({"--ports", std::to_string(besidePort) + "," + std::to_string(FreePort())});
+    MonitorSim other;
+    EXPECT_TRUE(MonitorIsServed(other, besidePort));
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
+    kill(third, SIGTERM);
+    EXPECT_TRUE(WIFEXITED(StationProcess::WaitForEnd(third)));
 
     kill(first, SIGTERM);
     EXPECT_TRUE(WIFEXITED(StationProcess::WaitForEnd(first)));

@@ -98,8 +98,10 @@ int CTarvicIIView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CTarvicIIView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame())) {
         frame->SetBandPainted([this] { DrawClock(true); });
+        frame->SetClockRoom(kClockWidth);
+    }
     // A missing or broken picture leaves the background unpainted.
     platform::Image picture;
     if (picture.LoadJpeg(tarvic::ProgramFile(kBackgroundPicture)))

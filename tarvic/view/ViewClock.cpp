@@ -1,9 +1,11 @@
-// The clock in the top-right corner of the main frame: the date and the time over a copy of the
-// frame's own pixels under it (the toolbar band), so nothing flickers. Its timer fires just after
-// each whole second, and the band tells it when it painted over the clock, so an idle station
-// wakes once a second for it.
+// The clock in the top-right corner of the main frame: the date and the time over the toolbar
+// band's own background, drawn off screen, so nothing flickers. Its timer fires just after each
+// whole second, and the band tells it when it painted over the clock, so an idle station wakes
+// once a second for it. On a window too narrow for the clock beside the toolbar's buttons the
+// clock gives way to them.
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "tarvic/frame/CMainFrame.h"
 #include "tarvic/view/StationClock.h"
 
 #include "platform/gdi/CFont.h"
@@ -32,18 +34,19 @@ UINT CTarvicIIView::ClockDelayMs()
 
 void CTarvicIIView::DrawClock(bool repaint)
 {
-    CFrameWnd* frame = GetParentFrame();
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
     if (frame == nullptr || !::IsWindow(frame->GetSafeHwnd()))
-        return;
-    CClientDC frameDC(frame);
-    if (frameDC.GetSafeHdc() == nullptr)
         return;
     CRect client;
     frame->GetClientRect(&client);
     const CRect clock(client.right - kClockWidth, client.top, client.right, client.top + kClockHeight);
+    if (clock.left < frame->ToolBarButtonsRight())
+        return;
+    CClientDC frameDC(frame);
+    if (frameDC.GetSafeHdc() == nullptr)
+        return;
 
     if (m_pClockDC == nullptr || clock != m_rcClock) {
-        m_strClockTime.Empty();
         m_pClockDC.reset();
         m_pClockBackDC.reset();
         m_bmClock.DeleteObject();
@@ -56,8 +59,15 @@ void CTarvicIIView::DrawClock(bool repaint)
         m_bmClock.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
         m_pClockBackDC->SelectObject(&m_bmClockBack);
         m_pClockDC->SelectObject(&m_bmClock);
-        m_pClockBackDC->BitBlt(0, 0, clock.Width(), clock.Height(), &frameDC, clock.left, clock.top, SRCCOPY);
+        // The band's own background, as it shows through the toolbar, lined up with it.
+        CToolBar& bar = frame->GetToolBar();
+        CPoint barAt(0, 0);
+        bar.MapWindowPoints(frame, &barAt, 1);
+        m_pClockBackDC->SetViewportOrg(barAt.x - clock.left, barAt.y - clock.top);
+        frame->GetReBar().PaintBackgroundBehind(*m_pClockBackDC, bar);
+        m_pClockBackDC->SetViewportOrg(0, 0);
         m_rcClock = clock;
+        m_strClockTime.Empty();
     }
 
     const COleDateTime now = tarvic::StationClockNow();

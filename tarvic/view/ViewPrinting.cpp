@@ -22,6 +22,8 @@
 #include "platform/ui/framework/FrameworkIds.h"
 #include "platform/ui/printing/PrintInfo.h"
 
+#include <algorithm>
+
 using namespace tarvic;
 
 namespace {
@@ -130,9 +132,9 @@ INT_PTR CTarvicIIView::PrintTrend(NyraClientInfo* pClient)
     TrendDeleteLock lock(*pClient);
     auto job = std::make_unique<TrendPrintJob>();
     job->client = pClient;
+    // Cut to the trend's length when the job starts (the trend grew while the dialog was open).
     job->choice.first = static_cast<UINT>(dialog.GetStartTime()) * 60;
-    job->choice.last = std::min(static_cast<UINT>(dialog.GetEndTime()) * 60, count);
-    job->choice.first = std::min(job->choice.first, job->choice.last);
+    job->choice.last = static_cast<UINT>(dialog.GetEndTime()) * 60;
     job->choice.speed = dialog.GetTrendSpeed();
     job->choice.bCover = dialog.IsPrintCover();
     job->choice.bTrend = dialog.IsPrintTrend();
@@ -164,11 +166,14 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     TrendPrintJob& job = *m_pTrendPrint;
     job.started = COleDateTime::GetCurrentTime();
     job.trendCount = job.client->GetCountsOfTrendData();
-    // "All" is the trend as long as it is now, not as it was when the range dialog opened.
+    // "All" is the trend as long as it is now, not as it was when the range dialog opened; a
+    // chosen range is cut to the trend as long as it is now.
     if (job.choice.bAll) {
         job.choice.first = 0;
         job.choice.last = job.trendCount;
     }
+    job.choice.last = std::min(job.choice.last, job.trendCount);
+    job.choice.first = std::min(job.choice.first, job.choice.last);
     job.plan.emplace(job.choice, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
     // No page (no cover, and no trend page fits or was chosen) starts no job at all.
     pInfo->SetMaxPage(job.plan->PageCount());
@@ -202,7 +207,6 @@ void CTarvicIIView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGraph)
 {
-    (void)nWidth;
     if (!m_pTrendPrint)
         return;
     const TrendPrintJob& job = *m_pTrendPrint;
@@ -230,11 +234,29 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     texts[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
     texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
                             Clock(job.choice.first) + "~" + Clock(job.choice.last));
+    // The last cells (the doctor's and the nurse's names with their ids) start right after the
+    // texts of the middle ones and run on to the page's right margin; a text still too long for
+    // its cell is drawn smaller, never cut.
+    const int rightMargin = nWidth - static_cast<int>(nWidth * 0.03);
+    const int middleUsed = std::max(pDC->GetTextExtent(texts[0][1]).cx, pDC->GetTextExtent(texts[1][1]).cx);
+    const int lastLeft = std::min(rcGraph.left + 2 * cell, rcGraph.left + cell + middleUsed + line);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const int left = rcGraph.left + column * cell;
+            const int left = column == 2 ? lastLeft : rcGraph.left + column * cell;
+            const int right = column == 2 ? std::max(left + cell, rightMargin) : left + cell;
             const int y = top + row * line;
-            LineText(pDC, texts[row][column], CRect(left, y, left + cell, y + line), DT_LEFT);
+            const CRect rect(left, y, right, y + line);
+            int height = static_cast<int>(line * 0.7);
+            CFont smaller;
+            while (pDC->GetTextExtent(texts[row][column]).cx > rect.Width() && height > line / 3) {
+                height = height * 9 / 10;
+                pDC->SelectObject(&font);
+                smaller.DeleteObject();
+                MakeArial(smaller, height, FW_NORMAL);
+                pDC->SelectObject(&smaller);
+            }
+            LineText(pDC, texts[row][column], rect, DT_LEFT);
+            pDC->SelectObject(&font);
         }
     }
     pDC->SelectObject(oldFont);

@@ -14,11 +14,14 @@
 // outside the default limits, so the monitor raises its alarm) and fhr-back (the trace, or the
 // steady FHR1, again).
 //
-// It writes only to its standard output and error; it keeps no log files.
+// It repeats its connect notice every second until the station answers it. It writes only to
+// its standard output and error; it keeps no log files.
 //
 // Exit status: 0 when it ran its seconds or left the link itself (disconnect, drop); 1 when the link cannot be opened;
 // 2 for a wrong command line; 3 when the station refused the monitor or closed the link.
 #include "tools/monitor-sim/MonitorSim.h"
+
+#include "nrdata/packet/PKControl.h"
 
 #include <chrono>
 #include <csignal>
@@ -81,6 +84,31 @@ int StationClosed(const char* when)
     std::fprintf(stderr, "monitor-sim: the station closed the link %s\n", when);
     std::fflush(stdout);
     return kExitStationClosed;
+}
+
+// Sends the connect notice, again every second until the station answers it, as a monitor
+// does: a busy station may take a while, and packets without the key it gives are refused.
+// False when the link closed first.
+bool AwaitConnectAnswer(MonitorSim& sim)
+{
+    using Clock = std::chrono::steady_clock;
+    for (bool first = true;; first = false) {
+        if (!first)
+            std::fprintf(stderr, "monitor-sim: no answer to the connect notice yet; sending it again\n");
+        if (!sim.Send(sim.ConnectPacket()))
+            return false;
+        const auto repeat = Clock::now() + std::chrono::seconds(1);
+        for (auto now = Clock::now(); now < repeat; now = Clock::now()) {
+            const auto replies =
+                sim.Poll(int(std::chrono::duration_cast<std::chrono::milliseconds>(repeat - now).count()) + 1);
+            Print(replies);
+            for (const auto& reply : replies)
+                if (reply.IsAck(PK_CONTROL_CONNECT))
+                    return true;
+            if (sim.PeerClosed() || !sim.IsOpen())
+                return false;
+        }
+    }
 }
 
 } // namespace
@@ -158,9 +186,7 @@ int main(int argc, char** argv)
 
     // The connect notice first; its ACK gives the key the other packets carry. A station that
     // refuses the monitor (it has no free bed) closes the link instead.
-    const auto connected = sim.Send(sim.ConnectPacket()) ? sim.WaitReplies(1, 3000) : std::vector<monitorsim::Reply> {};
-    Print(connected);
-    if (sim.PeerClosed() || !sim.IsOpen())
+    if (!AwaitConnectAnswer(sim))
         return StationClosed("before taking the monitor: it refused it (no free bed?)");
     if (!sim.Send(sim.VersionPacket()) || !sim.Send(sim.MonitorPacket()) || !sim.Send(sim.PatientPacket())
         || !sim.Send(sim.AlarmPacket()))

@@ -6,6 +6,7 @@
 #include "platform/gdi/SysColors.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/msg/MessageQueue.h"
+#include "platform/host/null/NullHost.h"
 #include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
 #include "platform/ui/framework/DocTemplate.h"
@@ -32,6 +33,7 @@
 
 using platform::host::NullHost;
 using testkit::Pump;
+using platform::host::NullHost;
 
 namespace {
 
@@ -72,6 +74,7 @@ struct Journal
     CRect lastDrawRect;
     int mode { 1 };
     UINT pagesToPrint { 2 };
+    std::function<void()> duringViewCommand;
 };
 Journal* g_journal = nullptr;
 
@@ -110,7 +113,12 @@ public:
     }
     const platform::MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
-    void OnViewCommand() { g_journal->commands.push_back("view"); }
+    void OnViewCommand()
+    {
+        g_journal->commands.push_back("view");
+        if (g_journal->duringViewCommand)
+            g_journal->duringViewCommand();
+    }
     void OnMode() { g_journal->mode = g_journal->mode == 1 ? 2 : 1; }
     void OnUpdateMode(CCmdUI* pCmdUI) { pCmdUI->SetCheck(g_journal->mode == 1); }
     void OnInitialUpdate() override
@@ -379,6 +387,38 @@ TEST_F(UiFramework, TransparentToolbarShowsItsPicturesOverTheBandBackground)
     CRect last;
     Bar().GetItemRect(Bar().GetCount() - 1, &last);
     EXPECT_EQ(dc.GetPixel(last.right + 40, last.CenterPoint().y), kBandColour);
+}
+
+// A command that runs a dialog: the frame is disabled while the pointer goes to the dialog and
+// back elsewhere. After it the button is lit only when the pointer is on it.
+TEST_F(UiFramework, AButtonIsNotLeftLitAfterItsCommandsDialog)
+{
+    app->OnIdle(0);
+    Pump();
+    CRect button;
+    Bar().GetItemRect(Bar().CommandToIndex(ID_VIEW_COMMAND), &button);
+    CRect viewArea;
+    view->GetWindowRect(&viewArea);
+    journal.duringViewCommand = [&] {
+        frame->EnableWindow(FALSE);
+        NullHost::MoveMouse(viewArea.CenterPoint().x, viewArea.CenterPoint().y);
+        Pump();
+        frame->EnableWindow(TRUE);
+    };
+    ClickButton(ID_VIEW_COMMAND);
+    Pump();
+    CClientDC dc(&Bar());
+    EXPECT_EQ(dc.GetPixel(button.CenterPoint()), kPictureColours[0]) << "the button stays lit";
+
+    // The pointer back on the button lights it; its leaving puts it out.
+    journal.duringViewCommand = {};
+    const CPoint on = testkit::ScreenPoint(Bar(), button.CenterPoint().x, button.CenterPoint().y);
+    NullHost::MoveMouse(on.x, on.y);
+    Pump();
+    EXPECT_EQ(dc.GetPixel(button.CenterPoint()), kPictureColours[1]);
+    NullHost::MoveMouse(viewArea.CenterPoint().x, viewArea.CenterPoint().y);
+    Pump();
+    EXPECT_EQ(dc.GetPixel(button.CenterPoint()), kPictureColours[0]);
 }
 
 TEST_F(UiFramework, ToolTipsAreTheTextAfterTheLineFeed)

@@ -374,6 +374,15 @@ void CToolBar::OnLButtonUp(UINT, CPoint point)
         target = GetOwner();
     if (target)
         target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), reinterpret_cast<LPARAM>(m_hWnd));
+    // The command may have run a dialog while the pointer went elsewhere, unseen by the bar: the
+    // button under the pointer now is the lit one, and the pointer's leaving is watched again.
+    if (::IsWindow(m_hWnd)) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        m_tracking = false;
+        OnMouseMove(0, cursor);
+    }
 }
 
 void CToolBar::OnCaptureChanged(CWnd*)
