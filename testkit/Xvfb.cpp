@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <fcntl.h>
 #include <poll.h>
@@ -391,9 +392,32 @@ XWindow WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds
     return WaitForSearch({ "--name", titlePattern }, limit);
 }
 
-XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit)
+XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::string& titlePattern)
 {
-    return WaitForSearch({ "--pid", std::to_string(pid) }, limit);
+    if (titlePattern.empty())
+        return WaitForSearch({ "--pid", std::to_string(pid) }, limit);
+    // xdotool's search takes a name as an alternative to the process, not as a further
+    // condition: the process's windows are asked for their titles one by one.
+    const std::regex pattern(titlePattern, std::regex::extended);
+    XWindow found = 0;
+    PollFor(
+        [&] {
+            std::string out;
+            RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
+            for (const std::string& id : Words(out)) {
+                std::string title;
+                RunTool({ "xdotool", "getwindowname", id }, title);
+                if (!title.empty() && title.back() == '\n')
+                    title.pop_back();
+                if (std::regex_search(title, pattern)) {
+                    found = std::strtoul(id.c_str(), nullptr, 10);
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return found;
 }
 
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)

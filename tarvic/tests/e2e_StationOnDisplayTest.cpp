@@ -330,8 +330,9 @@ protected:
                              "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
         if (pid <= 0)
             return false;
-        // In English the main window has no title: it is found as the station's window.
-        mainWindow = testkit::WaitForWindowOf(pid);
+        // In English the main window has no title: it is found as the station's window without
+        // one (a box the station shows at start-up, "Can't play alarm sound", has a title).
+        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
         if (mainWindow == 0)
             return false;
         // The host passes a changed title on within a second.
@@ -1172,9 +1173,10 @@ TEST_F(StationOnDisplay, AnUpperLimitRaisedByMouseMovesWhereTheFhr1AlarmStarts)
 
 // ---- a station without sound ---------------------------------------------------------------------
 
-// The toolbar's layout buttons: two beds and sixteen beds.
-constexpr POINT kToolbarTwoBeds{368, 32};
-constexpr POINT kToolbarSixteenBeds{569, 32};
+// The toolbar's layout buttons: two beds and sixteen beds (the spacer after the page buttons
+// gives way on this narrow screen).
+constexpr POINT kToolbarTwoBeds{301, 32};
+constexpr POINT kToolbarSixteenBeds{502, 32};
 
 // The filled band of a caption in alarm on the screen: the rows with a run of 60 or more pixels
 // of the high level's red (numbers drawn in red have no such runs), and the extent of those runs;
