@@ -90,6 +90,7 @@ int RunDialog(GtkWidget* dialog, HWND owner)
 
     DialogRun run;
     gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
+    StackOwnerPopupBelow(dialog, owner);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     const auto cancel = [&run] {
