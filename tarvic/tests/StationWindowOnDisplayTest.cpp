@@ -140,12 +140,13 @@ protected:
         frame->GetToolBar().ClientToScreen(&button);
         return button.CenterPoint();
     }
-    // A point of the view's empty area (below the empty grid's tiles).
+    // A point of the view's empty area (below the empty grid's tiles), another one each time: a
+    // move to where the pointer already is would never end.
     CPoint ViewPoint()
     {
         CRect rect;
         view->GetWindowRect(&rect);
-        return CPoint(rect.CenterPoint().x, rect.bottom - 4);
+        return CPoint(rect.CenterPoint().x + 10 * ++m_viewClicks, rect.bottom - 4);
     }
 
     // The screen, kept in build/pictures/ for a person to look at.
@@ -156,6 +157,7 @@ protected:
     }
 
     XWindow xWindow{0};
+    int m_viewClicks{0};
     testkit::TempFolder temp;
     static inline bool s_xvfbMissing{false};
     static inline bool s_managed{false};
