@@ -2,11 +2,14 @@
 #include "testkit/DialogLayout.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/TextRecorder.h"
 #include "platform/gdi/WindowDCs.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/controls/Button.h"
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace testkit {
 namespace {
@@ -96,6 +99,47 @@ std::vector<std::string> LayoutFaults(CWnd& dialog)
         }
     }
     return faults;
+}
+
+std::vector<std::string> PlacedWindows(HWND top)
+{
+    std::vector<std::string> lines;
+    std::function<void(HWND)> walk = [&](HWND parent) {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child))
+                continue;
+            char name[64] = {};
+            ::GetClassName(child, name, sizeof name);
+            CRect rect;
+            ::GetWindowRect(child, &rect);
+            ::MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&rect), 2);
+            std::ostringstream line;
+            line << name << " " << ::GetDlgCtrlID(child) << " (" << rect.left << "," << rect.top << ")-(" << rect.right
+                 << "," << rect.bottom << ")";
+            lines.push_back(line.str());
+            walk(child);
+        }
+    };
+    walk(top);
+    return lines;
+}
+
+std::vector<std::string> DrawnTexts(HWND top, const std::function<bool(const std::string& text)>& keep)
+{
+    platform::TextRecorder recorder;
+    ::RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<std::string> lines;
+    for (const platform::DrawnText& text : recorder.Texts()) {
+        if (text.printed || !keep(text.text))
+            continue;
+        std::ostringstream line;
+        line << "\"" << text.text << "\" at (" << text.box.left << "," << text.box.top << ")-(" << text.box.right << ","
+             << text.box.bottom << ")";
+        lines.push_back(line.str());
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 } // namespace testkit

@@ -49,6 +49,17 @@ void ExpectMatchesGolden(const platform::Image& actual, const std::string& relat
     EXPECT_LE(differing, allowed) << differing << " pixels differ from " << golden;
 }
 
+int DifferingPixels(const platform::Image& a, const platform::Image& b)
+{
+    if (a.IsNull() || b.IsNull() || a.Width() != b.Width() || a.Height() != b.Height())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            differing += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+    return differing;
+}
+
 bool SaveForReview(const platform::Image& image, const std::string& name)
 {
     const std::filesystem::path folder = std::filesystem::path(ProgramFolder()).parent_path() / "pictures";

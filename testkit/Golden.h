@@ -26,6 +26,10 @@ struct GoldenTolerance
 // WARD_UPDATE_GOLDEN is set (and skips the test).
 void ExpectMatchesGolden(const platform::Image& actual, const std::string& relative, GoldenTolerance tolerance = {});
 
+// How many pixels of two pictures of one size differ (alpha left out); -1 when either is missing
+// or their sizes differ.
+int DifferingPixels(const platform::Image& a, const platform::Image& b);
+
 // Saves a picture for a person to look at (for example build/pictures/<name>.png); the folder is
 // made when missing. False when it cannot be written.
 bool SaveForReview(const platform::Image& image, const std::string& name);

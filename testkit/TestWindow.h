@@ -2,6 +2,7 @@
 // answer any message with a lambda.
 #pragma once
 
+#include "platform/gdi/WindowDCs.h"
 #include "platform/msg/Wnd.h"
 
 #include <algorithm>
@@ -9,6 +10,18 @@
 #include <vector>
 
 namespace testkit {
+
+// Answers WM_PAINT by filling the client area with `colour`; false for other messages.
+inline bool FillOnPaint(CWnd& wnd, UINT message, COLORREF colour)
+{
+    if (message != WM_PAINT)
+        return false;
+    CPaintDC dc(&wnd);
+    CRect client;
+    wnd.GetClientRect(&client);
+    dc.FillSolidRect(&client, colour);
+    return true;
+}
 
 class RecordingWnd : public CWnd
 {

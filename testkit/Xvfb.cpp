@@ -66,6 +66,8 @@ protected:
     pid_t m_pid { -1 };
 };
 
+SIZE s_screenSize { 1024, 768 };
+
 // The server, forked by hand so that it ends with the test program even when that is killed.
 class XvfbServer : public TiedProcess
 {
@@ -79,7 +81,8 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
-        m_pid = StartTied({ program, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp" },
+        const std::string screen = std::to_string(s_screenSize.cx) + "x" + std::to_string(s_screenSize.cy) + "x24";
+        m_pid = StartTied({ program, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp" },
                           fds[0]);
         ::close(fds[1]);
         // The server writes the display number it picked, then a line feed.
@@ -279,6 +282,15 @@ int RunTool(const std::vector<std::string>& args, std::string& output)
     ::close(fds[0]);
     return WaitForExit(pid, std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::max(Clock::duration::zero(), end - Clock::now())));
+}
+
+void SetXvfbScreenSize(SIZE size) { s_screenSize = size; }
+
+bool StartManagedDisplay(SIZE size, bool& xvfbMissing)
+{
+    SetXvfbScreenSize(size);
+    bool managerMissing = false;
+    return StartXvfbDisplay(xvfbMissing) && StartWindowManager(managerMissing);
 }
 
 bool StartXvfbDisplay(bool& missing)
@@ -516,6 +528,17 @@ std::vector<std::string> WindowStates(XWindow window)
 bool ClickAt(POINT screen)
 {
     return RunTool({ "xdotool", "mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y), "click", "1" }) == 0;
+}
+
+bool DoubleClickTitleBar(XWindow window)
+{
+    const CRect content = WindowOnScreen(window);
+    const CRect frame = FrameOnScreen(window);
+    if (content.IsRectEmpty() || frame.top >= content.top)
+        return false;
+    const POINT title { (frame.left + frame.right) / 2, (frame.top + content.top) / 2 };
+    return RunTool({ "xdotool", "mousemove", "--sync", std::to_string(title.x), std::to_string(title.y), "click",
+                     "--repeat", "2", "--delay", "80", "1" }) == 0;
 }
 
 bool DragFromTo(POINT from, POINT to)

@@ -36,6 +36,10 @@ int RunTool(const std::vector<std::string>& args);
 // The same, with what it wrote to its standard output in `output`.
 int RunTool(const std::vector<std::string>& args, std::string& output);
 
+// The screen of the program's Xvfb: 1024x768 unless a test program asks for another size before
+// the server starts (the ward's other screens: 1280x1024, 1920x1080).
+void SetXvfbScreenSize(SIZE size);
+
 // Starts the program's Xvfb on first use and points the gtk host at it (DISPLAY,
 // PLATFORM_HOST=gtk, no desktop session). False when it is not running; `missing` tells whether
 // Xvfb is not installed. The server ends when the program does.
@@ -45,6 +49,11 @@ bool StartXvfbDisplay(bool& missing);
 // manages the screen. False when it is not running; `missing` tells whether openbox is not
 // installed. It ends when the program does.
 bool StartWindowManager(bool& missing);
+
+// For a fixture with a base of its own (a station's): starts the program's Xvfb with a screen of
+// `size` and the window manager on it, from its SetUpTestSuite. False when either is not
+// running; `xvfbMissing` tells whether Xvfb is not installed (the tests then skip).
+bool StartManagedDisplay(SIZE size, bool& xvfbMissing);
 
 // A test on the program's display: its SetUp skips the test when Xvfb is not installed and fails
 // it when the server does not start. A fixture's own SetUp calls it first and returns when
@@ -142,6 +151,9 @@ std::vector<std::string> WindowStates(XWindow window);
 
 // Real input through the X server, as a user gives it.
 bool ClickAt(POINT screen);
+// A double click on the middle of the title bar the window manager draws over `window`: the
+// manager maximises the window, or gives it back its size before.
+bool DoubleClickTitleBar(XWindow window);
 // Presses at `from`, moves in steps to `to` and releases there.
 bool DragFromTo(POINT from, POINT to);
 bool TypeText(const std::string& text);

@@ -298,6 +298,9 @@ BOOL SetForegroundWindow(HWND hwnd)
     if (!IsWindow(hwnd))
         return FALSE;
     SetActiveWindow(hwnd);
+    // Also when it was active already: the desktop's focus may be in another program.
+    if (HWND root = GetAncestor(hwnd, GA_ROOT))
+        platform::msg::NotifyTopLevel(root, platform::msg::TopLevelEvent::Foreground);
     return TRUE;
 }
 

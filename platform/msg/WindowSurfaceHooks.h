@@ -49,8 +49,9 @@ bool GetWindowSurfaceGeometry(HWND hwnd, WindowSurfaceGeometry* out);
 
 // Top-level life events, so that the drawing module can make, resize and drop surfaces and a
 // host can present them. Listeners run on the thread that caused the event, with no lock of
-// the window layer held.
-enum class TopLevelEvent { Created, Resized, Shown, Hidden, Destroyed };
+// the window layer held. Foreground: the program asked for the window to be brought to the
+// front of the desktop (SetForegroundWindow), over other programs' windows too.
+enum class TopLevelEvent { Created, Resized, Shown, Hidden, Destroyed, Foreground };
 using TopLevelListener = std::function<void(HWND topLevel, TopLevelEvent event)>;
 int AddTopLevelListener(TopLevelListener listener);
 void RemoveTopLevelListener(int cookie);

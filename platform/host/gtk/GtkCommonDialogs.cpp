@@ -99,6 +99,7 @@ int RunDialog(GtkWidget* dialog, HWND owner)
     // Escape and the window manager's close answer "deleted" and would then destroy the dialog
     // under the caller, which still reads it: the dialog stays until the caller destroys it.
     gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
+    StackOwnerPopupBelow(dialog, owner);
     gtk_widget_show(dialog);
     gtk_window_present(GTK_WINDOW(dialog));
     const auto cancel = [&run] {

@@ -16,6 +16,7 @@
 #include "platform/msg/Input.h"
 #include "platform/msg/WindowApi.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -39,7 +40,11 @@ struct HostWindow
     CRect content;           // the shown part of the surface, in surface coordinates
     CRect requested;         // the content rectangle (screen) last asked of GTK
     bool requestPending { false }; // until GTK reports the requested geometry
+    CRect answered;          // what the manager made of the request when that differs
+    guint answerWait { 0 };  // the wait for the manager to settle on that answer
+    bool askedAgain { false }; // the request was made once more after a differing answer
     bool iconic { false };
+    bool followingState { false }; // the manager's change of the state is on its way to the layer
     bool fullScreen { false };
     bool modal { false };    // the window-manager hint shown: modal to the window it is transient for
     std::string title;
@@ -127,26 +132,88 @@ void ApplyTitle(HostWindow& w)
     gtk_window_set_title(GTK_WINDOW(w.window), g_utf8_validate(title.c_str(), -1, nullptr) ? title.c_str() : "");
 }
 
-// Moves and sizes the GTK window to the layer's geometry.
+// What the window manager draws around a top-level: a caption gives a frame, a sizing border
+// lets the user drag it.
+struct FrameStyle
+{
+    bool decorated { false };
+    bool resizable { false };
+};
+
+FrameStyle FrameStyleOf(HWND hwnd)
+{
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    bool decorated = (style & WS_CAPTION) == WS_CAPTION;
+    return FrameStyle { decorated, decorated && (style & WS_THICKFRAME) != 0 };
+}
+
+bool FrameStyleChanged(const HostWindow& w)
+{
+    FrameStyle wanted = FrameStyleOf(w.hwnd);
+    return gtk_window_get_window_type(GTK_WINDOW(w.window)) == GTK_WINDOW_TOPLEVEL &&
+           (wanted.decorated != w.decorated || wanted.resizable != w.resizable);
+}
+
+// The frame follows the window's style also while it is shown (the central station drops its
+// caption and sizing border for full screen and adds them back after it). True when it changed.
+bool ApplyFrameStyle(HostWindow& w)
+{
+    if (!FrameStyleChanged(w))
+        return false;
+    auto [decorated, resizable] = FrameStyleOf(w.hwnd);
+    w.decorated = decorated;
+    w.resizable = resizable;
+    gtk_window_set_decorated(GTK_WINDOW(w.window), decorated);
+    gtk_window_set_resizable(GTK_WINDOW(w.window), resizable);
+    if (resizable)
+        gtk_widget_set_size_request(w.area, -1, -1);
+    w.requested = CRect(); // the shown part changes: asked of GTK again
+    return true;
+}
+
+void ApplyState(HostWindow& w);
+void ApplySizeLimits(HostWindow& w);
+
+void StopAnswerWait(HostWindow& w)
+{
+    if (w.answerWait)
+        g_source_remove(w.answerWait);
+    w.answerWait = 0;
+}
+
+void AskGeometry(HostWindow& w)
+{
+    gtk_window_resize(GTK_WINDOW(w.window), w.requested.Width(), w.requested.Height());
+    gtk_window_move(GTK_WINDOW(w.window), w.requested.left, w.requested.top);
+}
+
+// Moves and sizes the GTK window to the layer's geometry (and frames it as its style says).
 void ApplyGeometry(HostWindow& w)
 {
+    bool restyled = ApplyFrameStyle(w);
     CRect windowRect, content;
     if (!ReadLayout(w, windowRect, content))
         return;
     bool resized = content.Size() != w.content.Size();
     w.windowRect = windowRect;
     w.content = content;
+    // Full screen is left (or taken) before the new place is asked for: a manager that leaves
+    // full screen puts the window back where it was before and would undo the request.
+    ApplyState(w);
     CRect onScreen(windowRect.TopLeft() + content.TopLeft(), content.Size());
     if (onScreen == w.requested)
         return;
     w.requested = onScreen;
     w.requestPending = true;
+    w.askedAgain = false;
+    StopAnswerWait(w);
     if (!w.resizable)
         gtk_widget_set_size_request(w.area, content.Width(), content.Height());
-    gtk_window_resize(GTK_WINDOW(w.window), content.Width(), content.Height());
-    gtk_window_move(GTK_WINDOW(w.window), onScreen.left, onScreen.top);
+    AskGeometry(w);
     if (resized)
         gtk_widget_queue_draw(w.area);
+    if (restyled)
+        ApplySizeLimits(w);
 }
 
 // The monitor's rectangle when `rect` covers one monitor exactly.
@@ -169,7 +236,7 @@ void ApplyState(HostWindow& w)
     if (gtk_window_get_window_type(GTK_WINDOW(w.window)) != GTK_WINDOW_TOPLEVEL)
         return;
     bool iconic = IsIconic(w.hwnd) != FALSE;
-    if (iconic != w.iconic) {
+    if (iconic != w.iconic && !w.followingState) {
         w.iconic = iconic;
         if (iconic)
             gtk_window_iconify(GTK_WINDOW(w.window));
@@ -232,6 +299,18 @@ void ApplyOwnership(HostWindow& w, bool anew = false)
     gdk_window_set_modal_hint(gdkWindow, modal);
 }
 
+// Raises the window and gives it the keyboard, also over another program that has the focus.
+// The request carries the display's present time: a manager that keeps a window from taking the
+// focus while the user works in another one (and takes a request without a time for such) sees
+// that it was asked for now, after the user's last input (a second start of the program, a
+// click on the station's review button).
+void BringToFront(HostWindow& w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
+    guint32 now = gdkWindow && GDK_IS_X11_WINDOW(gdkWindow) ? gdk_x11_get_server_time(gdkWindow) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(GTK_WINDOW(w.window), now);
+}
+
 // ---- GTK signals ---------------------------------------------------------------------------------
 
 // Expose: straight from the surface, never a repaint of the system's windows.
@@ -258,28 +337,94 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
+// The layer takes the place and size the window manager gave the window.
+void FollowReported(HostWindow& w, CRect reported)
+{
+    if (!w.resizable)
+        reported = CRect(reported.TopLeft(), w.requested.Size());
+    if (reported == w.requested)
+        return;
+    w.requested = reported;
+    FollowNativeGeometry(w.hwnd, reported.TopLeft(), reported.Size());
+}
+
+// How long the manager may go on answering a request before its last answer counts. It may
+// grant a request otherwise than asked: a window kept above its smallest size or on the screen,
+// or one leaving full screen put back where it was before after the request was granted. The
+// request is made once more; the answer to that one counts.
+constexpr guint kAnswerSettleMs = 1000;
+
+gboolean OnAnswerSettled(gpointer data)
+{
+    auto* w = Find(static_cast<HWND>(data));
+    if (!w)
+        return G_SOURCE_REMOVE;
+    w->answerWait = 0;
+    if (!w->requestPending)
+        return G_SOURCE_REMOVE;
+    if (!w->askedAgain) {
+        w->askedAgain = true;
+        AskGeometry(*w);
+        return G_SOURCE_REMOVE;
+    }
+    w->requestPending = false;
+    FollowReported(*w, w->answered);
+    return G_SOURCE_REMOVE;
+}
+
 // The window manager placed or sized the window: follow it unless it is still answering our
-// own request.
-gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data)
+// own request. The place and size are the event's: the drawing area inside gets its new size
+// only after this, so asking it here would give the size before.
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* w = static_cast<HostWindow*>(data);
-    GdkWindow* gdkWindow = gtk_widget_get_window(w->area);
-    if (!gdkWindow)
+    if (!gtk_widget_get_window(w->area))
         return FALSE;
-    int x = 0, y = 0;
-    gdk_window_get_origin(gdkWindow, &x, &y);
-    CRect reported(CPoint(x, y), CSize(gdk_window_get_width(gdkWindow), gdk_window_get_height(gdkWindow)));
+    CRect reported(CPoint(event->x, event->y), CSize(event->width, event->height));
     if (w->requestPending) {
-        if (reported == w->requested)
+        if (reported == w->requested) {
             w->requestPending = false;
+            StopAnswerWait(*w);
+        } else {
+            w->answered = reported;
+            StopAnswerWait(*w);
+            w->answerWait = g_timeout_add(kAnswerSettleMs, OnAnswerSettled, static_cast<gpointer>(w->hwnd));
+        }
         return FALSE;
     }
-    if (reported == w->requested)
-        return FALSE;
-    if (!w->resizable)
-        reported = CRect(reported.TopLeft(), w->requested.Size());
-    w->requested = reported;
-    FollowNativeGeometry(w->hwnd, reported.TopLeft(), reported.Size());
+    FollowReported(*w, reported);
+    return FALSE;
+}
+
+// The window manager minimised the window or brought it back (its frame's button, the desktop's
+// task list): the layer follows. A change the layer asked for itself is known already.
+void FollowIconic(HostWindow& w, bool iconic)
+{
+    if (iconic == w.iconic)
+        return;
+    w.iconic = iconic;
+    w.followingState = true;
+    HWND hwnd = w.hwnd;
+    QueueInput([hwnd, iconic] {
+        if (IsWindow(hwnd) && (IsIconic(hwnd) != FALSE) != iconic)
+            ShowWindow(hwnd, iconic ? SW_MINIMIZE : SW_RESTORE);
+        if (auto* followed = Find(hwnd))
+            followed->followingState = false;
+    });
+}
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
+        FollowIconic(*static_cast<HostWindow*>(data), (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    return FALSE;
+}
+
+// A minimised window that the manager maps again was brought back, whether or not GDK reported
+// the minimised state in between.
+gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
+{
+    FollowIconic(*static_cast<HostWindow*>(data), false);
     return FALSE;
 }
 
@@ -324,6 +469,8 @@ HostWindow* Ensure(HWND hwnd)
     gtk_container_add(GTK_CONTAINER(w->window), w->area);
     g_signal_connect(w->area, "draw", G_CALLBACK(OnDraw), w.get());
     g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
+    g_signal_connect(w->window, "window-state-event", G_CALLBACK(OnWindowState), w.get());
+    g_signal_connect(w->window, "map-event", G_CALLBACK(OnMapped), w.get());
     ConnectInput(w->window, w->area, hwnd);
     ApplyTitle(*w);
     ApplyGeometry(*w);
@@ -376,6 +523,7 @@ void Drop(HWND hwnd)
         return;
     if (s_grabbed == hwnd)
         ReleaseGrab();
+    StopAnswerWait(*it->second);
     DisconnectInput(it->second->window);
     gtk_widget_destroy(it->second->window);
     s_windows.erase(it);
@@ -412,6 +560,12 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
         }
         break;
     case msg::TopLevelEvent::Destroyed: Drop(hwnd); break;
+    case msg::TopLevelEvent::Foreground:
+        if (auto* w = Find(hwnd))
+            if (gtk_widget_get_visible(w->window) && gtk_window_get_window_type(GTK_WINDOW(w->window)) == GTK_WINDOW_TOPLEVEL &&
+                IsWindowEnabled(hwnd))
+                BringToFront(*w);
+        break;
     }
 }
 
@@ -444,7 +598,7 @@ void PresentChanges()
             continue;
         // The layer has no event for a move alone; a changed rectangle is found here.
         RECT r;
-        if (GetWindowRect(w.hwnd, &r) && CRect(r) != w.windowRect)
+        if ((GetWindowRect(w.hwnd, &r) && CRect(r) != w.windowRect) || FrameStyleChanged(w))
             ApplyGeometry(w);
         ApplyState(w);
         ApplyOwnership(w);
@@ -487,6 +641,55 @@ void FollowNativeGeometry(HWND hwnd, POINT contentOrigin, SIZE contentSize)
         SetWindowPos(hwnd, nullptr, windowRect.left, windowRect.top, windowRect.Width(), windowRect.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     });
+}
+
+namespace {
+
+// The window manager's frame around a managed X window: its ancestor just below the root.
+Window FrameOf(Display* display, Window window)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+gboolean OnDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer data)
+{
+    HWND popup = static_cast<HWND>(data);
+    g_signal_handlers_disconnect_by_func(dialog, reinterpret_cast<gpointer>(OnDialogMapped), data);
+    auto* w = Find(popup);
+    GdkWindow* popupWindow = w ? gtk_widget_get_window(w->window) : nullptr;
+    GdkWindow* dialogWindow = gtk_widget_get_window(dialog);
+    if (!popupWindow || !dialogWindow || !GDK_IS_X11_WINDOW(popupWindow) || !GDK_IS_X11_WINDOW(dialogWindow))
+        return FALSE;
+    Display* display = GDK_WINDOW_XDISPLAY(dialogWindow);
+    gdk_x11_display_error_trap_push(gdk_window_get_display(dialogWindow));
+    if (Window frame = FrameOf(display, GDK_WINDOW_XID(dialogWindow))) {
+        XWindowChanges below {};
+        below.sibling = frame;
+        below.stack_mode = Below;
+        XConfigureWindow(display, GDK_WINDOW_XID(popupWindow), CWSibling | CWStackMode, &below);
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(dialogWindow));
+    return FALSE;
+}
+
+} // namespace
+
+void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner)
+{
+    auto* w = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
+    if (!w || gtk_window_get_window_type(GTK_WINDOW(w->window)) != GTK_WINDOW_POPUP)
+        return;
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), static_cast<gpointer>(w->hwnd));
 }
 
 GtkWidget* NativeWindowOf(HWND hwnd)

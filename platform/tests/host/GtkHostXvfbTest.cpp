@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 
 using platform::host::GtkHost;
+using testkit::FillOnPaint;
 using testkit::RecordingWnd;
 
 namespace {
@@ -52,17 +53,6 @@ constexpr COLORREF kFrameColour = RGB(240, 240, 240);
 constexpr COLORREF kUiPaneColour = RGB(30, 90, 200);
 constexpr COLORREF kWorkerColour = RGB(200, 40, 40);
 
-// Answers WM_PAINT by filling the client area with `colour`; false for other messages.
-bool FillOnPaint(RecordingWnd& wnd, UINT message, COLORREF colour)
-{
-    if (message != WM_PAINT)
-        return false;
-    CPaintDC dc(&wnd);
-    CRect client;
-    wnd.GetClientRect(&client);
-    dc.FillSolidRect(&client, colour);
-    return true;
-}
 
 // One server for the whole test program: the host starts once per process, on the display
 // that is there when the first window appears, and keeps its connection.

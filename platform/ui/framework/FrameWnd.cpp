@@ -129,6 +129,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     if (bMakeVisible) {
         CWinApp* app = AfxGetApp();
         ActivateFrame(app && app->m_pMainWnd == this ? app->m_nCmdShow : -1);
+        // The view takes the focus, also when the frame was active before it had one (a frame
+        // made full screen while it was created).
+        if (view)
+            view->OnActivateView(TRUE, view, view);
     }
     RecalcLayout();
 }

@@ -78,8 +78,15 @@ void CView::OnPaint()
 
 int CView::OnMouseActivate(CWnd*, UINT, UINT)
 {
-    if (CFrameWnd* frame = GetParentFrame())
-        frame->SetActiveView(this);
+    if (CFrameWnd* frame = GetParentFrame()) {
+        // A click on the active view that does not hold the focus (nor one of its windows)
+        // activates it again, so that it takes the focus back.
+        HWND focus = ::GetFocus();
+        if (frame->GetActiveView() == this && focus != m_hWnd && !::IsChild(m_hWnd, focus))
+            OnActivateView(TRUE, this, this);
+        else
+            frame->SetActiveView(this);
+    }
     return kMouseActivate;
 }
 

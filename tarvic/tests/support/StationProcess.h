@@ -96,6 +96,13 @@ public:
     pid_t Start(const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {"PLATFORM_HOST=null"})
     {
+        return StartProgram("TarvicII", arguments, environment);
+    }
+
+    // The same for another program copied into the program folder (the review station).
+    pid_t StartProgram(const std::string& name, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment)
+    {
         std::vector<std::string> env = {"HOME=" + home.Dir(), "XDG_CONFIG_HOME=" + (home / "config"),
                                         "XDG_RUNTIME_DIR=" + (home / "runtime")};
         env.insert(env.end(), environment.begin(), environment.end());
@@ -106,7 +113,7 @@ public:
                 if (entry.rfind(passed, 0) == 0)
                     env.push_back(entry);
         }
-        std::vector<std::string> args = {program / "TarvicII"};
+        std::vector<std::string> args = {program / name};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv, envp;
         for (auto& a : args)

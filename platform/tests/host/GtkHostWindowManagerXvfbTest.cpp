@@ -1,0 +1,230 @@
+// The gtk host under a real window manager (openbox on the test program's own Xvfb): what the
+// manager does to a window on the user's behalf (a new size dragged or asked for, a maximise and
+// its undoing by a double click on the title bar) reaches the window layer at once with the size
+// the window now has, so the window is laid out and drawn for that size; a window that drops or
+// takes back its caption and sizing border loses or gets back the manager's frame; and a desktop
+// dialog opened from a caption-less pop-up shows over it.
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/Image.h"
+#include "platform/gdi/SurfaceDC.h"
+#include "platform/gdi/SysColors.h"
+#include "platform/gdi/WindowDCs.h"
+#include "platform/host/gtk/GtkHost.h"
+#include "platform/msg/CommonDialogService.h"
+#include "testkit/TempFolder.h"
+#include "testkit/TestWindow.h"
+#include "testkit/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+using platform::host::GtkHost;
+using testkit::PumpDisplayUntil;
+using testkit::FillOnPaint;
+using testkit::RecordingWnd;
+using testkit::XWindow;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr COLORREF kFrameColour = RGB(240, 240, 240);
+constexpr COLORREF kPaneColour = RGB(30, 90, 200);
+constexpr std::uint32_t kPaneRgb = 0x1E5AC8u;
+constexpr COLORREF kPopupColour = RGB(200, 40, 40);
+constexpr std::uint32_t kPopupRgb = 0xC82828u;
+
+
+bool Has(const std::vector<std::string>& states, const char* state)
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+// A main window whose one pane is laid out on every WM_SIZE, 10 pixels in from each side of the
+// size the message gives, as the programs' views lay out their children.
+class LaidOutFrame
+{
+public:
+    bool Create(const CRect& place, const char* title, DWORD visible = WS_VISIBLE)
+    {
+        frame.onMessage = [this](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+            if (message == WM_SIZE && ::IsWindow(pane.m_hWnd))
+                pane.MoveWindow(10, 10, LOWORD(lParam) - 20, HIWORD(lParam) - 20);
+            return FillOnPaint(frame, message, kFrameColour);
+        };
+        pane.onMessage = [this](UINT message, WPARAM, LPARAM, LRESULT&) { return FillOnPaint(pane, message, kPaneColour); };
+        if (!frame.CreateTop(place, WS_OVERLAPPEDWINDOW | visible, nullptr, nullptr, title) ||
+            !pane.CreateChild(&frame, CRect(), 100))
+            return false;
+        const CRect client = Client();
+        pane.MoveWindow(10, 10, client.Width() - 20, client.Height() - 20);
+        return true;
+    }
+
+    CRect Client()
+    {
+        CRect client;
+        frame.GetClientRect(&client);
+        return client;
+    }
+    CRect Pane()
+    {
+        CRect rect;
+        pane.GetWindowRect(&rect);
+        frame.ScreenToClient(&rect);
+        return rect;
+    }
+
+    RecordingWnd frame, pane;
+};
+
+class GtkHostUnderWindowManager : public testkit::XvfbWindowManagerTest
+{
+protected:
+    // Waits until the window on the screen (at the `expected` size, when given), the window
+    // layer's client area and the pane laid out in it agree, and the screen shows the pane's
+    // bottom-right corner where the layout put it; the size on the screen then.
+    static CSize SettledSize(LaidOutFrame& window, XWindow xWindow, const testkit::TempFolder& temp, CSize expected = {})
+    {
+        CRect onScreen;
+        EXPECT_TRUE(PumpDisplayUntil([&] {
+            GtkHost::PresentNow();
+            onScreen = testkit::WindowOnScreen(xWindow);
+            const CRect client = window.Client();
+            if (onScreen.Size() != client.Size() || (expected.cx > 0 && onScreen.Size() != expected) || window.Pane() != CRect(10, 10, client.right - 10, client.bottom - 10))
+                return false;
+            const CPoint corner(onScreen.right - 12, onScreen.bottom - 12);
+            platform::Image shot = testkit::ScreenShot(CRect(corner, CSize(1, 1)), temp / "corner.png");
+            return !shot.IsNull() && (shot.Pixel(0, 0) & 0xFFFFFF) == kPaneRgb;
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the layer's client area is "
+            << window.Client().Width() << "x" << window.Client().Height() << ", the pane "
+            << window.Pane().Width() << "x" << window.Pane().Height();
+        return onScreen.Size();
+    }
+};
+
+TEST_F(GtkHostUnderWindowManager, AWindowResizedMaximisedAndRestoredIsLaidOutForEachNewSize)
+{
+    testkit::TempFolder temp;
+    LaidOutFrame window;
+    ASSERT_TRUE(window.Create(CRect(60, 60, 560, 460), "Resized Ward"));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(window.frame.m_hWnd); }));
+    const XWindow xWindow = testkit::WaitForWindow("^Resized Ward$");
+    ASSERT_NE(xWindow, 0u);
+    SettledSize(window, xWindow, temp);
+
+    // A size asked of the manager, then only a taller one.
+    ASSERT_EQ(testkit::RunTool({ "xdotool", "windowsize", std::to_string(xWindow), "700", "500" }), 0);
+    SettledSize(window, xWindow, temp, CSize(700, 500));
+    ASSERT_EQ(testkit::RunTool({ "xdotool", "windowsize", std::to_string(xWindow), "700", "620" }), 0);
+    SettledSize(window, xWindow, temp, CSize(700, 620));
+
+    // Maximised by a double click on the title bar, and back.
+    ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    const CSize maximised = SettledSize(window, xWindow, temp);
+    EXPECT_GT(maximised.cx, 900);
+    EXPECT_GT(maximised.cy, 650);
+    ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    SettledSize(window, xWindow, temp, CSize(700, 620));
+    window.frame.DestroyWindow();
+}
+
+// The central station's full screen: a main window without caption and sizing border that covers
+// the screen is full screen; with them back (and its place before) it is a framed window again
+// that the user can size, and it goes full screen again as often as it is asked.
+TEST_F(GtkHostUnderWindowManager, AWindowDroppingAndTakingBackItsCaptionLosesAndRegainsTheFrame)
+{
+    testkit::TempFolder temp;
+    LaidOutFrame window;
+    constexpr DWORD kFrameStyle = WS_CAPTION | WS_THICKFRAME;
+    // Made full screen before it is first shown, as the station starts (the host, started by the
+    // first window, knows the screen's size from then on).
+    ASSERT_TRUE(window.Create(CRect(100, 80, 900, 680), "Framed Ward", 0));
+    const CRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    window.frame.ModifyStyle(kFrameStyle, 0, SWP_FRAMECHANGED);
+    window.frame.SetWindowPos(nullptr, screen.left, screen.top, screen.Width(), screen.Height(), SWP_NOZORDER);
+    window.frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(window.frame.m_hWnd); }));
+    const XWindow xWindow = testkit::WaitForWindow("^Framed Ward$");
+    ASSERT_NE(xWindow, 0u);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "shown full screen" : "full screen again");
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        SettledSize(window, xWindow, temp, screen.Size());
+        EXPECT_EQ(testkit::FrameOnScreen(xWindow), testkit::WindowOnScreen(xWindow)) << "a frame around full screen";
+
+        window.frame.ModifyStyle(0, kFrameStyle, SWP_FRAMECHANGED);
+        window.frame.SetWindowPos(nullptr, 100, 80, 800, 600, SWP_NOZORDER);
+        const CSize framed = window.Client().Size();
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        SettledSize(window, xWindow, temp, framed);
+        const CRect content = testkit::WindowOnScreen(xWindow);
+        const CRect frame = testkit::FrameOnScreen(xWindow);
+        EXPECT_LT(frame.top, content.top) << "no title bar";
+        EXPECT_EQ(frame & screen, frame) << "beyond the screen";
+        // The user can size it.
+        ASSERT_EQ(testkit::RunTool({ "xdotool", "windowsize", std::to_string(xWindow), "640", "480" }), 0);
+        SettledSize(window, xWindow, temp, CSize(640, 480));
+
+        window.frame.ModifyStyle(kFrameStyle, 0, SWP_FRAMECHANGED);
+        window.frame.SetWindowPos(nullptr, screen.left, screen.top, screen.Width(), screen.Height(), SWP_NOZORDER);
+    }
+    window.frame.DestroyWindow();
+}
+
+// A colour palette is a caption-less pop-up that the manager does not stack; its "More
+// Colours..." opens the desktop's colour dialog, which must not be covered by it.
+TEST_F(GtkHostUnderWindowManager, ADesktopDialogOpenedFromAPopupShowsOverIt)
+{
+    RecordingWnd owner, popup;
+    owner.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) { return FillOnPaint(owner, message, kFrameColour); };
+    popup.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) { return FillOnPaint(popup, message, kPopupColour); };
+    ASSERT_TRUE(owner.CreateTop(CRect(100, 80, 924, 688), WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr, "Colours"));
+    ASSERT_TRUE(popup.CreateTop(CRect(50, 50, 974, 718), WS_POPUP | WS_VISIBLE, owner.m_hWnd));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
+
+    // Once the dialog is on the screen (or at the deadline), the middle of it is looked at a
+    // few times, then the dialog is cancelled.
+    static testkit::TempFolder* s_temp;
+    static int s_lookedAt, s_popupSeen;
+    static Clock::time_point s_end;
+    testkit::TempFolder temp;
+    s_temp = &temp;
+    s_lookedAt = s_popupSeen = 0;
+    s_end = Clock::now() + testkit::kDisplayDeadline;
+    UINT_PTR look = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        const XWindow dialog = testkit::WaitForWindow("^Pick a Colour$", std::chrono::milliseconds(1));
+        const CRect shown = dialog ? testkit::WindowOnScreen(dialog) : CRect();
+        if (!shown.IsRectEmpty()) {
+            platform::Image shot = testkit::ScreenShot(CRect(shown.CenterPoint(), CSize(4, 4)), *s_temp / "dialog.png");
+            if (!shot.IsNull() && ++s_lookedAt > 3 && (shot.Pixel(1, 1) & 0xFFFFFF) == kPopupRgb)
+                ++s_popupSeen;
+        }
+        if (s_lookedAt > 8 || Clock::now() > s_end)
+            PostQuitMessage(0); // cancels the dialog
+    });
+    platform::msg::CommonDialogRequest request;
+    request.kind = platform::msg::CommonDialogKind::Colour;
+    request.owner = popup.m_hWnd;
+    request.title = "Pick a Colour";
+    request.colour = RGB(0, 128, 0);
+    platform::msg::RunCommonDialog(request);
+    KillTimer(nullptr, look);
+    MSG quit;
+    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+
+    EXPECT_GT(s_lookedAt, 3) << "the dialog did not show";
+    EXPECT_EQ(s_popupSeen, 0) << "the pop-up covers the dialog";
+    popup.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// The review station's window on a real display (the test program's own 1920x1080 Xvfb with
+// openbox), sized the user's way: the window manager resizes, maximises and restores it (xdotool,
+// a double click on the title bar). Each size is laid out exactly as a station started at that
+// size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
+// the print preview opened after a maximise shows its page and its buttons. Pictures go to
+// build/pictures/ for a person to look at.
+#include "support/ReviewStation.h"
+
+#include "tarlux/app/ReviewGlobals.h"
+#include "tarlux/context/CReviewContext.h"
+#include "tarlux/study/StudyRecording.h"
+#include "tarlux/view/ReviewPrint.h"
+
+#include "platform/gdi/Image.h"
+#include "platform/ui/printing/PrintPreview.h"
+#include "testkit/DialogLayout.h"
+#include "testkit/Golden.h"
+#include "testkit/TempFolder.h"
+#include "testkit/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace reviewtest;
+using testkit::PumpDisplayUntil;
+using testkit::XWindow;
+
+namespace {
+
+const CSize kScreen(1920, 1080);
+const COleDateTime kStart(2024, 3, 5, 8, 0, 0);
+constexpr int kRecords = 1250;
+
+bool Has(const std::vector<std::string>& states, const char* state)
+{
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+
+// What a station of one size shows: its windows, the texts they draw and its picture.
+struct Layout
+{
+    std::vector<std::string> windows;
+    std::vector<std::string> texts;
+    platform::Image picture;
+};
+
+class ReviewWindowOnDisplay : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE { kScreen.cx, kScreen.cy }, s_xvfbMissing); }
+    void SetUp() override
+    {
+        if (s_xvfbMissing)
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        ASSERT_NO_FATAL_FAILURE(Start());
+        AddPatient(tarlux::ReviewDatabase(), "P_1", "Siobhan", "O'Brien");
+        AddStudy(tarlux::ReviewDatabase(), "P_1", kStart, kRecords);
+        // Started again, so that the patient list shows the patient from the start.
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    void TearDown() override { tarlux::SetReviewPrintChooser(nullptr); }
+
+    void Start()
+    {
+        if (m_station) {
+            // The first station's running-copy claim lasts as long as the process.
+            m_station.reset();
+            tarlux::ReviewStartupSettings().instanceName += "-again";
+        }
+        m_station = std::make_unique<ReviewStation>();
+        ASSERT_TRUE(m_station->Started());
+        m_xWindow = testkit::WaitForWindow("^Tarlux II$");
+        ASSERT_NE(m_xWindow, 0u) << "the review window did not show";
+    }
+
+    CWnd* Frame() { return m_station->Frame(); }
+
+    // Waits until the screen shows the window at the size the station laid itself out for (the
+    // `expected` size, when given), and nothing is left to paint; that size.
+    CSize Settled(CSize expected = {})
+    {
+        CRect onScreen, client;
+        EXPECT_TRUE(PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            onScreen = testkit::WindowOnScreen(m_xWindow);
+            Frame()->GetClientRect(&client);
+            CRect view;
+            m_station->View()->GetWindowRect(&view);
+            Frame()->ScreenToClient(&view);
+            return !onScreen.IsRectEmpty() && onScreen.Size() == client.Size() &&
+                   (expected.cx == 0 || onScreen.Size() == expected) && view.right == client.right &&
+                   view.bottom == client.bottom && !::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the station is laid out for "
+            << client.Width() << "x" << client.Height();
+        return onScreen.Size();
+    }
+
+    Layout LayoutNow()
+    {
+        Layout layout { testkit::PlacedWindows(Frame()->m_hWnd),
+                        testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
+        // The pointer off the window's buttons, which it would light up.
+        testkit::RunTool({ "xdotool", "mousemove", "--sync", std::to_string(kScreen.cx - 5), std::to_string(kScreen.cy - 5) });
+        testkit::PresentNow();
+        PumpDisplayUntil([&] {
+            layout.picture = testkit::ScreenShot(testkit::WindowOnScreen(m_xWindow), m_temp / "window.png");
+            return !layout.picture.IsNull();
+        });
+        return layout;
+    }
+
+    void Picture(const std::string& name)
+    {
+        testkit::PresentNow();
+        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), kScreen), m_temp / "screen.png"), name);
+    }
+
+    void Maximise(bool on)
+    {
+        ASSERT_TRUE(testkit::DoubleClickTitleBar(m_xWindow));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ") == on; }));
+    }
+
+    ReviewFolders m_folders;
+    std::unique_ptr<ReviewStation> m_station;
+    XWindow m_xWindow { 0 };
+    testkit::TempFolder m_temp;
+    static inline bool s_xvfbMissing { false };
+    static inline bool s_managed { false };
+};
+
+void ExpectSameLayout(const Layout& shown, const Layout& fresh)
+{
+    EXPECT_EQ(shown.windows, fresh.windows);
+    EXPECT_EQ(shown.texts, fresh.texts);
+    EXPECT_EQ(testkit::DifferingPixels(shown.picture, fresh.picture), 0) << "the pictures differ";
+}
+
+TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationStartedAtThatSize)
+{
+    Settled();
+    // The window with its frame made 1280x1024, then grown in height alone, maximised on the
+    // 1920x1080 screen and restored.
+    const CRect content = testkit::WindowOnScreen(m_xWindow);
+    const CRect outer = testkit::FrameOnScreen(m_xWindow);
+    const CSize frameAround = outer.Size() - content.Size();
+    const CSize small = CSize(1280, 1024) - frameAround;
+    const CSize taller = small + CSize(0, 40);
+    std::map<std::pair<int, int>, Layout> shown;
+    for (CSize size : { small, taller }) {
+        // The frame's corner at the screen's.
+        ASSERT_EQ(testkit::RunTool({ "xdotool", "windowmove", std::to_string(m_xWindow), std::to_string(content.left - outer.left),
+                                     std::to_string(content.top - outer.top), "windowsize", std::to_string(m_xWindow),
+                                     std::to_string(size.cx), std::to_string(size.cy) }),
+                  0);
+        Settled(size);
+        shown[{ size.cx, size.cy }] = LayoutNow();
+    }
+    ASSERT_NO_FATAL_FAILURE(Maximise(true));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::WindowOnScreen(m_xWindow).Width() > small.cx; }));
+    const CSize maximised = Settled();
+    shown[{ maximised.cx, maximised.cy }] = LayoutNow();
+    Picture("tarlux_window_maximised");
+    ASSERT_NO_FATAL_FAILURE(Maximise(false));
+    Settled(taller);
+    {
+        SCOPED_TRACE("restored");
+        ExpectSameLayout(LayoutNow(), shown[{ taller.cx, taller.cy }]);
+    }
+    Picture("tarlux_window_restored");
+
+    // A station started anew and given each size by the program itself.
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const auto& [clientSize, layout] : shown) {
+        SCOPED_TRACE(std::to_string(clientSize.first) + "x" + std::to_string(clientSize.second));
+        CRect window, client;
+        Frame()->GetWindowRect(&window);
+        Frame()->GetClientRect(&client);
+        Frame()->SetWindowPos(nullptr, 0, 0, clientSize.first + window.Width() - client.Width(),
+                              clientSize.second + window.Height() - client.Height(), SWP_NOZORDER);
+        Settled(CSize(clientSize.first, clientSize.second));
+        ExpectSameLayout(layout, LayoutNow());
+    }
+}
+
+TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
+{
+    Settled();
+    ASSERT_NO_FATAL_FAILURE(Maximise(true));
+    Settled();
+
+    RecordingContents contents;
+    contents.start = kStart;
+    contents.records = ScriptedTrend(kRecords);
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+    tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
+        choice.printCover = true;
+        choice.start = 0;
+        choice.end = 21;
+        return true;
+    });
+    m_station->View()->OnReviewPreview();
+    CPrintPreview* preview = m_station->View()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    Settled();
+
+    // The preview covers the maximised window's client area, with its buttons and the page.
+    CRect client, shown;
+    Frame()->GetClientRect(&client);
+    preview->GetWindowRect(&shown);
+    Frame()->ScreenToClient(&shown);
+    EXPECT_EQ(shown, client);
+    const std::vector<std::string> windows = testkit::PlacedWindows(preview->m_hWnd);
+    EXPECT_EQ(windows.size(), 4u) << "the preview's buttons are missing";
+    const CRect page = preview->GetPageRect();
+    ASSERT_FALSE(page.IsRectEmpty());
+    CRect pageOnScreen = page;
+    preview->ClientToScreen(&pageOnScreen);
+    platform::Image shot;
+    EXPECT_TRUE(PumpDisplayUntil([&] {
+        testkit::PresentNow();
+        shot = testkit::ScreenShot(pageOnScreen, m_temp / "page.png");
+        return !shot.IsNull() && (shot.Pixel(3, 3) & 0xFFFFFF) == 0xFFFFFFu;
+    })) << "the screen does not show the white page";
+    Picture("tarlux_preview_after_maximise");
+    preview->OnPreviewClose();
+    ReviewStation::Pump();
+}
+
+} // namespace
