@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <set>
 #include <string>
@@ -450,6 +452,51 @@ TEST_F(Records, ANewPatientNeedsAnUnusedIdAndAName)
     next->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LAST_NAME, EN_KILLFOCUS), LPARAM(next->GetDlgItem(IDC_LAST_NAME)->GetSafeHwnd()));
     EXPECT_EQ(Text(*next, IDC_LAST_NAME), "LIND");
     next->DestroyWindow();
+}
+
+// Another program writes the database: Save and Yes are refused in words that say so, what was
+// typed stays in the dialog, and the same Save stores it once the other program is done; the
+// station waits no longer than a moment for the lock.
+TEST_F(Records, ASaveThatAnotherProgramsLockRefusesKeepsWhatWasTypedForTheNextSave)
+{
+    AddPatient("P-1", "BERG", kNow);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "adding");
+        auto dialog = Open<CAddPatientDlg>(IDD_ADD_PATIENT, [&](CAddPatientDlg& d) {
+            if (editing)
+                d.SetPatientId("P-1");
+        });
+        if (!editing)
+            dialog->SetDlgItemText(IDC_ID, "P-2");
+        dialog->SetDlgItemText(IDC_FIRST_NAME, "EVA");
+        dialog->SetDlgItemText(IDC_LAST_NAME, editing ? "LIND" : "HOLM");
+        KTAdo other;
+        ASSERT_EQ(other.ConnectDB(KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName),
+                                  tarvic::kDatabasePassword),
+                  1);
+        ASSERT_EQ(other.BeginTrans(), 1);
+        boxes.AnswerBoxes({IDYES});
+        const auto start = std::chrono::steady_clock::now();
+        dialog->OnOK();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        const auto shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "Another program is using the database, so nothing was saved.\n"
+                                 "What you entered is kept: please press Save again in a moment.");
+        EXPECT_EQ(shown[1].Icon(), UINT(MB_ICONWARNING));
+        EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+        EXPECT_EQ(Text(*dialog, IDC_FIRST_NAME), "EVA");
+
+        ASSERT_EQ(other.CommitTrans(), 1);
+        boxes.AnswerBoxes({IDYES});
+        dialog->OnOK();
+        EXPECT_EQ(boxes.BoxTexts().size(), 1u) << "only the question";
+        TBLPatient stored(&g_Database);
+        stored.P_ID = editing ? "P-1" : "P-2";
+        ASSERT_EQ(stored.Get(), 1);
+        EXPECT_EQ(stored.P_LAST_NAME, editing ? "LIND" : "HOLM");
+        dialog->DestroyWindow();
+    }
 }
 
 TEST_F(Records, HeightAndWeightInInchesAndPounds)
