@@ -3,9 +3,11 @@
 // file; free space decides whether a recording starts, and the disk watch warns once and stops
 // every recording below 1000 MB; rows the database refuses are told only when it stays
 // unwritable for a minute and catch up afterwards; a full disk ends a recording as a stop does,
-// with one message that says which bed and why, and a recording whose row or last records could
-// not be stored then is completed later; a termination request ends the station with every
-// recording completed.
+// with one message that says which bed and why (recordings a full disk stops meanwhile are told
+// after it, and the rows it refuses are not told again), and a recording whose row or last
+// records could not be stored then is completed later; a termination request ends the station
+// with every recording completed, or, under another program's lock, with a note that names what
+// the next start completes.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -431,6 +433,27 @@ TEST_F(StationRecording, ATerminationRequestEndsTheStationWithEveryRecordingComp
     ASSERT_TRUE(ReadStudy(started.S_ID, started.S_STUDY_ID, row));
     EXPECT_EQ(row.S_LENGTH, 15);
     EXPECT_EQ(RecordsIn(committed[0]), 15);
+}
+
+TEST_F(StationRecording, ATerminationRequestUnderAnotherProgramsLockLeavesTheRowWithANote)
+{
+    StartWithFreeSpace(5000);
+    MonitorSim* sim = nullptr;
+    NyraClientInfo* bed = RecordingBed("127.0.0.2", "P-0019", &sim);
+    ASSERT_NE(bed, nullptr);
+    Seconds(*sim, 15);
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !MainWindowAlive(); }));
+    Drain();
+    // The row waits for the next start, with its working file and the note that names it: the
+    // station ended in order.
+    const auto working = RecordFiles(".TMP");
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(folder.Read("Data/Records/LeftAtEnd.txt"), working[0].filename().string() + "\n");
+    ASSERT_EQ(other.CommitTrans(), 1);
 }
 
 } // namespace
