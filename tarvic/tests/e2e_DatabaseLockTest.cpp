@@ -157,8 +157,8 @@ private:
     FILE* m_pipe{nullptr};
 };
 
-// What the station relayed to a viewing station while `during` ran: the longest time between two
-// packets (the monitor's seconds come one a second), from the first packet after `from` on.
+// The longest time between two parameter packets the station relayed to a viewing station from
+// `from` to `to` (the monitor sends one a second), the time after the last one included.
 milliseconds LongestRelayGap(const ViewerTap& viewer, Clock::time_point from, Clock::time_point to)
 {
     std::vector<Clock::time_point> times;
@@ -224,16 +224,21 @@ TEST_F(DatabaseOfAnotherProgram, AtStartUpTheMonitorIsServedAndTheRunLogNamesThe
 {
     OtherProgramsLock lock(Database(), "exclusive");
     ASSERT_TRUE(lock.WaitHeld());
+    // The monitor dials as the station starts, as a monitor does after a power cut of the ward:
+    // its first second reaches a viewing station without waiting for the database.
     const auto start = Clock::now();
     ASSERT_TRUE(StartStation({"PLATFORM_HOST=null"}));
-    // Start-up waits for the database no longer than a moment.
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
     ViewerTap viewer(viewerPort);
     ASSERT_TRUE(StartMonitor(20));
     const int first = viewer.WaitFor(PK_TYPE_PARAM, 0, [](const auto&) { return true; }, std::chrono::seconds(30));
     ASSERT_GE(first, 0) << "the monitor was not served\n" << monitor.Output();
     const auto served = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5)); // the lock stays a while: what the station does meanwhile
+    // The database's own wait would be ten seconds; start-up waits no more than a moment.
+    EXPECT_LT(served - start, std::chrono::seconds(8));
+    // Five more seconds of the monitor while the lock stays, each relayed in turn.
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, size_t(first) + 5, [](const auto&) { return true; },
+                             std::chrono::seconds(30)),
+              0);
     EXPECT_LT(LongestRelayGap(viewer, served, Clock::now()), milliseconds(2500));
 
     const std::string log = station.RunLogs();
