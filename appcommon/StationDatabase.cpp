@@ -40,6 +40,11 @@ CString DatabaseProblemText(DatabaseFault fault, const CString& path)
     }
 }
 
+CString ListNotReadText(DatabaseFault fault, const CString& path)
+{
+    return KTGF::GetString(IDS_LIST_NOT_READ) + "\n\n" + DatabaseProblemText(fault, path);
+}
+
 CString SaveRefusedText(DatabaseFault fault)
 {
     return fault == DatabaseFault::InUse ? KTGF::GetString(IDS_DATABASE_SAVE_REFUSED) : CString();

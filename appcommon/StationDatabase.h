@@ -33,6 +33,10 @@ DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const 
 // Why the database at `path` could not be opened, for the user: the cause of `fault` and the file.
 CString DatabaseProblemText(DatabaseFault fault, const CString& path);
 
+// What a list tells the user when its rows could not be read from the database at `path`
+// (rather than showing none, as if there were none): the list's failure and its cause.
+CString ListNotReadText(DatabaseFault fault, const CString& path);
+
 // A text on one line, for a run log: line breaks and tabs become blanks.
 CString OneLine(CString text);
 

@@ -78,6 +78,7 @@ constexpr platform::StringEntry kStrings[] = {
                              "Please ask the IT staff to make it writable."},
     {IDS_DATABASE_SAVE_REFUSED, "Another program is using the database, so nothing was saved.\n"
                                 "What you entered is kept: please press Save again in a moment."},
+    {IDS_LIST_NOT_READ, "The list could not be read from the database."},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

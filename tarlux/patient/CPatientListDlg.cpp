@@ -120,10 +120,10 @@ BOOL CPatientListDlg::PreTranslateMessage(MSG* pMsg)
 
 void CPatientListDlg::OnSearch() { Search(); }
 
-void CPatientListDlg::TellNotRead(const CString& cause)
+void CPatientListDlg::TellNotRead()
 {
-    ::MessageBox(GetSafeHwnd(), LoadText(IDS_PATIENTS_NOT_READ) + "\n\n" + cause, kProgramName,
-                 MB_OK | MB_ICONERROR);
+    ::MessageBox(GetSafeHwnd(), appcommon::ListNotReadText(ReviewDatabase().GetLastFault(), ReviewDatabasePath()),
+                 kProgramName, MB_OK | MB_ICONERROR);
 }
 
 void CPatientListDlg::Search(bool quietWithoutDatabase)
@@ -137,7 +137,7 @@ void CPatientListDlg::Search(bool quietWithoutDatabase)
     // A database another program held at start-up is opened now.
     const appcommon::DatabaseOpening opening = OpenReviewDatabase();
     if (!opening.connected) {
-        TellNotRead(opening.text);
+        TellNotRead();
         return;
     }
     CString idFilter;
@@ -151,7 +151,7 @@ void CPatientListDlg::Search(bool quietWithoutDatabase)
     const int rows = patients.CursorOpenCondition();
     if (rows < 0) {
         // An empty list would say there are no patients.
-        TellNotRead(appcommon::DatabaseProblemText(db.GetLastFault(), ReviewDatabasePath()));
+        TellNotRead();
         return;
     }
     // A row that cannot be read has been shown to the user once; the listing ends there.

@@ -43,8 +43,8 @@ public:
     void SortByColumn(int column);
 
 private:
-    // Says that the list could not be read, and `cause`.
-    void TellNotRead(const CString& cause);
+    // Says that the list could not be read, and why.
+    void TellNotRead();
 
     CListCtrl m_list;
     CBrush m_brBack;

@@ -208,8 +208,6 @@ constexpr UINT IDS_STUDY_IN_USE = 13014;
 constexpr UINT IDS_COVER_PRODUCT = 13015;
 constexpr UINT IDS_COVER_VERSION = 13016;
 constexpr UINT IDS_COVER_FOOTER = 13017;
-// A search that could not read the database; the cause follows.
-constexpr UINT IDS_PATIENTS_NOT_READ = 13040;
 
 // ---- messages the review context and the settings sheet post to the view ----------------------------
 constexpr UINT WM_PATIENT_CHANGED = WM_USER + 1;

@@ -27,7 +27,6 @@ const platform::StringEntry kStrings[] = {
     { IDS_COVER_PRODUCT, "Tarvic II" },
     { IDS_COVER_VERSION, "1.1.2 Lite" },
     { IDS_COVER_FOOTER, "ORLISK ver.1.0." },
-    { IDS_PATIENTS_NOT_READ, "The patient list could not be read from the database." },
     // Toolbar commands: no status text, the tool tip after "\n".
     { ID_REVIEW_IMAGE, "\nExport Image" },
     { ID_REVIEW_EXIT, "\nExit Program" },

@@ -148,7 +148,7 @@ TEST_F(Browsing, ASearchThatCannotReadTheDatabaseSaysSoAndListsOnceTheOtherProgr
     EXPECT_TRUE(Search("", "").empty());
     const auto boxes = ReviewStation::Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, CString("The patient list could not be read from the database.\n\n"
+    EXPECT_EQ(boxes[0].text, CString("The list could not be read from the database.\n\n"
                                      "The database is in use by another program:\n") +
                                  m_folders.DatabasePath() + "\n\nPlease try again in a moment.");
     EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONERROR));

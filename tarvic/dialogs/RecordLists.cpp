@@ -7,6 +7,7 @@
 #include "tarvic/res/UserDialogIds.h"
 
 #include "appcommon/StationDatabase.h"
+#include "ktutil/KTGF.h"
 
 #include "platform/ui/controls/Edit.h"
 
@@ -107,6 +108,13 @@ void TellDatabaseRefused()
         StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
     else
         StationMessageBox(inUse, MB_OK | MB_ICONWARNING);
+}
+
+void TellListNotRead()
+{
+    StationMessageBox(appcommon::ListNotReadText(g_Database.GetLastFault(),
+                                                 KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName)),
+                      MB_OK | MB_ICONERROR);
 }
 
 void MakeUpperCase(CWnd& dialog, int editId)

@@ -57,6 +57,10 @@ void RefuseInput(CDialog& dialog, UINT textId, int editId);
 // entered stays in the dialog, to be saved again), anything else as the database error.
 void TellDatabaseRefused();
 
+// A list whose rows could not be read from the database says so, with the cause, rather than
+// showing none as if there were none.
+void TellListNotRead();
+
 // The upper-case text of the edit `editId`, written back (when the focus leaves a key edit).
 void MakeUpperCase(CWnd& dialog, int editId);
 

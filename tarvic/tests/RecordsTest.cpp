@@ -499,6 +499,37 @@ TEST_F(Records, ASaveThatAnotherProgramsLockRefusesKeepsWhatWasTypedForTheNextSa
     }
 }
 
+// A database whose tables cannot be read (another program changed them): the managers' searches
+// say that they could not read it and why, rather than showing no patients or users.
+TEST_F(Records, ASearchThatCannotReadTheDatabaseSaysSo)
+{
+    AddPatient("P-1", "BERG", kNow);
+    AddUser("N-1", "LUND", 1);
+    auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+    auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+    boxes.Boxes();
+    const CString database = KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName);
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(database, tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLPatient RENAME TO TBLPatientAway"), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLUser RENAME TO TBLUserAway"), 1);
+
+    const std::string told = "The list could not be read from the database.\n\nThe database cannot be read:\n" +
+                             std::string(database.GetString()) + "\n\nPlease ask the IT staff to check the file.";
+    patients->OnSearch();
+    users->OnSearch();
+    EXPECT_EQ(boxes.BoxTexts(), (std::vector<std::string>{told, told}));
+
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLPatientAway RENAME TO TBLPatient"), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLUserAway RENAME TO TBLUser"), 1);
+    patients->OnSearch();
+    users->OnSearch();
+    EXPECT_EQ(patients->List().GetItemCount(), 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    patients->DestroyWindow();
+    users->DestroyWindow();
+}
+
 TEST_F(Records, HeightAndWeightInInchesAndPounds)
 {
     g_Config.HeightUnit = 2;
