@@ -72,6 +72,13 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_WEEKS, "Weeks"},
     {IDS_CENTER_GRID, "Center Grid"},
     {IDS_CENTER_STYLE, "Center Style"},
+    {IDS_DATABASE_IN_USE, "The database is in use by another program:\n%1\n\nPlease try again in a moment."},
+    {IDS_DATABASE_UNREADABLE, "The database cannot be read:\n%1\n\nPlease ask the IT staff to check the file."},
+    {IDS_DATABASE_READ_ONLY, "The database cannot be written. This file is read-only:\n%1\n\n"
+                             "Please ask the IT staff to make it writable."},
+    {IDS_DATABASE_SAVE_REFUSED, "Another program is using the database, so nothing was saved.\n"
+                                "What you entered is kept: please press Save again in a moment."},
+    {IDS_LIST_NOT_READ, "The list could not be read from the database."},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

@@ -79,6 +79,12 @@ constexpr UINT IDS_PRINTED_INTERVAL = 12190;
 constexpr UINT IDS_WEEKS = 12191;
 constexpr UINT IDS_CENTER_GRID = 12195;
 constexpr UINT IDS_CENTER_STYLE = 12196;
+// ---- what keeps the database from use ---------------------------------------------------------
+constexpr UINT IDS_DATABASE_IN_USE = 12600;
+constexpr UINT IDS_DATABASE_UNREADABLE = 12601;
+constexpr UINT IDS_DATABASE_READ_ONLY = 12602;
+constexpr UINT IDS_DATABASE_SAVE_REFUSED = 12603;
+constexpr UINT IDS_LIST_NOT_READ = 12604;
 constexpr UINT IDS_RECORD_INFORMATION = 13008;
 
 // Every entry in ascending id order.

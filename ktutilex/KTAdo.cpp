@@ -23,7 +23,9 @@ KTAdo::KTAdo(const KTAdo& other)
     : m_pConnection(other.m_pConnection),
       m_pCommand(other.m_pCommand),
       m_pRecordset(other.m_pRecordset),
-      m_strLastError(other.m_strLastError)
+      m_strLastError(other.m_strLastError),
+      m_lastFault(other.m_lastFault),
+      m_busyTimeoutMs(other.m_busyTimeoutMs)
 {
 }
 
@@ -33,6 +35,8 @@ KTAdo& KTAdo::operator=(const KTAdo& other)
     m_pCommand = other.m_pCommand;
     m_pRecordset = other.m_pRecordset;
     m_strLastError = other.m_strLastError;
+    m_lastFault = other.m_lastFault;
+    m_busyTimeoutMs = other.m_busyTimeoutMs;
     return *this;
 }
 
@@ -71,6 +75,7 @@ AdoCommand& KTAdo::Command()
 
 void KTAdo::Error(_com_error& error)
 {
+    m_lastFault = error.Fault();
     m_strLastError = "COM ERROR\n";
     m_strLastError.AppendFormat("\tCode = %08lx\n", static_cast<unsigned long>(static_cast<std::uint32_t>(error.Error())));
     CString meaning = error.ErrorMessage();
@@ -99,7 +104,7 @@ int KTAdo::ConnectDB(const char* connectionText)
     Disconnect();
     try {
         m_pConnection = std::make_shared<AdoConnection>();
-        m_pConnection->Open(connectionText);
+        m_pConnection->Open(connectionText, m_busyTimeoutMs);
         return 1;
     } catch (_com_error& error) {
         Error(error);
@@ -135,10 +140,16 @@ int KTAdo::IsConnected()
 
 int KTAdo::SetBusyTimeout(int ms)
 {
+    m_busyTimeoutMs = ms;
     if (!IsConnected())
         return 0;
     m_pConnection->SetBusyTimeout(ms);
     return 1;
+}
+
+CString KTAdo::FileInTheWayOfWrites()
+{
+    return IsConnected() ? m_pConnection->FileInTheWayOfWrites() : CString();
 }
 
 // ---- record sets ----------------------------------------------------------------------------

@@ -48,13 +48,22 @@ public:
     void Disconnect();
     int IsConnected();
     // How long statements wait for a lock that another program holds before they fail
-    // (AdoConnection::kBusyTimeoutMs after ConnectDB): 1, or 0 without a connection.
+    // (AdoConnection::kBusyTimeoutMs unless set). The wait holds for the open connection and for
+    // every later ConnectDB of this object, whose own reads wait no longer either: 1, or 0
+    // without a connection (the wait is kept for the next one all the same).
     int SetBusyTimeout(int ms);
+    int GetBusyTimeout() const { return m_busyTimeoutMs; }
+    // The file that keeps the connection from writing (see AdoConnection::FileInTheWayOfWrites);
+    // empty when writing works, cannot be told now, or without a connection.
+    CString FileInTheWayOfWrites();
     _ConnectionPtr& GetConnection() { return m_pConnection; }
     _CommandPtr& GetCommand() { return m_pCommand; }
     _RecordsetPtr& GetRecordset() { return m_pRecordset; }
     int IsCommandCreated() { return m_pCommand ? 1 : 0; }
     CString GetLastErrorString() const { return m_strLastError; }
+    // The trouble with the database file behind the last error (None when the last error was of
+    // another kind); kept, like the text, until the next error.
+    DatabaseFault GetLastFault() const { return m_lastFault; }
 
     // The connection text of the stations' database for a file and a password (null: empty).
     static CString JetConnectionString(const char* path, const char* password);
@@ -146,4 +155,6 @@ private:
     _CommandPtr m_pCommand;
     _RecordsetPtr m_pRecordset;
     CString m_strLastError;
+    DatabaseFault m_lastFault{DatabaseFault::None};
+    int m_busyTimeoutMs{AdoConnection::kBusyTimeoutMs};
 };

@@ -9,7 +9,9 @@
 #include "ktutilex/ado/SqlText.h"
 #include "ktutilex/ado/SqliteSupport.h"
 
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ktado::kEngineSource;
 
@@ -29,7 +31,7 @@ AdoConnection::~AdoConnection()
     Close();
 }
 
-void AdoConnection::Open(const char* connectionText)
+void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
 {
     Close();
     const ktado::ConnectionSettings settings = ktado::ParseConnectionString(connectionText);
@@ -40,8 +42,13 @@ void AdoConnection::Open(const char* connectionText)
         throw _com_error(E_FAIL, "Could not find installable ISAM.", kEngineSource);
 
     struct stat info {};
-    if (settings.dataSource.IsEmpty() || stat(settings.dataSource, &info) != 0 || !S_ISREG(info.st_mode))
-        throw _com_error(E_FAIL, "Could not find file '" + settings.dataSource + "'.", kEngineSource);
+    const int found = settings.dataSource.IsEmpty() ? -1 : stat(settings.dataSource, &info);
+    const bool missing = found != 0 && (settings.dataSource.IsEmpty() || errno == ENOENT || errno == ENOTDIR);
+    if (found != 0 || !S_ISREG(info.st_mode)) {
+        // A file the program may not look at, or a folder in its place, is no missing file.
+        throw _com_error(E_FAIL, "Could not find file '" + settings.dataSource + "'.", kEngineSource,
+                         missing ? DatabaseFault::Missing : DatabaseFault::Unreadable);
+    }
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(settings.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -49,10 +56,10 @@ void AdoConnection::Open(const char* connectionText)
         if (rc != SQLITE_OK)
             ktado::ThrowEngineError(db, rc);
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         ktado::RegisterCaseInsensitiveLike(db);
         if (!ktado::PasswordMatches(db, settings.password))
-            throw _com_error(DB_SEC_E_AUTH_FAILED, "Not a valid password.", kEngineSource);
+            throw _com_error(DB_SEC_E_AUTH_FAILED, "Not a valid password.", kEngineSource, DatabaseFault::Unreadable);
         // Normally already set in the file; a read-only or busy file keeps its mode.
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     } catch (...) {
@@ -91,6 +98,36 @@ void AdoConnection::SetBusyTimeout(int ms)
 {
     RequireOpen();
     sqlite3_busy_timeout(m_db, ms);
+}
+
+CString AdoConnection::FileInTheWayOfWrites()
+{
+    RequireOpen();
+    if (m_transactionLevel != 0)
+        return CString();
+    // A file the engine could open for reading only is read-only from the start; otherwise the
+    // write lock tells (taking it opens the log and the shared-memory file for writing).
+    if (sqlite3_db_readonly(m_db, "main") != 1) {
+        const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return CString();
+        }
+        if ((rc & 0xFF) != SQLITE_READONLY)
+            return CString();
+    }
+    // The engine makes the log and the shared-memory file with the database's mode: a database
+    // that was read-only once leaves them read-only after it is writable again.
+    for (const char* suffix : { "", "-wal", "-shm" }) {
+        const CString file = m_dataSource + suffix;
+        if (access(file, F_OK) == 0 && access(file, W_OK) != 0)
+            return file;
+    }
+    const int slash = m_dataSource.ReverseFind('/');
+    const CString folder = slash > 0 ? m_dataSource.Left(slash) : CString(".");
+    if (access(folder, W_OK) != 0)
+        return folder;
+    return m_dataSource;
 }
 
 void AdoConnection::Execute(const char* sql)

@@ -27,7 +27,9 @@ public:
     AdoConnection(const AdoConnection&) = delete;
     AdoConnection& operator=(const AdoConnection&) = delete;
 
-    void Open(const char* connectionText);
+    // Opens the data source of `connectionText`; statements (the opening's own reads included)
+    // wait up to `busyTimeoutMs` for a lock another program holds.
+    void Open(const char* connectionText, int busyTimeoutMs = kBusyTimeoutMs);
     void Close();
     long GetState() const;
     const CString& GetConnectionString() const { return m_connectionString; }
@@ -35,6 +37,12 @@ public:
 
     // How long statements wait for a lock another program holds (kBusyTimeoutMs when opened).
     void SetBusyTimeout(int ms);
+
+    // The file that keeps this connection from writing (the database, its write-ahead log or
+    // shared-memory file, or their folder, whichever the program may not write), found by
+    // trying to take the write lock; empty when writing works or cannot be told now (another
+    // program holds the lock). Only outside a transaction.
+    CString FileInTheWayOfWrites();
 
     // Runs one statement that returns no rows.
     void Execute(const char* sql);

@@ -31,11 +31,25 @@ constexpr HRESULT ADO_E_ITEMNOTFOUND = static_cast<HRESULT>(0x800A0CC1u);   // 3
 constexpr HRESULT ADO_E_OBJECTCLOSED = static_cast<HRESULT>(0x800A0E78u);   // 3704
 constexpr HRESULT ADO_E_PROVIDERNOTFOUND = static_cast<HRESULT>(0x800A0E7Au); // 3706
 
+// The trouble with the database file that an error stands for, so that a program can name the
+// cause to its user: the file is missing, another program holds its lock, it cannot be read (no
+// permission, not a database of this system, damaged), it cannot be written, or its disk is full.
+enum class DatabaseFault
+{
+    None,
+    Missing,
+    InUse,
+    Unreadable,
+    ReadOnly,
+    DiskFull,
+};
+
 class _com_error : public std::exception
 {
 public:
-    explicit _com_error(HRESULT code, CString description = CString(), CString source = CString())
-        : m_code(code), m_description(std::move(description)), m_source(std::move(source)) {}
+    explicit _com_error(HRESULT code, CString description = CString(), CString source = CString(),
+                        DatabaseFault fault = DatabaseFault::None)
+        : m_code(code), m_description(std::move(description)), m_source(std::move(source)), m_fault(fault) {}
 
     HRESULT Error() const { return m_code; }
     // The system's text for the code: a fixed text for the common system codes,
@@ -43,6 +57,7 @@ public:
     CString ErrorMessage() const;
     CString Source() const { return m_source; }
     CString Description() const { return m_description; }
+    DatabaseFault Fault() const { return m_fault; }
 
     const char* what() const noexcept override { return m_description.GetString(); }
 
@@ -58,4 +73,5 @@ private:
     HRESULT m_code;
     CString m_description;
     CString m_source;
+    DatabaseFault m_fault;
 };

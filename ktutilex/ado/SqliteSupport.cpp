@@ -23,23 +23,28 @@ void ThrowEngineError(sqlite3* db, int rc)
         throw _com_error(E_FAIL,
                          "The database is in use by another program and did not become free in time. "
                          "Please try again.",
-                         kEngineSource);
+                         kEngineSource, DatabaseFault::InUse);
     case SQLITE_NOMEM:
         throw _com_error(E_OUTOFMEMORY, "Not enough memory for the database operation.", kEngineSource);
     case SQLITE_READONLY:
-        throw _com_error(E_FAIL, "Cannot update. The database file is read-only.", kEngineSource);
+        throw _com_error(E_FAIL, "Cannot update. The database file is read-only.", kEngineSource,
+                         DatabaseFault::ReadOnly);
     case SQLITE_FULL:
-        throw _com_error(E_FAIL, "The disk holding the database is full.", kEngineSource);
+        throw _com_error(E_FAIL, "The disk holding the database is full.", kEngineSource, DatabaseFault::DiskFull);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw _com_error(E_FAIL, "The file is not a database of this system or is damaged (" + message + ").",
-                         kEngineSource);
+                         kEngineSource, DatabaseFault::Unreadable);
     case SQLITE_MISMATCH:
         throw _com_error(DB_E_CANTCONVERTVALUE, "Data type mismatch (" + message + ").", kEngineSource);
     case SQLITE_ERROR:
         if (std::strncmp(message, "no such table", 13) == 0)
             throw _com_error(DB_E_NOTABLE, "The table or query cannot be found (" + message + ").", kEngineSource);
         throw _com_error(DB_E_ERRORSINCOMMAND, "Error in the SQL statement: " + message + ".", kEngineSource);
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        throw _com_error(E_FAIL, message, kEngineSource, DatabaseFault::Unreadable);
     default:
         throw _com_error(E_FAIL, message, kEngineSource);
     }

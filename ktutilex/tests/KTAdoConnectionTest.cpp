@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using ktado_test::CreateStationDatabase;
 using ktado_test::kPassword;
@@ -186,6 +193,131 @@ TEST_F(KTAdoConnection, DestructorClosesEverythingWithoutThrowing)
     ASSERT_EQ(db->CreateCommand(), 1);
     ASSERT_EQ(db->OpenTable("TBLUser", adOpenDynamic, adLockOptimistic), 1);
     EXPECT_NO_THROW(db.reset());
+}
+
+TEST_F(KTAdoConnection, AFailedConnectNamesWhatKeepsTheDatabaseFromUse)
+{
+    const std::string text = m_folder / "notes.mdb";
+    std::ofstream(text) << "this is not a database, just some text that is long enough to look like a page";
+    std::filesystem::create_directory(m_folder / "folder.mdb");
+    struct Case
+    {
+        std::string path;
+        const char* password;
+        DatabaseFault fault;
+    };
+    const Case cases[] = {
+        {m_folder / "missing.mdb", kPassword, DatabaseFault::Missing},
+        {m_folder / "no/such/folder/TarvicII.mdb", kPassword, DatabaseFault::Missing},
+        {text, kPassword, DatabaseFault::Unreadable},
+        {m_folder / "folder.mdb", kPassword, DatabaseFault::Unreadable},
+        {m_path, "wrong", DatabaseFault::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        KTAdo db;
+        EXPECT_EQ(db.ConnectDB(c.path.c_str(), c.password), 0);
+        EXPECT_EQ(db.GetLastFault(), c.fault) << db.GetLastErrorString().GetString();
+    }
+    KTAdo db;
+    ASSERT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 1);
+    EXPECT_EQ(db.OpenRecordset("SELECT * FROM NoSuchTable", adOpenUnspecified, adLockUnspecified), 0);
+    EXPECT_EQ(db.GetLastFault(), DatabaseFault::None) << "an error of the statement is no trouble with the file";
+}
+
+TEST_F(KTAdoConnection, ADatabaseHeldByAnotherProgramIsInUseAndOpensOnceItLetsGo)
+{
+    // Another program keeps the file to itself (a backup tool, a long maintenance run).
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(m_path.c_str(), kPassword), 1);
+    ASSERT_EQ(other.ExecuteSQL("PRAGMA locking_mode=EXCLUSIVE"), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    ASSERT_EQ(other.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('other')"), 1);
+    ASSERT_EQ(other.CommitTrans(), 1);
+
+    KTAdo db;
+    db.SetBusyTimeout(100); // the wait holds for the connect's own reads as well
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(db.GetLastFault(), DatabaseFault::InUse) << db.GetLastErrorString().GetString();
+    EXPECT_GE(db.GetLastErrorString().Find("in use by another program"), 0);
+
+    other.Disconnect();
+    ASSERT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 1) << db.GetLastErrorString().GetString();
+    EXPECT_EQ(db.GetBusyTimeout(), 100);
+    EXPECT_TRUE(db.FileInTheWayOfWrites().IsEmpty());
+}
+
+// The super-user writes any file: `check` runs in a child that gives its rights up (or here,
+// for an ordinary user). The child's exit status is the number of failed checks.
+void AsOrdinaryUser(const std::string& folder, const std::function<int()>& check)
+{
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "this machine lets no process give up the super-user's rights";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed as an ordinary user";
+}
+
+TEST_F(KTAdoConnection, TheReadOnlyFileThatKeepsTheDatabaseFromWritingIsNamed)
+{
+    {
+        KTAdo db; // makes the write-ahead log and the shared-memory file, as a station does
+        ASSERT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 1);
+        ASSERT_EQ(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('a')"), 1);
+    }
+    const std::string shm = m_path + "-shm";
+    AsOrdinaryUser(m_folder.Dir(), [&] {
+        int failed = 0;
+        // What failed goes to standard error, since the child has no test to report to.
+        const auto expect = [&](bool ok, const char* what) {
+            if (!ok)
+                std::fprintf(stderr, "failed as an ordinary user: %s\n", what);
+            failed += ok ? 0 : 1;
+        };
+        // The database made read-only: it opens (it can be read), and writing names it.
+        chmod(m_path.c_str(), 0444);
+        std::filesystem::remove(shm);
+        {
+            KTAdo db;
+            expect(db.ConnectDB(m_path.c_str(), kPassword) == 1, "connect");
+            expect(db.FileInTheWayOfWrites() == CString(m_path.c_str()), "the database named");
+            expect(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('b')") == 0, "no write");
+            expect(db.GetLastFault() == DatabaseFault::ReadOnly, "read-only fault");
+        }
+        // Writable again, but the engine made its shared-memory file read-only meanwhile.
+        chmod(m_path.c_str(), 0644);
+        struct stat info{};
+        expect(stat(shm.c_str(), &info) == 0 && (info.st_mode & 0222) == 0, "shared memory read-only");
+        {
+            KTAdo db;
+            expect(db.ConnectDB(m_path.c_str(), kPassword) == 1, "connect");
+            expect(db.FileInTheWayOfWrites() == CString(shm.c_str()), "shared memory named");
+        }
+        // Once that file is writable too, the database is.
+        chmod(shm.c_str(), 0644);
+        KTAdo db;
+        expect(db.ConnectDB(m_path.c_str(), kPassword) == 1, "connect");
+        expect(db.FileInTheWayOfWrites().IsEmpty(), "nothing in the way");
+        expect(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('c')") == 1, "writes");
+        return failed;
+    });
 }
 
 TEST(KTAdoEscape, DoublesSingleQuotes)

@@ -12,18 +12,28 @@
 
 namespace tarlux {
 
-int ConnectReviewDatabase()
+CString ReviewDatabasePath()
 {
-    const CString database = KTGF::MakePath(ReviewConfig().DataPath, kDatabaseFileName);
+    return KTGF::MakePath(ReviewConfig().DataPath, kDatabaseFileName);
+}
+
+appcommon::DatabaseOpening OpenReviewDatabase()
+{
+    const CString database = ReviewDatabasePath();
     const CString emptyTemplate = KTGF::MakePath(ReviewStartupSettings().programFolder, kDatabaseFileName);
     // The copy makes a missing data folder on its way. Its result is not needed: a failed copy
     // shows as a failed connection below.
-    if (!KTGF::IsFile(database))
+    if (!ReviewDatabase().IsConnected() && !KTGF::IsFile(database))
         KTGF::CopyFileA(emptyTemplate, database, TRUE, TRUE, nullptr);
-    if (ReviewDatabase().ConnectDB(database, kDatabasePassword))
-        return 1;
-    ::MessageBox(nullptr, KTGF::GetString(IDS_DATABASE_NOT_FOUND), kProgramName, MB_OK | MB_ICONERROR);
-    return 0;
+    return appcommon::OpenStationDatabase(ReviewDatabase(), database, kDatabasePassword);
+}
+
+int ConnectReviewDatabase()
+{
+    const appcommon::DatabaseOpening opening = OpenReviewDatabase();
+    if (!opening.text.IsEmpty())
+        ::MessageBox(nullptr, opening.text, kProgramName, MB_OK | MB_ICONERROR);
+    return opening.connected ? 1 : 0;
 }
 
 } // namespace tarlux

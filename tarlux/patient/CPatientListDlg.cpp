@@ -1,6 +1,7 @@
 // The patient list dialog: the search, the list and choosing a patient.
 #include "tarlux/patient/CPatientListDlg.h"
 
+#include "tarlux/app/ReviewDatabase.h"
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/common/ReviewDialogs.h"
 #include "tarlux/context/CReviewContext.h"
@@ -103,7 +104,7 @@ BOOL CPatientListDlg::OnInitDialog()
         m_list.InsertColumn(column, LoadText(kColumns[column].title), LVCFMT_LEFT, kColumns[column].width);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     m_brBack.CreateSolidBrush(kBackground);
-    Search();
+    Search(true);
     return TRUE;
 }
 
@@ -119,14 +120,26 @@ BOOL CPatientListDlg::PreTranslateMessage(MSG* pMsg)
 
 void CPatientListDlg::OnSearch() { Search(); }
 
-void CPatientListDlg::Search()
+void CPatientListDlg::TellNotRead()
+{
+    ::MessageBox(GetSafeHwnd(), appcommon::ListNotReadText(ReviewDatabase().GetLastFault(), ReviewDatabasePath()),
+                 kProgramName, MB_OK | MB_ICONERROR);
+}
+
+void CPatientListDlg::Search(bool quietWithoutDatabase)
 {
     if (!::IsWindow(m_list.m_hWnd))
         return;
     m_list.DeleteAllItems();
     KTAdo& db = ReviewDatabase();
-    if (!db.IsConnected())
+    if (!db.IsConnected() && quietWithoutDatabase)
         return;
+    // A database another program held at start-up is opened now.
+    const appcommon::DatabaseOpening opening = OpenReviewDatabase();
+    if (!opening.connected) {
+        TellNotRead();
+        return;
+    }
     CString idFilter;
     CString nameFilter;
     GetDlgItem(IDC_PLIST_ID)->GetWindowText(idFilter);
@@ -136,6 +149,11 @@ void CPatientListDlg::Search()
     for (const CString& condition : PatientSearchConditions(idFilter, nameFilter))
         patients.AddCondition(condition);
     const int rows = patients.CursorOpenCondition();
+    if (rows < 0) {
+        // An empty list would say there are no patients.
+        TellNotRead();
+        return;
+    }
     // A row that cannot be read has been shown to the user once; the listing ends there.
     for (int row = 0; row < rows && patients.CursorGet(); ++row) {
         const int item = m_list.InsertItem(row, patients.P_ID);

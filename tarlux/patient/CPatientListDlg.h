@@ -22,8 +22,11 @@ public:
     const platform::MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     BOOL Create(CWnd* pParentWnd);
-    // Runs the search with the filter texts (the view's answer to WM_PATIENT_LIST_REFRESH).
-    void Search();
+    // Runs the search with the filter texts (the view's answer to WM_PATIENT_LIST_REFRESH). A
+    // database that could not be opened is opened again first; a database that cannot be read
+    // is told with its cause, the list left empty. With `quietWithoutDatabase` (the first search,
+    // right after start-up told why there is no database) an unopened database is left alone.
+    void Search(bool quietWithoutDatabase = false);
     CListCtrl& GetList() { return m_list; }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -40,6 +43,9 @@ public:
     void SortByColumn(int column);
 
 private:
+    // Says that the list could not be read, and why.
+    void TellNotRead();
+
     CListCtrl m_list;
     CBrush m_brBack;
     bool m_bAscending { true };

@@ -129,6 +129,35 @@ TEST_F(Browsing, TheSearchTakesTheFilterTextsLiterally)
     EXPECT_EQ(List().GetList().GetItemText(0, 9), "0.0 cm");
 }
 
+// Another program keeps the database to itself (a backup): a search says that it could not read
+// the database and why, rather than listing no patients; once the program lets go, the search
+// opens the database again and lists them.
+TEST_F(Browsing, ASearchThatCannotReadTheDatabaseSaysSoAndListsOnceTheOtherProgramLetsGo)
+{
+    ASSERT_EQ(Search("", "").size(), 4u);
+    ReviewStation::Boxes();
+    // The review station's connection goes first: the other program takes the file only when
+    // nobody reads it.
+    tarlux::ReviewDatabase().Disconnect();
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(m_folders.DatabasePath(), "vam38216"), 1);
+    ASSERT_EQ(other.ExecuteSQL("PRAGMA locking_mode=EXCLUSIVE"), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    ASSERT_EQ(other.ExecuteSQL("DELETE FROM TBLUser WHERE M_ID='none'"), 1);
+
+    EXPECT_TRUE(Search("", "").empty());
+    const auto boxes = ReviewStation::Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, CString("The list could not be read from the database.\n\n"
+                                     "The database is in use by another program:\n") +
+                                 m_folders.DatabasePath() + "\n\nPlease try again in a moment.");
+    EXPECT_EQ(boxes[0].Icon(), UINT(MB_ICONERROR));
+
+    other.Disconnect();
+    EXPECT_EQ(Search("", "").size(), 4u);
+    EXPECT_TRUE(ReviewStation::Boxes().empty());
+}
+
 TEST_F(Browsing, TheHistoryListsTheStudiesNewestFirstWithTheirLoss)
 {
     ChoosePatient("P_1");

@@ -5,7 +5,9 @@
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
 
+#include "appcommon/StationDatabase.h"
 #include "ktutil/KTGF.h"
+#include "nyraclient/startup/NyraRunLog.h"
 #include "nrdata/startup/NRDataLanguage.h"
 
 #include "platform/core/FileSystem.h"
@@ -17,6 +19,9 @@ namespace {
 
 // The classic fallback data folder; on this system it lies in the home folder.
 constexpr char kFallbackDataFolder[] = "C:\\Data";
+
+constexpr char kLogDatabase[] = "[ DATABASE ] %s";
+constexpr char kLogDatabaseOpened[] = "[ DATABASE ] Database opened - %s";
 
 } // namespace
 
@@ -55,12 +60,28 @@ void PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder)
     KTGF::CopyFileA(KTGF::MakePath(programFolder, kDatabaseFileName), target, TRUE, TRUE, nullptr);
 }
 
-int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder)
+int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)
 {
-    if (database.ConnectDB(KTGF::MakePath(dataFolder, kDatabaseFileName), kDatabasePassword))
-        return 1;
-    StationMessageBox(IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONERROR);
-    return 0;
+    const CString path = KTGF::MakePath(dataFolder, kDatabaseFileName);
+    const bool wasConnected = database.IsConnected() != 0;
+    const appcommon::DatabaseOpening opening = appcommon::OpenStationDatabase(database, path, kDatabasePassword);
+    // Tries made again while the cause stays write one line.
+    static CString s_lastLogged;
+    if (opening.logText != s_lastLogged) {
+        if (!opening.logText.IsEmpty())
+            RunLog.Log(kLogDatabase, static_cast<LPCTSTR>(opening.logText));
+        else if (!wasConnected)
+            RunLog.Log(kLogDatabaseOpened, static_cast<LPCTSTR>(path));
+        s_lastLogged = opening.logText;
+    }
+    if (tell && !opening.text.IsEmpty())
+        StationMessageBox(opening.text, MB_OK | MB_ICONERROR);
+    return opening.connected ? 1 : 0;
+}
+
+int OpenDatabaseWhenNeeded()
+{
+    return g_Database.IsConnected() ? 1 : ConnectDatabase(g_Database, DataFolder());
 }
 
 } // namespace tarvic

@@ -23,8 +23,16 @@ CString PrepareDataFolder(NyraConfig& config, LPCTSTR iniPath);
 // an existing database is never written over.
 void PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder);
 
-// Connects `database` to the data folder's database with the stations' password: 1, or 0 after
-// telling the user ("Database is not Found !!"); the station runs on without a database then.
-int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder);
+// Connects `database` to the data folder's database with the stations' password, waiting no
+// longer than a moment for another program's lock: 1, or 0 after telling the user the cause
+// (missing: "Database is not Found !!"; in use by another program; unreadable) and the run log
+// the database's own text; the station runs on without a database then. An opened database
+// that cannot be written is told too, naming the read-only file. Without `tell` the user is not
+// told (the run log is, once for each new cause).
+int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell = true);
+
+// The station's database when a command needs it: 1 when it is connected, or could be connected
+// now (it may have been held by another program at start-up); 0 after telling the user why not.
+int OpenDatabaseWhenNeeded();
 
 } // namespace tarvic

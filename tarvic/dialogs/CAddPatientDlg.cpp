@@ -174,7 +174,7 @@ void CAddPatientDlg::OnOK()
         const int read = found >= 1 ? patient.CursorGet() : 0;
         patient.CursorClose();
         if (read != 1) {
-            StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
+            TellDatabaseRefused();
             return;
         }
     }
@@ -211,7 +211,7 @@ void CAddPatientDlg::OnOK()
     patient.P_EDIT_DATE = now;
 
     if ((adding ? patient.Add() : patient.Update()) != 1) {
-        StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
+        TellDatabaseRefused();
         return;
     }
     EndDialog(IDOK);

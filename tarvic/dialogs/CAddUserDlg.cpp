@@ -110,7 +110,7 @@ void CAddUserDlg::OnOK()
         const int read = found >= 1 ? user.CursorGet() : 0;
         user.CursorClose();
         if (read != 1) {
-            StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
+            TellDatabaseRefused();
             return;
         }
     }
@@ -143,7 +143,7 @@ void CAddUserDlg::OnOK()
     user.M_EDIT_DATE = now;
 
     if ((adding ? user.Add() : user.Update()) != 1) {
-        StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
+        TellDatabaseRefused();
         return;
     }
     EndDialog(IDOK);

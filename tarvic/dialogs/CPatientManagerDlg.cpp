@@ -97,6 +97,8 @@ int CPatientManagerDlg::FillList(const char* clause)
     std::vector<Row> rows;
     TBLPatient cursor(&g_Database);
     const int count = cursor.CursorOpenEx(clause);
+    if (count < 0)
+        TellListNotRead();
     const auto units = tarvic::bed::CAdmitPatientDlg::Units::Of(g_Config.HeightUnit, g_Config.WeightUnit);
     rows.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 // The user manager.
 #include "tarvic/dialogs/CUserManagerDlg.h"
 
+#include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/dialogs/BedDialogControls.h"
@@ -126,6 +127,9 @@ const platform::MessageMap* CUserManagerDlg::GetThisMessageMap()
 
 void OpenUserManager(CWnd* pParent)
 {
+    // A database another program held at start-up is opened now.
+    if (!tarvic::OpenDatabaseWhenNeeded())
+        return;
     CUserManagerDlg dialog(pParent);
     dialog.DoModal();
 }

@@ -1,8 +1,13 @@
 // The record managers' list helpers.
 #include "tarvic/dialogs/RecordLists.h"
 
+#include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/dialogs/BedDialogControls.h"
+#include "tarvic/res/UserDialogIds.h"
+
+#include "appcommon/StationDatabase.h"
+#include "ktutil/KTGF.h"
 
 #include "platform/ui/controls/Edit.h"
 
@@ -94,6 +99,22 @@ void RefuseInput(CDialog& dialog, UINT textId, int editId)
         dialog.GotoDlgCtrl(edit);
         edit->SendMessage(EM_SETSEL, 0, -1);
     }
+}
+
+void TellDatabaseRefused()
+{
+    const CString inUse = appcommon::SaveRefusedText(g_Database.GetLastFault());
+    if (inUse.IsEmpty())
+        StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
+    else
+        StationMessageBox(inUse, MB_OK | MB_ICONWARNING);
+}
+
+void TellListNotRead()
+{
+    StationMessageBox(appcommon::ListNotReadText(g_Database.GetLastFault(),
+                                                 KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName)),
+                      MB_OK | MB_ICONERROR);
 }
 
 void MakeUpperCase(CWnd& dialog, int editId)

@@ -1,6 +1,6 @@
 // What the record dialogs (patients and users) do alike: report lists with columns from the
 // string table, the rows chosen for a delete, removing them and selecting the nearest row that
-// is left; refusing an input.
+// is left; refusing an input; telling a refused write.
 #pragma once
 
 #include "platform/ui/controls/ListCtrl.h"
@@ -52,6 +52,14 @@ int InsertRow(CListCtrl& list, int index, std::span<const CString> texts);
 // Refuses an input: the text `textId` with the stop icon, then the focus to the edit `editId`
 // with its whole text selected.
 void RefuseInput(CDialog& dialog, UINT textId, int editId);
+
+// A write the database refused: another program's lock is told in its own words (what was
+// entered stays in the dialog, to be saved again), anything else as the database error.
+void TellDatabaseRefused();
+
+// A list whose rows could not be read from the database says so, with the cause, rather than
+// showing none as if there were none.
+void TellListNotRead();
 
 // The upper-case text of the edit `editId`, written back (when the focus leaves a key edit).
 void MakeUpperCase(CWnd& dialog, int editId);

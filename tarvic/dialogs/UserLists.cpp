@@ -46,6 +46,8 @@ int FillUserList(CListCtrl& list, const char* clause, UserColumns layout)
     list.DeleteAllItems();
     TBLUser cursor(&g_Database);
     const int count = cursor.CursorOpenEx(clause);
+    if (count < 0)
+        TellListNotRead();
     int shown = 0;
     for (int i = 0; i < count; ++i) {
         // A row that cannot be read is skipped (the table has told the user); the cursor moves on.

@@ -16,9 +16,13 @@
 #include "nrdata/table/TBLStudy.h"
 
 #include "platform/core/Collections.h"
+#include "platform/core/File.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace tarvic {
 
@@ -30,6 +34,9 @@ constexpr char kLogCompleted[] =
     "[ RECORD ] Interrupted recording completed - %s: %llu records, %llu of them added now";
 constexpr char kLogKept[] = "[ RECORD ] Interrupted recording kept - %s: %s";
 constexpr char kLogInUse[] = "[ RECORD ] Recording still being written elsewhere, left alone - %s";
+
+// The note an orderly end leaves in the "Records" folder: one working file name a line.
+constexpr char kLeftAtEndName[] = "LeftAtEnd.txt";
 
 // "yyyymmddhhmmss", as TBLStudy::SetStartTime makes it.
 constexpr int kStudyIdLength = 14;
@@ -132,7 +139,58 @@ CString DurationText(ULONGLONG records)
     return FormatString("%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
+// The folder part of a path, without its last '/'.
+CString FolderOf(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    return slash > 0 ? path.Left(slash) : CString(".");
+}
+
+// The file names the note of `folder` holds.
+std::set<CString> ReadLeftAtEnd(const CString& folder)
+{
+    std::set<CString> names;
+    CFile note;
+    if (!note.Open(KTGF::MakePath(folder, kLeftAtEndName), CFile::modeRead | CFile::shareDenyNone))
+        return names;
+    std::string text;
+    char buffer[4096];
+    try {
+        for (UINT got; (got = note.Read(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, got);
+    } catch (CFileException* error) {
+        error->Delete();
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            names.insert(CString(text.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+    return names;
+}
+
 } // namespace
+
+void NoteLeftAtOrderlyEnd(const std::vector<CString>& workingPaths)
+{
+    std::map<CString, std::string> notes;
+    for (const CString& path : workingPaths)
+        notes[FolderOf(path)] += std::string(path.Mid(path.ReverseFind('/') + 1).GetString()) + "\n";
+    for (const auto& [folder, text] : notes) {
+        CFile note;
+        if (!note.Open(KTGF::MakePath(folder, kLeftAtEndName),
+                       CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone))
+            continue;
+        try {
+            note.SeekToEnd();
+            note.Write(text.data(), static_cast<UINT>(text.size()));
+        } catch (CFileException* error) {
+            error->Delete();
+        }
+    }
+}
 
 RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowWriter& rows,
                                                       LPCTSTR dataFolder)
@@ -148,6 +206,8 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
     std::sort(paths.begin(), paths.end(),
               [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
 
+    const CString recordsFolder = nrdata::record::RecordsFolderOf(dataFolder);
+    const std::set<CString> leftInOrder = ReadLeftAtEnd(recordsFolder);
     for (const CString& path : paths) {
         const CString fileName = path.Mid(path.ReverseFind('/') + 1);
         const std::optional<WorkingName> name = ParseWorkingName(fileName);
@@ -177,8 +237,11 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
                    static_cast<unsigned long long>(recovered.records),
                    static_cast<unsigned long long>(recovered.appended));
         const BOOL stored = rows.Complete(row, path, FALSE);
-        report.completed.push_back({PatientText(patient), row.S_START_TIME, recovered.records, stored});
+        report.completed.push_back({PatientText(patient), row.S_START_TIME, recovered.records, stored,
+                                    leftInOrder.count(fileName) != 0});
     }
+    // What the note named is done with now, or is named again by the next orderly end.
+    KTGF::DeleteFileA(KTGF::MakePath(recordsFolder, kLeftAtEndName), FALSE);
     return report;
 }
 
@@ -187,18 +250,26 @@ void TellCompletedRecordings(const RecordingRecoveryReport& report)
     if (report.IsEmpty())
         return;
     CString text;
-    if (!report.completed.empty()) {
-        text = LoadText(IDS_RECOVERED_INTRO);
-        bool rowsLater = false;
+    bool rowsLater = false;
+    // Those a killed station left, then those an orderly end left for want of the database.
+    for (const BOOL inOrder : {FALSE, TRUE}) {
+        CString group;
         for (const RecoveredStudy& study : report.completed) {
-            text += "\n- " +
-                    FormatText(IDS_RECOVERED_STUDY, {study.patient, study.start.Format("%Y-%m-%d %H:%M:%S"),
-                                                     DurationText(study.records)});
+            if (study.leftInOrder != inOrder)
+                continue;
+            group += "\n- " +
+                     FormatText(IDS_RECOVERED_STUDY, {study.patient, study.start.Format("%Y-%m-%d %H:%M:%S"),
+                                                      DurationText(study.records)});
             rowsLater |= !study.rowStored;
         }
-        if (rowsLater)
-            text += "\n\n" + LoadText(IDS_RECOVERED_ROWS_LATER);
+        if (group.IsEmpty())
+            continue;
+        if (!text.IsEmpty())
+            text += "\n\n";
+        text += LoadText(inOrder ? IDS_RECOVERED_LEFT_IN_ORDER : IDS_RECOVERED_INTRO) + group;
     }
+    if (rowsLater)
+        text += "\n\n" + LoadText(IDS_RECOVERED_ROWS_LATER);
     if (!report.kept.empty()) {
         if (!text.IsEmpty())
             text += "\n\n";

@@ -9,7 +9,8 @@
 // the database refuses now wait in the view's StudyRowWriter). A working file that another
 // running recording holds is left alone; one that cannot be read, or whose copy cannot be
 // written now, stays where it is. The run log gets a line for each file, and the user one box
-// that names them all.
+// that names them all; those an orderly end left (its note names them) are told apart, since
+// the station did end in order then.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -30,6 +31,8 @@ struct RecoveredStudy
     COleDateTime start;
     ULONGLONG records{0};
     BOOL rowStored{FALSE};
+    // The station ended in order but could not store the row then (see NoteLeftAtOrderlyEnd).
+    BOOL leftInOrder{FALSE};
 };
 
 struct RecordingRecoveryReport
@@ -43,6 +46,11 @@ struct RecordingRecoveryReport
 
 RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowWriter& rows,
                                                       LPCTSTR dataFolder);
+
+// An orderly end leaves the working files of `workingPaths` because the database refused their
+// rows: a note beside them ("LeftAtEnd.txt" in their folder) names them, so that the next start
+// does not take them for the leftovers of a station that was killed.
+void NoteLeftAtOrderlyEnd(const std::vector<CString>& workingPaths);
 
 // One box that names what the report holds; nothing when it holds nothing.
 void TellCompletedRecordings(const RecordingRecoveryReport& report);

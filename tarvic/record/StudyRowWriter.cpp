@@ -2,8 +2,10 @@
 #include "tarvic/record/StudyRowWriter.h"
 
 #include "tarvic/app/StationMessages.h"
+#include "tarvic/record/RecordingRecovery.h"
 #include "tarvic/res/TarvicResourceIds.h"
 
+#include "appcommon/StationDatabase.h"
 #include "nyraclient/record/RecordRecovery.h"
 #include "nyraclient/startup/NyraRunLog.h"
 
@@ -12,6 +14,8 @@
 
 #include "platform/core/Check.h"
 #include "platform/core/Clock.h"
+
+#include <algorithm>
 
 namespace tarvic {
 
@@ -28,23 +32,20 @@ constexpr char kLogLeft[] = "[ RECORD ] Left for the next start - %s";
 class QuickWrites
 {
 public:
-    explicit QuickWrites(KTAdo& db) : m_db(db) { m_db.SetBusyTimeout(StudyRowWriter::kQuickBusyMs); }
-    ~QuickWrites() { m_db.SetBusyTimeout(AdoConnection::kBusyTimeoutMs); }
+    explicit QuickWrites(KTAdo& db) : m_db(db), m_usual(db.GetBusyTimeout())
+    {
+        m_db.SetBusyTimeout(std::min(m_usual, StudyRowWriter::kQuickBusyMs));
+    }
+    ~QuickWrites() { m_db.SetBusyTimeout(m_usual); }
     QuickWrites(const QuickWrites&) = delete;
     QuickWrites& operator=(const QuickWrites&) = delete;
 
 private:
     KTAdo& m_db;
+    const int m_usual;
 };
 
-// The whole text on one line of the run log.
-CString OneLine(CString text)
-{
-    text.Replace("\r", "");
-    text.Replace("\n", " ");
-    text.Replace("\t", " ");
-    return text;
-}
+using appcommon::OneLine;
 
 } // namespace
 
@@ -60,6 +61,8 @@ BOOL StudyRowWriter::Store(const TBLStudyRow& row)
 
 BOOL StudyRowWriter::Write(const TBLStudyRow& row)
 {
+    if (!m_db.IsConnected() && m_reopen)
+        m_reopen();
     QuickWrites quick(m_db);
     TBLStudy study(&m_db);
     study.SetShowErrors(0);
@@ -81,6 +84,7 @@ BOOL StudyRowWriter::Write(const TBLStudyRow& row)
 
 void StudyRowWriter::NoteFailure(const TBLStudyRow& row, const CString& error)
 {
+    m_failure = m_db.GetLastFault();
     if (m_failingSince)
         return;
     m_failingSince = GetTickCount64();
@@ -94,6 +98,7 @@ void StudyRowWriter::NoteSuccess()
         return;
     m_failingSince.reset();
     m_told = false;
+    m_diskFullTold = false;
     RunLog.Log(kLogStoredAgain);
 }
 
@@ -103,8 +108,12 @@ void StudyRowWriter::TellWhenDue()
         GetTickCount64() - *m_failingSince < kTellAfterMs)
         return;
     m_told = true;
+    if (m_failure == DatabaseFault::DiskFull && m_diskFullTold)
+        return;
     m_telling = true;
-    StationMessageBox(LoadText(IDS_STUDY_NOT_STORED) + "\n\n" + LoadText(IDS_DATABASE_UNWRITABLE),
+    const bool recording = !m_recording || m_recording();
+    StationMessageBox(LoadText(IDS_STUDY_NOT_STORED) + "\n\n" +
+                          LoadText(recording ? IDS_DATABASE_UNWRITABLE : IDS_DATABASE_UNWRITABLE_ENDED),
                       MB_OK | MB_ICONERROR);
     m_telling = false;
 }
@@ -173,8 +182,13 @@ void StudyRowWriter::RetryPending()
 
 void StudyRowWriter::LeavePending()
 {
-    for (const Pending& pending : m_pending)
+    std::vector<CString> left;
+    for (const Pending& pending : m_pending) {
         RunLog.Log(kLogLeft, static_cast<LPCTSTR>(pending.workingPath));
+        left.push_back(pending.workingPath);
+    }
+    if (!left.empty())
+        NoteLeftAtOrderlyEnd(left);
     m_pending.clear();
 }
 

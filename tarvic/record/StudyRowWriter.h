@@ -13,7 +13,8 @@
 //    interrupted recording (RecordingRecovery.h).
 // A failure is not shown by itself: the database's own text goes to the run log at the first
 // failure of a streak, and only a database that stays unwritable for kTellAfterMs is told to the
-// user, once, until a row is stored again.
+// user, once, until a row is stored again (not at all when a full disk refuses the rows and the
+// user has been told of the full disk already).
 //
 // Used on the user-interface thread only. A message box may run a nested message loop, so every
 // entry point may be called again while another is still running; the list of waiting rows is
@@ -22,8 +23,11 @@
 
 #include "nrdata/table/TBLStudy.h"
 
+#include "ktutilex/ado/ComError.h"
+
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,7 +45,11 @@ public:
     // How often waiting rows are tried again.
     static constexpr UINT kRetryPeriodMs = 5000;
 
-    explicit StudyRowWriter(KTAdo& database) : m_db(database) {}
+    // `reopen`, when given, connects `database` again when a write finds it closed (it could
+    // not be opened at start-up); it tells nobody but the run log. `recording`, when given, says
+    // whether a recording runs now, so that the box says that recordings go on only when they do.
+    explicit StudyRowWriter(KTAdo& database, std::function<int()> reopen = {}, std::function<bool()> recording = {})
+        : m_db(database), m_reopen(std::move(reopen)), m_recording(std::move(recording)) {}
 
     // Writes a recording's row: length, signal loss, doctor and nurse into the row of its key,
     // or the whole row when no row holds the key yet. TRUE when it is stored.
@@ -54,8 +62,12 @@ public:
     // Tries the waiting completions again.
     void RetryPending();
     size_t GetPendingCount() const { return m_pending.size(); }
-    // The station ends: what still waits is left to the next start (the run log names it).
+    // The station ends: what still waits is left to the next start (the run log names it, and a
+    // note beside the files tells the next start that the station ended in order).
     void LeavePending();
+    // The user has been told that the disk is full (a recording stopped for it): rows that a
+    // full disk refuses are not told again until rows are stored again.
+    void DiskFullTold() { m_diskFullTold = true; }
 
 private:
     struct Pending
@@ -78,9 +90,14 @@ private:
     void TellWhenDue();
 
     KTAdo& m_db;
+    std::function<int()> m_reopen;
+    std::function<bool()> m_recording;
     std::vector<Pending> m_pending;
     // Tick of the first failure of the current streak; none while rows are stored.
     std::optional<ULONGLONG> m_failingSince;
+    // Why the last row of the streak was refused.
+    DatabaseFault m_failure{DatabaseFault::None};
+    bool m_diskFullTold{false};
     bool m_told{false};
     bool m_telling{false};
     bool m_retrying{false};

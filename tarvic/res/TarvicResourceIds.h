@@ -76,6 +76,10 @@ constexpr UINT IDS_RECOVERED_INTRO = 12404;
 constexpr UINT IDS_RECOVERED_STUDY = 12405;
 constexpr UINT IDS_RECOVERED_ROWS_LATER = 12406;
 constexpr UINT IDS_RECOVERY_KEPT = 12407;
+// The recordings an orderly end left because the database could not store their rows.
+constexpr UINT IDS_RECOVERED_LEFT_IN_ORDER = 12430;
+// IDS_DATABASE_UNWRITABLE when no recording runs any more.
+constexpr UINT IDS_DATABASE_UNWRITABLE_ENDED = 12431;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

@@ -45,6 +45,11 @@ constexpr platform::StringEntry kStrings[] = {
                         "run log tells why):"},
     {IDS_STATION_CAPTION, "Tarvic II"},
     {IDS_NOT_AVAILABLE, "This function is not available in this version of the central station."},
+    {IDS_RECOVERED_LEFT_IN_ORDER, "When the central station ended last time, the database could not be written. "
+                                  "The study records of these recordings have now been completed:"},
+    {IDS_DATABASE_UNWRITABLE_ENDED, "The database could not be written for a minute. The study records of the "
+                                    "recordings that ended are stored as soon as the database can be written "
+                                    "again."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

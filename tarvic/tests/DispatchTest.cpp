@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -177,12 +179,20 @@ TEST_F(StationDispatch, AdmittingWithRecordOnAdmitStartsARecordingButReadmitting
 
     // Without a database the admission is not even offered.
     g_Database.Disconnect();
+    const std::string database = folder / "Data/TarvicII.mdb";
+    std::filesystem::rename(database, database + ".away");
     Command(bed, NYRACMD_ADMIT);
     EXPECT_EQ(opened.size(), 2u);
     const auto shown = platform::msg::TakeShownMessageBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, tarvic::LoadText(tarvic::IDS_DATABASE_NOT_FOUND));
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+    // Once it is back, the next admission opens it again.
+    std::filesystem::rename(database + ".away", database);
+    Command(bed, NYRACMD_ADMIT);
+    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(g_Database.IsConnected());
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 }
 
 TEST_F(StationDispatch, ToolbarDialogCommandsAndTheReviewProgram)
@@ -197,6 +207,7 @@ TEST_F(StationDispatch, ToolbarDialogCommandsAndTheReviewProgram)
     EXPECT_EQ(opened, (std::vector<std::string>{"configuration", "patientManager"}));
 
     g_Database.Disconnect();
+    std::filesystem::remove(folder / "Data/TarvicII.mdb");
     frame->SendMessage(WM_COMMAND, tarvic::ID_PATIENT_MANAGER);
     EXPECT_EQ(opened.size(), 2u);
     // No review station in this program folder.

@@ -2,11 +2,13 @@
 // brought up to date from its working file, each study row completed (or added, for a recording
 // killed before its first commit), each working file removed once its row is stored; a working
 // file that cannot be read stays and is named, one that another station still writes is left
-// alone; one box tells the user. Rows the database refuses at start-up are stored later.
+// alone; one box tells the user. Rows the database refuses at start-up are stored later. What an
+// orderly end left for want of the database is told as that, not as the leftovers of a crash.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
 #include "tarvic/app/StationGlobals.h"
+#include "tarvic/record/StudyRowWriter.h"
 
 #include "nrdata/table/RecordFileStem.h"
 #include "nyraclient/record/CRecordFile.h"
@@ -159,6 +161,51 @@ TEST_F(StartUpRecovery, RowsTheDatabaseRefusesAtStartUpAreStoredOnceItTakesThemA
     ASSERT_TRUE(ReadStudy("P-0030", "20261210080000", row));
     EXPECT_EQ(row.S_LENGTH, 12);
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(StartUpRecovery, WhatAnOrderlyEndLeftForWantOfTheDatabaseIsNotToldAsACrash)
+{
+    // The last station ended in order while another program held the database: the row of its
+    // ended recording waited, and was left to this start.
+    const RecordingBytes ended(COleDateTime(2026, 12, 10, 7, 0, 0), 20);
+    AddStudy("P-0031", COleDateTime(2026, 12, 10, 7, 0, 0), 10, 0);
+    WriteBytes(RecordFile("P-0031", "20261210070000", ".TMP"), ended.File(20));
+    WriteBytes(RecordFile("P-0031", "20261210070000", ".FMF"), ended.File(20));
+    {
+        KTAdo last;
+        ASSERT_EQ(last.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+        tarvic::StudyRowWriter rows(last);
+        TBLStudyRow row;
+        row.S_ID = "P-0031";
+        row.S_STUDY_ID = "20261210070000";
+        row.S_LENGTH = 20;
+        ASSERT_EQ(db.BeginTrans(), 1);
+        EXPECT_FALSE(rows.Complete(row, RecordFile("P-0031", "20261210070000", ".TMP").c_str(), FALSE));
+        rows.LeavePending();
+        ASSERT_EQ(db.CommitTrans(), 1);
+    }
+    // And a killed station's recording beside it.
+    const RecordingBytes killed(COleDateTime(2026, 12, 10, 7, 30, 0), 8);
+    AddStudy("P-0032", COleDateTime(2026, 12, 10, 7, 30, 0), 0, 0);
+    WriteBytes(RecordFile("P-0032", "20261210073000", ".TMP"), killed.File(8));
+    platform::msg::TakeShownMessageBoxes();
+
+    StartStation({.emptyDatabase = false});
+
+    const auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "The central station did not end in order last time. The recordings it was writing then "
+              "have been completed:\n"
+              "- P-0032: recording started 2026-12-10 07:30:00, 0:00:08 long\n\n"
+              "When the central station ended last time, the database could not be written. The study "
+              "records of these recordings have now been completed:\n"
+              "- P-0031: recording started 2026-12-10 07:00:00, 0:00:20 long");
+    TBLStudy row;
+    ASSERT_TRUE(ReadStudy("P-0031", "20261210070000", row));
+    EXPECT_EQ(row.S_LENGTH, 20);
+    EXPECT_FALSE(fs::exists(RecordFile("P-0031", "20261210070000", ".TMP")));
+    EXPECT_FALSE(fs::exists(folder / "Data/Records/LeftAtEnd.txt")) << "the note outlived its use";
 }
 
 } // namespace

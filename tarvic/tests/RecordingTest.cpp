@@ -3,9 +3,11 @@
 // file; free space decides whether a recording starts, and the disk watch warns once and stops
 // every recording below 1000 MB; rows the database refuses are told only when it stays
 // unwritable for a minute and catch up afterwards; a full disk ends a recording as a stop does,
-// with one message that says which bed and why, and a recording whose row or last records could
-// not be stored then is completed later; a termination request ends the station with every
-// recording completed.
+// with one message that says which bed and why (recordings a full disk stops meanwhile are told
+// after it, and the rows it refuses are not told again), and a recording whose row or last
+// records could not be stored then is completed later; a termination request ends the station
+// with every recording completed, or, under another program's lock, with a note that names what
+// the next start completes.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -222,7 +224,10 @@ TEST_F(StationRecording, RowsTheDatabaseRefusesAreToldOnlyAfterAMinuteAndCatchUp
             testkit::AdvancePumped(clock, 1000);
         }
     };
-    g_Database.Disconnect();
+    // Another program holds the write lock.
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
     live(55); // five commits refused over 40 seconds: nobody is bothered yet
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
     live(45); // refused for a minute: told once
@@ -235,7 +240,7 @@ TEST_F(StationRecording, RowsTheDatabaseRefusesAreToldOnlyAfterAMinuteAndCatchUp
     EXPECT_EQ(told[0].Icon(), UINT(MB_ICONERROR));
     EXPECT_TRUE(bed->IsRecording());
 
-    ASSERT_EQ(tarvic::ConnectDatabase(g_Database, folder.Path("Data")), 1);
+    ASSERT_EQ(other.CommitTrans(), 1);
     live(10);
     EXPECT_TRUE(AwaitRow(started.S_ID, started.S_STUDY_ID, 110));
     bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
@@ -284,6 +289,74 @@ TEST_F(StationRecording, AFullDiskEndsTheRecordingWithOneMessageThatNamesTheBedT
     // The bed goes on without a recording.
     Seconds(*sim, 2);
     EXPECT_FALSE(bed->IsRecording());
+}
+
+TEST_F(StationRecording, AFullDiskUnderTwoRecordingsIsToldOnceAndTheHeldBackRowsAreNotToldAgain)
+{
+    StartWithFreeSpace(5000);
+    const RunLogHere log(folder / "run.log");
+    MonitorSim* first = nullptr;
+    MonitorSim* second = nullptr;
+    NyraClientInfo* bed1 = RecordingBed("127.0.0.2", "P-0016", &first);
+    NyraClientInfo* bed2 = RecordingBed("127.0.0.3", "P-0017", &second);
+    ASSERT_TRUE(bed1 != nullptr && bed2 != nullptr);
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    // The disk is full: the recording files refuse their next records, and the database, which
+    // may grow no more, is filled up to its last byte.
+    ASSERT_EQ(g_Database.ExecuteSQL("PRAGMA max_page_count=1"), 1);
+    int filler = 0;
+    for (const int size : {3000, 300, 30, 1})
+        while (g_Database.ExecuteSQL(
+            FormatString("INSERT INTO TBLStudy (S_ID, S_STUDY_ID, S_COMMENT) VALUES ('FILL', '%06d', '%s')",
+                         filler++, std::string(size, 'x').c_str())))
+            ASSERT_LT(filler, 100000);
+    ASSERT_EQ(g_Database.GetLastFault(), DatabaseFault::DiskFull) << g_Database.GetLastErrorString().GetString();
+    const DiskFull full(1, ".TMP");
+    // The first bed's box is on the screen while the second bed stops too.
+    platform::msg::ScriptMessageBoxAnswer([&](const platform::msg::MessageBoxRequest&) {
+        Seconds(*second, 2);
+        PumpUntil([&] { return !bed2->IsRecording(); });
+        return IDOK;
+    });
+    Seconds(*first, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !bed1->IsRecording() && !bed2->IsRecording(); }));
+    // Rows refused for more than a minute: the user knows of the full disk already.
+    for (int i = 0; i < 70; ++i)
+        testkit::AdvancePumped(clock, 1000);
+
+    // Two boxes one after the other, each naming its bed and the full disk; none about the rows.
+    const auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 2u) << "the second bed's stop waits for the first box";
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_NE(shown[i].text.Find("stopped: the disk is full."), -1) << shown[i].text.GetString();
+        EXPECT_NE(shown[i].text.Find(i == 0 ? "P-0016" : "P-0017"), -1) << shown[i].text.GetString();
+    }
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("[ RECORD ] Study row not stored - "), std::string::npos) << text;
+    EXPECT_NE(text.find("full"), std::string::npos) << text;
+}
+
+TEST_F(StationRecording, RowsRefusedAfterEveryRecordingEndedAreNotToldAsIfRecordingsWentOn)
+{
+    StartWithFreeSpace(5000);
+    MonitorSim* sim = nullptr;
+    NyraClientInfo* bed = RecordingBed("127.0.0.2", "P-0018", &sim);
+    ASSERT_NE(bed, nullptr);
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    Seconds(*sim, 5);
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+    ASSERT_FALSE(bed->IsRecording());
+    for (int i = 0; i < 70; ++i)
+        testkit::AdvancePumped(clock, 1000);
+    const auto told = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, "Fail to insert study!\n\nThe database could not be written for a minute. The study "
+                            "records of the recordings that ended are stored as soon as the database can be "
+                            "written again.");
+    ASSERT_EQ(other.CommitTrans(), 1);
 }
 
 TEST_F(StationRecording, WithTheDatabaseUnwritableTooTheWorkingFileWaitsAndTheRecordingIsCompletedLater)
@@ -360,6 +433,27 @@ TEST_F(StationRecording, ATerminationRequestEndsTheStationWithEveryRecordingComp
     ASSERT_TRUE(ReadStudy(started.S_ID, started.S_STUDY_ID, row));
     EXPECT_EQ(row.S_LENGTH, 15);
     EXPECT_EQ(RecordsIn(committed[0]), 15);
+}
+
+TEST_F(StationRecording, ATerminationRequestUnderAnotherProgramsLockLeavesTheRowWithANote)
+{
+    StartWithFreeSpace(5000);
+    MonitorSim* sim = nullptr;
+    NyraClientInfo* bed = RecordingBed("127.0.0.2", "P-0019", &sim);
+    ASSERT_NE(bed, nullptr);
+    Seconds(*sim, 15);
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !MainWindowAlive(); }));
+    Drain();
+    // The row waits for the next start, with its working file and the note that names it: the
+    // station ended in order.
+    const auto working = RecordFiles(".TMP");
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(folder.Read("Data/Records/LeftAtEnd.txt"), working[0].filename().string() + "\n");
+    ASSERT_EQ(other.CommitTrans(), 1);
 }
 
 } // namespace

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 #include <set>
 #include <string>
@@ -455,6 +457,82 @@ TEST_F(Records, ANewPatientNeedsAnUnusedIdAndAName)
     next->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LAST_NAME, EN_KILLFOCUS), LPARAM(next->GetDlgItem(IDC_LAST_NAME)->GetSafeHwnd()));
     EXPECT_EQ(Text(*next, IDC_LAST_NAME), "LIND");
     next->DestroyWindow();
+}
+
+// Another program writes the database: Save and Yes are refused in words that say so, what was
+// typed stays in the dialog, and the same Save stores it once the other program is done; the
+// station waits no longer than a moment for the lock.
+TEST_F(Records, ASaveThatAnotherProgramsLockRefusesKeepsWhatWasTypedForTheNextSave)
+{
+    AddPatient("P-1", "BERG", kNow);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "adding");
+        auto dialog = Open<CAddPatientDlg>(IDD_ADD_PATIENT, [&](CAddPatientDlg& d) {
+            if (editing)
+                d.SetPatientId("P-1");
+        });
+        if (!editing)
+            dialog->SetDlgItemText(IDC_ID, "P-2");
+        dialog->SetDlgItemText(IDC_FIRST_NAME, "EVA");
+        dialog->SetDlgItemText(IDC_LAST_NAME, editing ? "LIND" : "HOLM");
+        KTAdo other;
+        ASSERT_EQ(other.ConnectDB(KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName),
+                                  tarvic::kDatabasePassword),
+                  1);
+        ASSERT_EQ(other.BeginTrans(), 1);
+        boxes.AnswerBoxes({IDYES});
+        const auto start = std::chrono::steady_clock::now();
+        dialog->OnOK();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        const auto shown = boxes.Boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text, "Another program is using the database, so nothing was saved.\n"
+                                 "What you entered is kept: please press Save again in a moment.");
+        EXPECT_EQ(shown[1].Icon(), UINT(MB_ICONWARNING));
+        EXPECT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+        EXPECT_EQ(Text(*dialog, IDC_FIRST_NAME), "EVA");
+
+        ASSERT_EQ(other.CommitTrans(), 1);
+        boxes.AnswerBoxes({IDYES});
+        dialog->OnOK();
+        EXPECT_EQ(boxes.BoxTexts().size(), 1u) << "only the question";
+        TBLPatient stored(&g_Database);
+        stored.P_ID = editing ? "P-1" : "P-2";
+        ASSERT_EQ(stored.Get(), 1);
+        EXPECT_EQ(stored.P_LAST_NAME, editing ? "LIND" : "HOLM");
+        dialog->DestroyWindow();
+    }
+}
+
+// A database whose tables cannot be read (another program changed them): the managers' searches
+// say that they could not read it and why, rather than showing no patients or users.
+TEST_F(Records, ASearchThatCannotReadTheDatabaseSaysSo)
+{
+    AddPatient("P-1", "BERG", kNow);
+    AddUser("N-1", "LUND", 1);
+    auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+    auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+    boxes.Boxes();
+    const CString database = KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName);
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(database, tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLPatient RENAME TO TBLPatientAway"), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLUser RENAME TO TBLUserAway"), 1);
+
+    const std::string told = "The list could not be read from the database.\n\nThe database cannot be read:\n" +
+                             std::string(database.GetString()) + "\n\nPlease ask the IT staff to check the file.";
+    patients->OnSearch();
+    users->OnSearch();
+    EXPECT_EQ(boxes.BoxTexts(), (std::vector<std::string>{told, told}));
+
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLPatientAway RENAME TO TBLPatient"), 1);
+    ASSERT_EQ(other.ExecuteSQL("ALTER TABLE TBLUserAway RENAME TO TBLUser"), 1);
+    patients->OnSearch();
+    users->OnSearch();
+    EXPECT_EQ(patients->List().GetItemCount(), 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    patients->DestroyWindow();
+    users->DestroyWindow();
 }
 
 TEST_F(Records, HeightAndWeightInInchesAndPounds)

@@ -1,6 +1,8 @@
 // The central station's start-up steps: the registration switches, the language, the data folder
 // with its home fallback, the database file and its connection, the command line's own switches,
 // and the crash dump.
+#include "support/RecordingFaults.h"
+
 #include "tarvic/app/CTarvicCommandLineInfo.h"
 #include "tarvic/app/CTarvicIIApp.h"
 #include "tarvic/app/ComRegistration.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
@@ -236,19 +239,58 @@ TEST(StationStartUp, TheEmptyDatabaseIsCopiedInButNeverOverAnExistingOne)
     EXPECT_EQ(existing.Read("TarvicII.mdb"), "the ward's own database");
 }
 
-TEST(StationStartUp, WithoutADatabaseTheStationSaysSoAndRunsOn)
+TEST(StationStartUp, WithoutADatabaseTheStationNamesTheCauseAndRunsOn)
 {
-    TempFolder program, data;
-    platform::msg::ResetMessageBoxScript();
-    tarvic::PrepareDatabaseFile(data.Root(), program.Root()); // no empty database to copy
+    TempFolder program, missing, unreadable, held;
+    fs::copy_file(BinFile("TarvicII.mdb"), program / "TarvicII.mdb");
+    unreadable.Write("TarvicII.mdb", "the ward's notes, not a database");
+    tarvic::PrepareDatabaseFile(held.Root(), program.Root());
+    // Another program keeps the whole file to itself.
+    KTAdo other;
+    ASSERT_EQ(other.ConnectDB(held.Path("TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(other.ExecuteSQL("PRAGMA locking_mode=EXCLUSIVE"), 1);
+    ASSERT_EQ(other.BeginTrans(), 1);
+    ASSERT_EQ(other.ExecuteSQL("DELETE FROM TBLUser WHERE M_ID='none'"), 1);
+
+    const TempFolder logFolder;
+    const stationtest::RunLogHere log(logFolder / "run.log");
+    struct Case
+    {
+        const TempFolder& data;
+        std::string text;
+    };
+    const Case cases[] = {
+        {missing, "Database is not Found !! \nCheck Database path..."},
+        {unreadable, "The database cannot be read:\n" + unreadable / "TarvicII.mdb" +
+                         "\n\nPlease ask the IT staff to check the file."},
+        {held, "The database is in use by another program:\n" + held / "TarvicII.mdb" +
+                   "\n\nPlease try again in a moment."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::msg::ResetMessageBoxScript();
+        KTAdo database;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(tarvic::ConnectDatabase(database, c.data.Root()), 0);
+        // Another program's lock holds start-up up no more than a moment.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(database.IsConnected());
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.text.c_str());
+        EXPECT_EQ(shown[0].caption, "Tarvic II");
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+        EXPECT_NE(log.Text().find("[ DATABASE ] Database not opened - " + c.data / "TarvicII.mdb" + ": COM ERROR"),
+                  std::string::npos)
+            << log.Text();
+    }
+    // Once the other program lets go, the database opens, and the run log says so.
+    other.Disconnect();
     KTAdo database;
-    EXPECT_EQ(tarvic::ConnectDatabase(database, data.Root()), 0);
-    EXPECT_FALSE(database.IsConnected());
-    const auto shown = platform::msg::TakeShownMessageBoxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Database is not Found !! \nCheck Database path...");
-    EXPECT_EQ(shown[0].caption, "Tarvic II");
-    EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+    EXPECT_EQ(tarvic::ConnectDatabase(database, held.Root()), 1);
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    EXPECT_NE(log.Text().find("[ DATABASE ] Database opened - " + held / "TarvicII.mdb"), std::string::npos)
+        << log.Text();
 }
 
 // ---- crash dumps --------------------------------------------------------------------------------

@@ -1,16 +1,36 @@
-// End to end: another program (a backup, the review station saving a long edit) holds the
-// database's write lock for 25 seconds while a bed records. The station goes on: the monitor's
-// packets are answered at once, the enlarged bed keeps drawing its waves, no box shows, and the
-// study row catches up at the first commit after the lock is gone. The longest the user-interface
-// thread was held up, and the longest the waves stood still, are printed.
+// End to end: another program (a backup, the review station saving a long edit, a maintenance
+// run) holds the database while the station works.
+//
+// - It holds the write lock for 25 seconds while a bed records (the station in this process).
+//   The station goes on: the monitor's packets are answered at once, the enlarged bed keeps
+//   drawing its waves, no box shows, and the study row catches up at the first commit after the
+//   lock is gone. The longest the user-interface thread was held up, and the longest the waves
+//   stood still, are printed.
+// - A second program (sqlite3 in python3, tests/support/hold_database_lock.py) holds the whole
+//   file while the TarvicII program starts and while a dialog of it saves: the program's monitor
+//   (the monitor simulator program) is served and its clock runs throughout, start-up names
+//   the cause, and once the other program lets go the database is opened again and the save the
+//   user repeats goes through.
+#include "support/MonitorSimProcess.h"
+#include "support/ScreenPlaces.h"
 #include "support/StationFixture.h"
+#include "support/StationProcess.h"
+#include "support/ViewerTap.h"
 
+#include "tarvic/res/ConfigDialogIds.h"
+#include "tarvic/res/UserDialogIds.h"
+
+#include "nrdata/table/TBLUser.h"
 #include "nyraclient/bedwindow/NyraControl.h"
+
+#include "testkit/Golden.h"
+#include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 
 using namespace stationtest;
@@ -94,6 +114,281 @@ TEST_F(HeldDatabaseLock, TheStationGoesOnNoBoxShowsAndTheRowCatchesUpAfterwards)
     // The database's own wait would be ten seconds a commit: far from that.
     EXPECT_LT(longestAnswer, milliseconds(2000));
     EXPECT_LT(longestStill, milliseconds(2000));
+}
+
+// ==== another program on the database, against the TarvicII program ===============================
+
+namespace fs = std::filesystem;
+using namespace tarvic::config;
+using namespace tarvic::records;
+
+// The lock of another program: python3 running hold_database_lock.py on the database, in its
+// "exclusive" mode (nobody else reads or writes) or its "write" mode (others read). Held from
+// WaitHeld() until Release() or the object's end.
+class OtherProgramsLock
+{
+public:
+    OtherProgramsLock(const std::string& database, const char* mode)
+    {
+        const std::string command = "python3 '" + testkit::SourcePath("tarvic/tests/support/hold_database_lock.py") +
+                                    "' '" + database + "' '" + m_ready + "' " + mode;
+        // Closed on exec: a program the test starts later must not hold its input open.
+        m_pipe = popen(command.c_str(), "we");
+    }
+    ~OtherProgramsLock() { Release(); }
+    OtherProgramsLock(const OtherProgramsLock&) = delete;
+    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
+
+    bool WaitHeld() const
+    {
+        return m_pipe != nullptr && WaitUntil([&] { return fs::exists(m_ready); }, std::chrono::seconds(30));
+    }
+    // Lets go (its standard input ends) and waits until it has.
+    void Release()
+    {
+        if (m_pipe != nullptr)
+            pclose(m_pipe);
+        m_pipe = nullptr;
+    }
+
+private:
+    testkit::TempFolder m_folder;
+    const std::string m_ready{m_folder / "held"};
+    FILE* m_pipe{nullptr};
+};
+
+// The longest time between two parameter packets the station relayed to a viewing station from
+// `from` to `to` (the monitor sends one a second), the time after the last one included.
+milliseconds LongestRelayGap(const ViewerTap& viewer, Clock::time_point from, Clock::time_point to)
+{
+    std::vector<Clock::time_point> times;
+    for (const auto& relayed : viewer.Packets(PK_TYPE_PARAM))
+        if (relayed.at >= from && relayed.at <= to)
+            times.push_back(relayed.at);
+    if (times.size() < 2)
+        return std::chrono::duration_cast<milliseconds>(to - from);
+    milliseconds longest{0};
+    for (size_t i = 1; i < times.size(); ++i)
+        longest = std::max(longest, std::chrono::duration_cast<milliseconds>(times[i] - times[i - 1]));
+    return std::max(longest, std::chrono::duration_cast<milliseconds>(to - times.back()));
+}
+
+class DatabaseOfAnotherProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        monitorPort = FreePort();
+        viewerPort = FreePort();
+        ASSERT_NE(monitorPort, 0u);
+        ASSERT_NE(viewerPort, 0u);
+        station.program.MakeDir("Data");
+        station.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData "
+                                              "Path=" + DataFolder() + "\nRecord On Admit=0\n");
+        fs::copy_file(station.program / "TarvicII.mdb", Database());
+        station.home.Write(".asoundrc", "pcm.!default { type null }\n");
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
+        }
+    }
+
+    std::string DataFolder() { return station.program / "Data"; }
+    std::string Database() { return DataFolder() + "/TarvicII.mdb"; }
+
+    // Starts the station with `environment`; true once it listens for monitors.
+    bool StartStation(const std::vector<std::string>& environment)
+    {
+        pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)}, environment);
+        return pid > 0 && testkit::RunTool({testkit::SourcePath("scripts/wait-listener"), std::to_string(monitorPort),
+                                            "30", std::to_string(pid)}) == 0;
+    }
+    // A bedside monitor (the simulator program) for `seconds`.
+    bool StartMonitor(int seconds)
+    {
+        return monitor.Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.2", "--fhr",
+                              "140", "--seconds", std::to_string(seconds)});
+    }
+
+    StationProcess station;
+    MonitorSimProcess monitor;
+    UINT monitorPort{0};
+    UINT viewerPort{0};
+    pid_t pid{-1};
+};
+
+TEST_F(DatabaseOfAnotherProgram, AtStartUpTheMonitorIsServedAndTheRunLogNamesTheProgramHoldingTheDatabase)
+{
+    OtherProgramsLock lock(Database(), "exclusive");
+    ASSERT_TRUE(lock.WaitHeld());
+    // The monitor dials as the station starts, as a monitor does after a power cut of the ward:
+    // its first second reaches a viewing station without waiting for the database.
+    const auto start = Clock::now();
+    ASSERT_TRUE(StartStation({"PLATFORM_HOST=null"}));
+    ViewerTap viewer(viewerPort);
+    ASSERT_TRUE(StartMonitor(20));
+    const int first = viewer.WaitFor(PK_TYPE_PARAM, 0, [](const auto&) { return true; }, std::chrono::seconds(30));
+    ASSERT_GE(first, 0) << "the monitor was not served\n" << monitor.Output();
+    const auto served = Clock::now();
+    // The database's own wait would be ten seconds; start-up waits no more than a moment.
+    EXPECT_LT(served - start, std::chrono::seconds(8));
+    // Five more seconds of the monitor while the lock stays, each relayed in turn.
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, size_t(first) + 5, [](const auto&) { return true; },
+                             std::chrono::seconds(30)),
+              0);
+    EXPECT_LT(LongestRelayGap(viewer, served, Clock::now()), milliseconds(2500));
+
+    const std::string log = station.RunLogs();
+    EXPECT_NE(log.find("[ DATABASE ] Database not opened - " + Database() + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find("in use by another program"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[ DATABASE ] Database opened"), std::string::npos) << log;
+    lock.Release();
+    EXPECT_EQ(monitor.WaitForEnd(std::chrono::seconds(30)), 0) << monitor.Output();
+}
+
+// The same on the screen, with the user's clicks: the box at start-up names the cause; once the
+// other program lets go, the user manager opens (the database is opened again) and a user is
+// added; a save while another program writes is refused in a box that says so, keeps what was
+// typed, and goes through when the user presses Save again after the lock is gone. The
+// monitor is served and the clock in the corner runs all the while.
+class DatabaseOfAnotherProgramOnDisplay : public DatabaseOfAnotherProgram
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        bool missing = false;
+        s_display = testkit::StartXvfbDisplay(missing) && testkit::StartWindowManager(missing);
+        s_missing = missing;
+    }
+    void SetUp() override
+    {
+        if (!s_display && s_missing)
+            GTEST_SKIP() << "Xvfb or openbox is not installed (scripts/setup installs them)";
+        ASSERT_TRUE(s_display) << "the display did not start";
+        DatabaseOfAnotherProgram::SetUp();
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            Picture(std::string("tarvic_DatabaseLock_failed_") +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        DatabaseOfAnotherProgram::TearDown();
+    }
+
+    bool StartStationOnDisplay()
+    {
+        return StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
+                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}) &&
+               testkit::WaitForWindowOf(pid) != 0;
+    }
+
+    // The clock in the main window's top right corner, as the screen shows it now.
+    static platform::Image Clock()
+    {
+        testkit::TempFolder temp;
+        return testkit::ScreenShot(CRect(1024 - 134, 0, 1024, 50), temp / "clock.png");
+    }
+    // Whether the clock shows a new picture within two seconds (it ticks every second).
+    static bool ClockTicks()
+    {
+        const platform::Image before = Clock();
+        return WaitUntil([&] { return !SamePixels(before, Clock()); }, std::chrono::seconds(3));
+    }
+    // The OK button of a message box with one button: centred, 11 pixels above its bottom edge.
+    static CPoint OkOfBox(const CRect& box) { return CPoint(box.CenterPoint().x, box.bottom - 22); }
+
+    static inline bool s_display{false};
+    static inline bool s_missing{false};
+};
+
+TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnceTheOtherProgramLetsGo)
+{
+    auto lock = std::make_unique<OtherProgramsLock>(Database(), "exclusive");
+    ASSERT_TRUE(lock->WaitHeld());
+    ASSERT_TRUE(StartStationOnDisplay());
+    ViewerTap viewer(viewerPort);
+    ASSERT_TRUE(StartMonitor(600));
+    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, 0, [](const auto&) { return true; }, std::chrono::seconds(30)), 0)
+        << "the monitor was not served\n" << monitor.Output();
+
+    // The box of start-up names the cause; the station runs behind it.
+    const CRect box = Dialog("Tarvic II");
+    ASSERT_FALSE(box.IsRectEmpty()) << "start-up said nothing of the database";
+    Picture("tarvic_DatabaseLock_InUseAtStartUp");
+    EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
+    ASSERT_TRUE(testkit::ClickAt(OkOfBox(box)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    EXPECT_TRUE(ClockTicks());
+    lock.reset();
+
+    // The user manager opens now: the database is opened again.
+    ASSERT_TRUE(testkit::ClickAt(kToolbarConfiguration));
+    const CRect sheet = Dialog("Configuration Setting");
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the configuration sheet did not open";
+    ASSERT_TRUE(testkit::ClickAt(TabCentre(IDD_CONFIGURATION, sheet, {"Default", "Color", "System"}, 2)));
+    ASSERT_TRUE(
+        testkit::ClickAt(PageOrigin(IDD_CONFIGURATION, sheet) + Centre(ControlRect(IDD_SYSTEM_SETTING, 1548))));
+    const CRect manager = Dialog("User Manager");
+    ASSERT_FALSE(manager.IsRectEmpty()) << "the user manager did not open once the database was free";
+    ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(IDD_USER_MANAGER, 1009) + manager.TopLeft())));
+    const CRect add = Dialog("Add User");
+    ASSERT_FALSE(add.IsRectEmpty()) << "the add user dialog did not open";
+    const auto typeInto = [&](int control, const std::string& text) {
+        return testkit::ClickAt(Centre(ControlRect(IDD_ADD_USER, control) + add.TopLeft())) && testkit::TypeText(text);
+    };
+    ASSERT_TRUE(typeInto(1000, "nurse8"));
+    ASSERT_TRUE(typeInto(1001, "Eva Holm"));
+    ASSERT_TRUE(typeInto(1553, "Pw-8y"));
+    ASSERT_TRUE(typeInto(1556, "Pw-8y"));
+
+    // Another program writes meanwhile: Save, Yes, and the refusal says why.
+    lock = std::make_unique<OtherProgramsLock>(Database(), "write");
+    ASSERT_TRUE(lock->WaitHeld());
+    const auto lockFrom = Clock::now();
+    // Save and Yes to the question; the question's window.
+    const auto save = [&] {
+        EXPECT_TRUE(testkit::ClickAt(Centre(ControlRect(IDD_ADD_USER, IDOK) + add.TopLeft())));
+        testkit::XWindow asked = 0;
+        const CRect question = Dialog("Tarvic II", &asked);
+        EXPECT_FALSE(question.IsRectEmpty()) << "no question before adding";
+        EXPECT_TRUE(testkit::ClickAt(YesOfQuestion(question)));
+        return asked;
+    };
+    const testkit::XWindow asked = save();
+    const CRect refused = Dialog("Tarvic II", nullptr, asked);
+    ASSERT_FALSE(refused.IsRectEmpty()) << "the refused save was not told";
+    Picture("tarvic_DatabaseLock_SaveRefused");
+    EXPECT_TRUE(ClockTicks()) << "the clock stood still while the save was refused";
+    ASSERT_TRUE(testkit::ClickAt(OkOfBox(refused)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    EXPECT_NE(testkit::WaitForWindow("^Add User$", std::chrono::seconds(5)), 0u) << "the dialog went with what was typed";
+    EXPECT_LT(LongestRelayGap(viewer, lockFrom, Clock::now()), milliseconds(2500));
+    {
+        KTAdo database;
+        ASSERT_EQ(database.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
+        TBLUser user(&database);
+        user.M_ID = "NURSE8";
+        EXPECT_NE(user.Get(), 1) << "a refused save stored the user";
+    }
+
+    // The other program is done: the same Save goes through, with what was typed.
+    lock.reset();
+    save();
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Add User$")) << "the second save did not go through";
+    KTAdo database;
+    ASSERT_EQ(database.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
+    TBLUser user(&database);
+    user.M_ID = "NURSE8";
+    ASSERT_EQ(user.Get(), 1) << "the user is not in the database";
+    EXPECT_EQ(user.M_NAME, "EVA HOLM");
+    EXPECT_EQ(user.M_PASSWORD, "Pw-8y");
+    EXPECT_TRUE(ClockTicks());
+    const std::string log = station.RunLogs();
+    EXPECT_NE(log.find("in use by another program"), std::string::npos) << log;
+    EXPECT_NE(log.find("[ DATABASE ] Database opened - " + Database()), std::string::npos) << log;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 // their templates (dialog units of the template's font) at the dialog's place on the screen, the
 // few points on the full-screen main window from its fixed layout on this 1024x768 screen.
 #include "support/MonitorSimProcess.h"
+#include "support/ScreenPlaces.h"
 #include "support/StationProcess.h"
 #include "support/ViewerTap.h"
 
@@ -65,80 +66,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// ==== the full-screen station's fixed places on the 1024x768 screen ==============================
-
-// The toolbar's "Patient Manager" and "Configuration" buttons (the spacer pictures between the
-// groups give way on this narrow screen).
-constexpr POINT kToolbarPatientManager{571, 32};
-constexpr POINT kToolbarConfiguration{637, 32};
-// The caption buttons of the one bed's tile (the grid shows one tile).
-constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
-constexpr POINT kBedAdmit{894, 76};
-constexpr POINT kBedCapture{938, 76};
-constexpr POINT kBedTrendPrint{960, 76};
-constexpr POINT kBedSettings{982, 76};
-// The caption bar of that tile, where an alarm text blinks.
-const CRect kBedCaption{0, 66, 1024, 87};
-
-// ==== where a dialog's controls are ===============================================================
-
-// The pixel size of the dialog units of a template (its font's average character width, height).
-SIZE TemplateUnits(const platform::DialogTemplate& dialog)
-{
-    CFont font;
-    font.CreatePointFont((dialog.pointSize > 0 ? dialog.pointSize : 8) * 10,
-                         dialog.fontFace ? dialog.fontFace : "MS Sans Serif");
-    return platform::ui::DialogBaseUnits(static_cast<HFONT>(font));
-}
-
-// A control of dialog template `dialogId`, in pixels of the dialog's client area.
-CRect ControlRect(UINT dialogId, int controlId)
-{
-    const platform::DialogTemplate* dialog = platform::FindDialogTemplate(dialogId);
-    if (dialog == nullptr)
-        return CRect();
-    const SIZE units = TemplateUnits(*dialog);
-    for (const platform::DialogItem& item : dialog->items)
-        if (item.id == controlId)
-            return CRect(item.x * units.cx / 4, item.y * units.cy / 8, (item.x + item.cx) * units.cx / 4,
-                         (item.y + item.cy) * units.cy / 8);
-    return CRect();
-}
-
-// A page of a tab sheet sits in the sheet's tab control at (1, 22).
-CPoint PageOrigin(UINT sheetId, const CRect& sheetOnScreen)
-{
-    const CRect tab = ControlRect(sheetId, 1399);
-    return sheetOnScreen.TopLeft() + tab.TopLeft() + CPoint(1, 22);
-}
-
-// The centre of tab `index` of a sheet's tab control: the tabs stand side by side from 2 pixels
-// in, each as wide as its text in the dialog font and 6 pixels either side.
-CPoint TabCentre(UINT sheetId, const CRect& sheetOnScreen, const std::vector<const char*>& texts, size_t index)
-{
-    const platform::DialogTemplate* sheet = platform::FindDialogTemplate(sheetId);
-    CFont font;
-    font.CreatePointFont((sheet->pointSize > 0 ? sheet->pointSize : 8) * 10, sheet->fontFace ? sheet->fontFace : "MS Sans Serif");
-    HDC hdc = ::GetDC(nullptr);
-    CDC* dc = CDC::FromHandle(hdc);
-    const int saved = dc->SaveDC();
-    dc->SelectObject(&font);
-    int left = 2;
-    for (size_t i = 0; i < index; ++i)
-        left += dc->GetTextExtent(texts[i]).cx + 12;
-    const int width = dc->GetTextExtent(texts[index]).cx + 12;
-    dc->RestoreDC(saved);
-    ::ReleaseDC(nullptr, hdc);
-    const CRect tab = ControlRect(sheetId, 1399);
-    return sheetOnScreen.TopLeft() + tab.TopLeft() + CPoint(left + width / 2, 12);
-}
-
-CPoint Centre(const CRect& rect) { return rect.CenterPoint(); }
-
-// The "Yes" button of a Yes/No message box: the buttons (75 x 23, 6 apart) stand centred 11
-// pixels above its bottom edge.
-CPoint YesOfQuestion(const CRect& box) { return CPoint(box.left + (box.Width() - 156) / 2 + 37, box.bottom - 22); }
 
 // ==== a bedside monitor on loopback ===============================================================
 
@@ -346,33 +273,6 @@ protected:
             std::chrono::seconds(10));
         EXPECT_EQ(title, "\n") << "the window manager shows no title, and no document name";
         return true;
-    }
-
-    // Waits for the dialog titled `title` and for its place on the screen to settle.
-    static CRect Dialog(const std::string& title, XWindow* window = nullptr)
-    {
-        const XWindow found = testkit::WaitForWindow("^" + title + "$");
-        if (window != nullptr)
-            *window = found;
-        if (found == 0)
-            return CRect();
-        CRect place = testkit::WindowOnScreen(found);
-        WaitUntil(
-            [&] {
-                const CRect again = testkit::WindowOnScreen(found);
-                const bool settled = again == place && !again.IsRectEmpty();
-                place = again;
-                return settled;
-            },
-            std::chrono::seconds(10));
-        return place;
-    }
-
-    // The whole screen, kept in build/pictures/ under `name`.
-    static void Picture(const std::string& name)
-    {
-        testkit::TempFolder temp;
-        testkit::SaveForReview(testkit::ScreenShot(CRect(0, 0, 1024, 768), temp / "screen.png"), name);
     }
 
     // The user raises the FHR1 upper limit from 160 to 230 by mouse and keys: the bed's
@@ -1067,18 +967,6 @@ platform::Image CaptionShot()
 {
     testkit::TempFolder temp;
     return testkit::ScreenShot(kBedCaption, temp / "caption.png");
-}
-
-// Whether the caption shows the alarm in red (a blink shows it for 500 ms of each second)
-// within `limit`; the caption as it showed it.
-bool SamePixels(const platform::Image& a, const platform::Image& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y)))
-            return false;
-    return true;
 }
 
 // The caption in red, as it stands once drawn: two grabs in a row the same, so a grab taken

@@ -2,6 +2,7 @@
 // teardown.
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/frame/CMainFrame.h"
 #include "tarvic/net/CListenSocket.h"
@@ -71,7 +72,11 @@ const platform::MessageMap* CTarvicIIView::GetThisMessageMap()
 
 // ==== construction and creation ==================================================================
 
-CTarvicIIView::CTarvicIIView() : m_ClientManager(this), m_StudyRows(g_Database)
+CTarvicIIView::CTarvicIIView()
+    : m_ClientManager(this),
+      m_StudyRows(
+          g_Database, [] { return tarvic::ConnectDatabase(g_Database, tarvic::DataFolder(), false); },
+          [this] { return AnyRecording(); })
 {
     m_ClientManager.SetConfig(g_Config, FALSE);
     // The commands pass 1; at construction there are no bed windows to tell.

@@ -176,8 +176,11 @@ private:
     // Closes a refused connection's message: -1 (all beds taken) is silent; at most one box of a
     // source is on screen at a time.
     void ShowRefusal(int nRefusal, int& bShown);
-    // A recording that could not be written on has ended: one box says which bed, why and whose.
+    // A recording that could not be written on has ended: a box says which bed, why and whose.
+    // Recordings that end while that box is on screen are told together in the next one.
     void TellRecordingStopped(NyraClientInfo* pClient, const nyraclient::record::RecordWriteError& error);
+    // Whether a bed records now.
+    bool AnyRecording();
     void SetDisplayMode(int mode);
 
     NyraClientManager m_ClientManager;
@@ -200,6 +203,9 @@ private:
     int m_bDiskWarning{0};
     int m_bMonitorRefusalShown{0};
     int m_bSerialRefusalShown{0};
+    int m_bRecordingStopShown{0};
+    // The ended recordings still to be told while a box about others is on screen.
+    std::vector<CString> m_RecordingStopsToTell;
     tarvic::StudyRowWriter m_StudyRows;
     // The clock: where it stands in the frame, the frame's pixels under it, and the picture each
     // tick is composed in.

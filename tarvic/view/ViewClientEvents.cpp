@@ -2,6 +2,7 @@
 // dialogs.
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
@@ -106,10 +107,9 @@ void CTarvicIIView::ShowAdmitPatient(NyraClientInfo* pClient)
 {
     if (pClient == nullptr)
         return;
-    if (!g_Database.IsConnected()) {
-        tarvic::StationMessageBox(tarvic::IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONERROR);
+    // A database another program held at start-up is opened now.
+    if (!tarvic::OpenDatabaseWhenNeeded())
         return;
-    }
     const int wasAdmitted = pClient->IsAdmitted();
     const INT_PTR result = m_Dialogs.admitPatient(*this, *pClient);
     if (result == IDOK && g_Config.RecordOnAdmit == 1 && !wasAdmitted && pClient->IsAdmitted())

@@ -2,6 +2,7 @@
 // review program, the demo bed, full screen and exit.
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/frame/CMainFrame.h"
@@ -99,10 +100,9 @@ void CTarvicIIView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 
 void CTarvicIIView::OnPatientManager()
 {
-    if (!g_Database.IsConnected()) {
-        tarvic::StationMessageBox(tarvic::IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONERROR);
+    // A database another program held at start-up is opened now.
+    if (!tarvic::OpenDatabaseWhenNeeded())
         return;
-    }
     m_Dialogs.patientManager(*this);
 }
 

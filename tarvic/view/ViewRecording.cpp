@@ -146,8 +146,29 @@ void CTarvicIIView::TellRecordingStopped(NyraClientInfo* pClient,
     const CString cause =
         tarvic::LoadText(error.IsDiskFull() ? tarvic::IDS_CAUSE_DISK_FULL : tarvic::IDS_CAUSE_WRITE_FAILED);
     const CString patient = tarvic::PatientText(pClient->GetAdmittedPatient());
-    tarvic::StationMessageBox(tarvic::FormatText(tarvic::IDS_RECORD_STOPPED, {bed, cause, patient}),
-                              MB_OK | MB_ICONERROR);
+    // The user knows of the full disk now: the study rows it holds back are not told again.
+    if (error.IsDiskFull())
+        m_StudyRows.DiskFullTold();
+    m_RecordingStopsToTell.push_back(tarvic::FormatText(tarvic::IDS_RECORD_STOPPED, {bed, cause, patient}));
+    if (m_bRecordingStopShown)
+        return;
+    m_bRecordingStopShown = 1;
+    while (!m_RecordingStopsToTell.empty()) {
+        CString text;
+        for (const CString& stop : m_RecordingStopsToTell)
+            text += (text.IsEmpty() ? "" : "\n\n") + stop;
+        m_RecordingStopsToTell.clear();
+        tarvic::StationMessageBox(text, MB_OK | MB_ICONERROR);
+    }
+    m_bRecordingStopShown = 0;
+}
+
+bool CTarvicIIView::AnyRecording()
+{
+    for (int i = 0; i < m_ClientManager.GetClientCount(); ++i)
+        if (NyraClientInfo* client = m_ClientManager.GetClient(i); client != nullptr && client->IsRecording())
+            return true;
+    return false;
 }
 
 // ==== the disk-space watch =======================================================================

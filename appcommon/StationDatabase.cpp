@@ -1,0 +1,76 @@
+// Opening the stations' database and naming what keeps it from use.
+#include "appcommon/StationDatabase.h"
+
+#include "appcommon/StationStrings.h"
+
+#include "ktutil/KTGF.h"
+
+namespace appcommon {
+
+namespace {
+
+CString WithFile(UINT id, const CString& file)
+{
+    CString text = KTGF::GetString(id);
+    text.Replace("%1", file);
+    return text;
+}
+
+} // namespace
+
+CString OneLine(CString text)
+{
+    text.Replace("\r", "");
+    text.Replace("\n", " ");
+    text.Replace("\t", " ");
+    return text;
+}
+
+CString DatabaseProblemText(DatabaseFault fault, const CString& path)
+{
+    switch (fault) {
+    case DatabaseFault::Missing:
+        return KTGF::GetString(IDS_DATABASE_NOT_FOUND);
+    case DatabaseFault::InUse:
+        return WithFile(IDS_DATABASE_IN_USE, path);
+    case DatabaseFault::ReadOnly:
+        return WithFile(IDS_DATABASE_READ_ONLY, path);
+    default:
+        return WithFile(IDS_DATABASE_UNREADABLE, path);
+    }
+}
+
+CString ListNotReadText(DatabaseFault fault, const CString& path)
+{
+    return KTGF::GetString(IDS_LIST_NOT_READ) + "\n\n" + DatabaseProblemText(fault, path);
+}
+
+CString SaveRefusedText(DatabaseFault fault)
+{
+    return fault == DatabaseFault::InUse ? KTGF::GetString(IDS_DATABASE_SAVE_REFUSED) : CString();
+}
+
+DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password)
+{
+    UseStationStrings();
+    DatabaseOpening opening;
+    if (database.IsConnected()) {
+        opening.connected = true;
+        return opening;
+    }
+    database.SetBusyTimeout(kDatabaseWaitMs);
+    if (!database.ConnectDB(path, password)) {
+        opening.text = DatabaseProblemText(database.GetLastFault(), path);
+        opening.logText = "Database not opened - " + path + ": " + OneLine(database.GetLastErrorString());
+        return opening;
+    }
+    opening.connected = true;
+    const CString inTheWay = database.FileInTheWayOfWrites();
+    if (!inTheWay.IsEmpty()) {
+        opening.text = DatabaseProblemText(DatabaseFault::ReadOnly, inTheWay);
+        opening.logText = "Database cannot be written - read-only: " + inTheWay;
+    }
+    return opening;
+}
+
+} // namespace appcommon

@@ -1,0 +1,47 @@
+// The stations' database as both programs open it: every call of the user-interface thread waits
+// only briefly for a lock another program holds (a backup, the other station's long write), a
+// database that could not be opened is opened again when it is next needed, and the user is told
+// the real cause in a few words: missing (the classic "Database is not Found" text), in use by
+// another program, unreadable, or not writable because of a read-only file, which is named.
+#pragma once
+
+#include "ktutilex/KTAdo.h"
+
+#include "platform/core/CString.h"
+
+namespace appcommon {
+
+// The longest a database call of the user-interface thread waits for another program's lock,
+// as long as the central station's writer of the recordings' rows waits.
+constexpr int kDatabaseWaitMs = 250;
+
+struct DatabaseOpening
+{
+    // Whether the connection is open (it may still be unable to write, see `text`).
+    bool connected{false};
+    // What the user is told, empty when all is well.
+    CString text;
+    // The cause for the run log, on one line, empty when all is well.
+    CString logText;
+};
+
+// Connects `database` to the database file `path` with `password` unless it is connected
+// already, waiting no longer than kDatabaseWaitMs; an opened database that cannot be written is
+// told too.
+DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password);
+
+// Why the database at `path` could not be opened, for the user: the cause of `fault` and the file.
+CString DatabaseProblemText(DatabaseFault fault, const CString& path);
+
+// What a list tells the user when its rows could not be read from the database at `path`
+// (rather than showing none, as if there were none): the list's failure and its cause.
+CString ListNotReadText(DatabaseFault fault, const CString& path);
+
+// A text on one line, for a run log: line breaks and tabs become blanks.
+CString OneLine(CString text);
+
+// What a dialog tells the user when its save was refused and what was entered stays in the
+// dialog: another program's lock in its own words; empty for other faults.
+CString SaveRefusedText(DatabaseFault fault);
+
+} // namespace appcommon

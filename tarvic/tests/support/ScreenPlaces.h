@@ -1,0 +1,143 @@
+// Where things are on the screen of the full-screen station (1024x768) for the end-to-end tests
+// that click: the few fixed points of the main window, dialog controls from their templates
+// (dialog units of the template's font) at the dialog's place on the screen, the dialogs the
+// station opens, and the picture of the screen a person looks at.
+#pragma once
+
+#include "platform/core/Geometry.h"
+#include "platform/gdi/CDC.h"
+#include "platform/msg/WindowApi.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
+#include "support/StationProcess.h"
+#include "testkit/Golden.h"
+#include "testkit/TempFolder.h"
+#include "testkit/Xvfb.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace stationtest {
+
+// ==== the full-screen station's fixed places on the 1024x768 screen ==============================
+
+// The toolbar's "Patient Manager" and "Configuration" buttons (the spacer pictures between the
+// groups give way on this narrow screen).
+constexpr POINT kToolbarPatientManager{571, 32};
+constexpr POINT kToolbarConfiguration{637, 32};
+// The caption buttons of the one bed's tile (the grid shows one tile).
+constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
+constexpr POINT kBedAdmit{894, 76};
+constexpr POINT kBedCapture{938, 76};
+constexpr POINT kBedTrendPrint{960, 76};
+constexpr POINT kBedSettings{982, 76};
+// The caption bar of that tile, where an alarm text blinks.
+inline const CRect kBedCaption{0, 66, 1024, 87};
+
+// ==== where a dialog's controls are ===============================================================
+
+// The pixel size of the dialog units of a template (its font's average character width, height).
+inline SIZE TemplateUnits(const platform::DialogTemplate& dialog)
+{
+    CFont font;
+    font.CreatePointFont((dialog.pointSize > 0 ? dialog.pointSize : 8) * 10,
+                         dialog.fontFace ? dialog.fontFace : "MS Sans Serif");
+    return platform::ui::DialogBaseUnits(static_cast<HFONT>(font));
+}
+
+// A control of dialog template `dialogId`, in pixels of the dialog's client area.
+inline CRect ControlRect(UINT dialogId, int controlId)
+{
+    const platform::DialogTemplate* dialog = platform::FindDialogTemplate(dialogId);
+    if (dialog == nullptr)
+        return CRect();
+    const SIZE units = TemplateUnits(*dialog);
+    for (const platform::DialogItem& item : dialog->items)
+        if (item.id == controlId)
+            return CRect(item.x * units.cx / 4, item.y * units.cy / 8, (item.x + item.cx) * units.cx / 4,
+                         (item.y + item.cy) * units.cy / 8);
+    return CRect();
+}
+
+// A page of a tab sheet sits in the sheet's tab control at (1, 22).
+inline CPoint PageOrigin(UINT sheetId, const CRect& sheetOnScreen)
+{
+    const CRect tab = ControlRect(sheetId, 1399);
+    return sheetOnScreen.TopLeft() + tab.TopLeft() + CPoint(1, 22);
+}
+
+// The centre of tab `index` of a sheet's tab control: the tabs stand side by side from 2 pixels
+// in, each as wide as its text in the dialog font and 6 pixels either side.
+inline CPoint TabCentre(UINT sheetId, const CRect& sheetOnScreen, const std::vector<const char*>& texts, size_t index)
+{
+    const platform::DialogTemplate* sheet = platform::FindDialogTemplate(sheetId);
+    CFont font;
+    font.CreatePointFont((sheet->pointSize > 0 ? sheet->pointSize : 8) * 10, sheet->fontFace ? sheet->fontFace : "MS Sans Serif");
+    HDC hdc = ::GetDC(nullptr);
+    CDC* dc = CDC::FromHandle(hdc);
+    const int saved = dc->SaveDC();
+    dc->SelectObject(&font);
+    int left = 2;
+    for (size_t i = 0; i < index; ++i)
+        left += dc->GetTextExtent(texts[i]).cx + 12;
+    const int width = dc->GetTextExtent(texts[index]).cx + 12;
+    dc->RestoreDC(saved);
+    ::ReleaseDC(nullptr, hdc);
+    const CRect tab = ControlRect(sheetId, 1399);
+    return sheetOnScreen.TopLeft() + tab.TopLeft() + CPoint(left + width / 2, 12);
+}
+
+inline CPoint Centre(const CRect& rect) { return rect.CenterPoint(); }
+
+// The "Yes" button of a Yes/No message box: the buttons (75 x 23, 6 apart) stand centred 11
+// pixels above its bottom edge.
+inline CPoint YesOfQuestion(const CRect& box) { return CPoint(box.left + (box.Width() - 156) / 2 + 37, box.bottom - 22); }
+
+// ==== the station's windows =======================================================================
+
+// Waits for a window titled `title` (other than `other`) and for its place on the screen to
+// settle; the window in `window`.
+inline CRect Dialog(const std::string& title, testkit::XWindow* window = nullptr, testkit::XWindow other = 0)
+{
+    testkit::XWindow found = 0;
+    WaitUntil(
+        [&] {
+            found = testkit::WaitForWindow("^" + title + "$", std::chrono::seconds(1));
+            return found != 0 && found != other;
+        },
+        testkit::kWindowDeadline);
+    if (window != nullptr)
+        *window = found;
+    if (found == 0 || found == other)
+        return CRect();
+    CRect place = testkit::WindowOnScreen(found);
+    WaitUntil(
+        [&] {
+            const CRect again = testkit::WindowOnScreen(found);
+            const bool settled = again == place && !again.IsRectEmpty();
+            place = again;
+            return settled;
+        },
+        std::chrono::seconds(10));
+    return place;
+}
+
+// Whether two pictures of the screen are the same, pixel for pixel.
+inline bool SamePixels(const platform::Image& a, const platform::Image& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y)))
+            return false;
+    return true;
+}
+
+// The whole screen, kept in build/pictures/ under `name`.
+inline void Picture(const std::string& name)
+{
+    testkit::TempFolder temp;
+    testkit::SaveForReview(testkit::ScreenShot(CRect(0, 0, 1024, 768), temp / "screen.png"), name);
+}
+
+} // namespace stationtest
