@@ -190,24 +190,27 @@ TEST_F(GtkHostUnderWindowManager, ADesktopDialogOpenedFromAPopupShowsOverIt)
     ASSERT_TRUE(popup.CreateTop(CRect(50, 50, 974, 718), WS_POPUP | WS_VISIBLE, owner.m_hWnd));
     ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
 
-    // Once the dialog is on the screen (or at the deadline), the middle of it is looked at a
-    // few times, then the dialog is cancelled.
+    // The middle of the dialog is looked at every 100 ms once it is on the screen, until it has
+    // shown the dialog, not the pop-up, five times in a row (the manager may map it a moment
+    // before it is stacked) or the deadline has passed; then the dialog is cancelled.
     static testkit::TempFolder* s_temp;
-    static int s_lookedAt, s_popupSeen;
+    static int s_lookedAt, s_clearInARow;
     static Clock::time_point s_end;
     testkit::TempFolder temp;
     s_temp = &temp;
-    s_lookedAt = s_popupSeen = 0;
+    s_lookedAt = s_clearInARow = 0;
     s_end = Clock::now() + testkit::kDisplayDeadline;
     UINT_PTR look = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
         const XWindow dialog = testkit::WaitForWindow("^Pick a Colour$", std::chrono::milliseconds(1));
         const CRect shown = dialog ? testkit::WindowOnScreen(dialog) : CRect();
         if (!shown.IsRectEmpty()) {
             platform::Image shot = testkit::ScreenShot(CRect(shown.CenterPoint(), CSize(4, 4)), *s_temp / "dialog.png");
-            if (!shot.IsNull() && ++s_lookedAt > 3 && (shot.Pixel(1, 1) & 0xFFFFFF) == kPopupRgb)
-                ++s_popupSeen;
+            if (!shot.IsNull()) {
+                ++s_lookedAt;
+                s_clearInARow = (shot.Pixel(1, 1) & 0xFFFFFF) == kPopupRgb ? 0 : s_clearInARow + 1;
+            }
         }
-        if (s_lookedAt > 8 || Clock::now() > s_end)
+        if (s_clearInARow >= 5 || Clock::now() > s_end)
             PostQuitMessage(0); // cancels the dialog
     });
     platform::msg::CommonDialogRequest request;
@@ -221,8 +224,8 @@ TEST_F(GtkHostUnderWindowManager, ADesktopDialogOpenedFromAPopupShowsOverIt)
     while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
 
-    EXPECT_GT(s_lookedAt, 3) << "the dialog did not show";
-    EXPECT_EQ(s_popupSeen, 0) << "the pop-up covers the dialog";
+    EXPECT_GT(s_lookedAt, 0) << "the dialog did not show";
+    EXPECT_GE(s_clearInARow, 5) << "the pop-up covers the dialog";
     popup.DestroyWindow();
     owner.DestroyWindow();
 }
