@@ -277,6 +277,9 @@ public:
     int IsConnected() const;
     int IsMonitorAccepted() const { return m_bMonitorAccepted; }
     int IsDisconnectRequested() const { return m_bDisconnectRequest; }
+    // Whether the link has sent no valid packet yet: it is no bed then (the manager keeps it
+    // aside, NyraClientManager::AcceptLink).
+    int IsWaitingForMonitor() const { return m_bWaitingForMonitor; }
 
     const PKControl& GetControlPacket() const { return m_ControlPacket; }
     const PKProtocolVer& GetProtocolVerPacket() const { return m_ProtocolVerPacket; }
@@ -352,6 +355,9 @@ private:
     // taken are consumed from `bytes`/`count`. Returns the fill level.
     int FillWorkBuffer(BYTE* buffer, const BYTE*& bytes, int& count);
     void DispatchPacket(BYTE* packet, int len);
+    // While the link waits for its monitor: whether the packet is the first valid one and the
+    // manager took the link as a bed. A packet that is not valid is passed over unanswered.
+    bool TakeFirstPacket(const BYTE* packet, int len);
     // Queues for the broker the settings the monitor acknowledged (ClientHandlers.cpp).
     void RelayAcknowledged(std::vector<BYTE>& sent, const PKBase& stored);
     void FinishPass();
@@ -401,6 +407,11 @@ private:
     DWORD m_dwLastDataTick { 0 };
     std::atomic<int> m_bNetworkAlarm { 0 };
     int m_bDisconnectRequest { 0 };
+    // The link has sent no valid packet yet, and the client is no bed; the manager sets and
+    // clears it. m_bLinkDropped: the manager closed the waiting link (or refused it), and the
+    // client only waits to be deleted.
+    int m_bWaitingForMonitor { 0 };
+    int m_bLinkDropped { 0 };
     int m_nTailCount { 0 };
     std::vector<BYTE> m_Tail;
     int m_nKey { 0 };

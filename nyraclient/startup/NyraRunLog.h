@@ -32,6 +32,11 @@ inline constexpr char kNotCompleteLan[] = "[ Disconnected - Not Complete ] - %d:
 inline constexpr char kNotCompleteSerial[] = "[ Disconnected - Not Complete ] - COM%d";
 inline constexpr char kTimeOutSerialStart[] = "[ TimeOut():m_pSerial:Start ] - COM%d";
 inline constexpr char kTimeOutSerialEnd[] = "[ TimeOut():m_pSerial:End ] - COM%d";
+// A connection to the monitor port that closed, or sent nothing a monitor sends within the
+// watchdog's limit: closed without a bed.
+inline constexpr char kClosedWithoutData[] = "[ CLOSED - No Monitor Data ] - %d:%d:%d:%d";
+// A monitor that came while every bed was taken.
+inline constexpr char kRefusedBedsTaken[] = "[ REFUSED - All Beds Taken ] - %d:%d:%d:%d";
 
 // ---- entries of several lines ----------------------------------------------------------------
 // "[ CONNECTED ]", "IP   : a:b:c:d", "KEY  : k" for a network bed.
