@@ -151,7 +151,8 @@ void CFileThread::WriteRecords()
         std::lock_guard lock(m_queueLock);
         batch.swap(m_params);
     }
-    for (CSmartBuffer* buffer : batch) {
+    for (size_t i = 0; i < batch.size(); ++i) {
+        CSmartBuffer* buffer = batch[i];
         if (m_bFailed.load() != 0) {
             buffer->RemoveRef(1); // the recording has failed: nothing more goes into it
             continue;
@@ -159,8 +160,13 @@ void CFileThread::WriteRecords()
         WriteRecord(buffer);
         if (m_bFailed.load() == 0 && m_nRecords.load() % m_nMirrorInterval == 0 &&
             m_hNotify.load() != nullptr) {
-            m_file.UpdateFMF();
-            Notify(kRecordProgress);
+            // Each commit is durable, but one that a later commit of this batch follows at once:
+            // a writer that fell behind (a slow disk, a long queue) syncs once per batch, and
+            // the owner hears of what is on the disk.
+            const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
+            m_file.UpdateFMF(durable);
+            if (durable)
+                Notify(kRecordProgress);
         }
     }
 }

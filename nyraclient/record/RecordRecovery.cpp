@@ -146,6 +146,7 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
                           kHeadSize + part.records * kRecordSize);
         }
         committed.Flush();
+        CFile::FlushFolderOf(CommittedPathOf(workingPath));
         result.records = std::max(kept, part.records);
         result.appended = result.records - kept;
         result.blanks = part.blanks;
