@@ -246,6 +246,8 @@ public:
     void SaveWaveToFile() { m_Recorder.SaveWaveToFile(); }
     // Records written to the running recording (a count of records, not bytes).
     UINT GetFileLength() const { return m_Recorder.GetFileLength(); }
+    // Records of the running recording committed and on the disk, as last reported.
+    UINT GetCommittedLength() const { return m_Recorder.GetCommittedLength(); }
     // The running recording's study row. The reference is unguarded: only the user-interface
     // thread, which alone changes the study, may hold it (checked). Other threads ask
     // GetRecordStartTime.

@@ -166,7 +166,7 @@ void CFileThread::WriteRecords()
             const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
             m_file.UpdateFMF(durable);
             if (durable)
-                Notify(kRecordProgress);
+                Notify(kRecordProgress, LPARAM(m_nRecords.load()));
         }
     }
 }
@@ -192,11 +192,11 @@ void CFileThread::Fail()
     Notify(kRecordWriteFailed);
 }
 
-void CFileThread::Notify(WPARAM wParam)
+void CFileThread::Notify(WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = m_hNotify.load();
     if (hwnd != nullptr && ::IsWindow(hwnd))
-        ::PostMessage(hwnd, m_nNotifyMsg.load(), wParam, 0);
+        ::PostMessage(hwnd, m_nNotifyMsg.load(), wParam, lParam);
 }
 
 void CFileThread::ReleaseQueued()
@@ -241,7 +241,7 @@ CFileThread::~CFileThread()
     }
     if (m_file.IsOpen()) {
         m_file.UpdateFMF();
-        Notify(kRecordProgress);
+        Notify(kRecordProgress, LPARAM(m_nRecords.load()));
         m_file.Close();
     }
 }

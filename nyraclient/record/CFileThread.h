@@ -33,7 +33,8 @@ namespace nyraclient::record {
 
 using nrdata::record::HeaderBlock;
 
-// wParam of the notify message.
+// wParam of the notify message; with kRecordProgress, lParam is the number of records that
+// are committed and on the disk.
 constexpr WPARAM kRecordProgress = 0;
 constexpr WPARAM kRecordWriteFailed = 1;
 
@@ -89,7 +90,7 @@ private:
     void WriteRecords();
     void WriteRecord(CSmartBuffer* buffer);
     void Fail();
-    void Notify(WPARAM wParam);
+    void Notify(WPARAM wParam, LPARAM lParam = 0);
     void ReleaseQueued();
 
     CRecordFile m_file;
