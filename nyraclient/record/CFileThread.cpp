@@ -161,13 +161,20 @@ void CFileThread::WriteRecords()
         if (m_bFailed.load() == 0 && m_nRecords.load() % m_nMirrorInterval == 0 &&
             m_hNotify.load() != nullptr) {
             // Each commit is durable, but one that a later commit of this batch follows at once:
-            // a writer that fell behind (a slow disk, a long queue) syncs once per batch, and
-            // the owner hears of what is on the disk.
+            // a writer that fell behind (a slow disk, a long queue) syncs once per batch. The
+            // owner hears of every commit, once it is on the disk.
             const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
             m_file.UpdateFMF(durable);
+            m_unreported.push_back(m_nRecords.load());
             if (durable)
-                Notify(kRecordProgress, LPARAM(m_nRecords.load()));
+                ReportCommits();
         }
+    }
+    // A later commit of the batch that did not come (a record of the wrong size) leaves the
+    // last one to be made durable here.
+    if (!m_unreported.empty() && m_bFailed.load() == 0) {
+        m_file.UpdateFMF();
+        ReportCommits();
     }
 }
 
@@ -189,7 +196,15 @@ void CFileThread::Fail()
     m_bFailed.store(1);
     ReleaseQueued();
     m_file.UpdateFMF();
+    ReportCommits();
     Notify(kRecordWriteFailed);
+}
+
+void CFileThread::ReportCommits()
+{
+    for (const UINT records : m_unreported)
+        Notify(kRecordProgress, LPARAM(records));
+    m_unreported.clear();
 }
 
 void CFileThread::Notify(WPARAM wParam, LPARAM lParam)

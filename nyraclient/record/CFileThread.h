@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <vector>
 #include <mutex>
 
 class CSmartBuffer;
@@ -91,6 +92,8 @@ private:
     void WriteRecord(CSmartBuffer* buffer);
     void Fail();
     void Notify(WPARAM wParam, LPARAM lParam = 0);
+    // Tells the owner of the commits made durable since the last report, one message each.
+    void ReportCommits();
     void ReleaseQueued();
 
     CRecordFile m_file;
@@ -106,6 +109,8 @@ private:
     // Written by the thread before it sets m_bFailed, read by the owner after seeing it set.
     RecordWriteError m_writeError;
     std::atomic<UINT> m_nRecords{0};
+    // Commits (their record counts) not yet reported to the owner: made, not yet synced.
+    std::vector<UINT> m_unreported;
     std::atomic<int> m_bFailed{0};
     std::atomic<HWND> m_hNotify{nullptr};
     std::atomic<UINT> m_nNotifyMsg{0};
