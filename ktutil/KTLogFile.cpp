@@ -5,6 +5,7 @@
 #include "ktutil/KTUtilPlatform.h"
 #include "platform/core/Check.h"
 #include "platform/core/Collections.h"
+#include "platform/core/FileModes.h"
 #include "platform/core/OleDateTime.h"
 
 #include <cerrno>
@@ -92,8 +93,16 @@ int KTLogFile::Open()
         return 0;
     if (!KTGF::IsFile(m_path)) {
         // A new log: make the file and its folder; this entry is not written (see the header).
-        if (KTGF::CreateFileA(m_path, TRUE, TRUE) == KTGF_DONE)
+        // Both are the owner's alone, also when the log is opened before the program's start
+        // has made that the rule.
+        const CString folder = KTGF::ExtractDir(m_path);
+        const bool newFolder = !KTGF::IsDir(folder);
+        if (KTGF::CreateFileA(m_path, TRUE, TRUE) == KTGF_DONE) {
+            platform::MakeOwnerOnly(m_path);
+            if (newFolder)
+                platform::MakeOwnerOnly(folder);
             return 0;
+        }
     }
     m_file = std::fopen(m_path, "r+");
     if (!m_file) {

@@ -3,8 +3,9 @@
 //
 // An entry is formatted into at most 999 bytes (cut on a character boundary). The entry whose
 // call creates a new log file is not written into it: the file and its folder are made and the
-// call returns 0, so a caller that cares writes a first throw-away entry. Several threads may
-// write to one log; each line is written whole.
+// call returns 0, so a caller that cares writes a first throw-away entry. A new file, and a
+// folder made for it, are the owner's alone (0600, 0700). Several threads may write to one log;
+// each line is written whole.
 #pragma once
 
 #include "platform/core/CString.h"

@@ -18,6 +18,8 @@ struct ReadSettings
     void operator()(const char* section, const char* key, int& member, IntDefault def) const
     {
         member = ini.ReadInt(section, key, def.missing);
+        if (member < def.lowest || member > def.highest)
+            member = def.value;
     }
     void operator()(const char* section, const char* key, CString& member, TextDefault def) const
     {

@@ -5,6 +5,8 @@
 #include "nrdata/config/ColorPresets.h"
 #include "nrdata/config/NyraConfig.h"
 
+#include <climits>
+
 namespace nrdata::config {
 
 constexpr const char* kDemo = "CENTRAL_DEMO";
@@ -27,14 +29,20 @@ struct TextDefault
     const char* text { "" };
 };
 
-// An integer setting: its default, and the value a file without the key gives (the default,
-// except for "Broker Port", where a file without the key means no broker port: 0).
+// An integer setting: its default, the value a file without the key gives (the default,
+// except for "Broker Port", where a file without the key means no broker port: 0), and the
+// values it may take; a file's value outside them gives the default.
 struct IntDefault
 {
     int value;
     int missing;
+    int lowest { INT_MIN };
+    int highest { INT_MAX };
 };
 constexpr IntDefault Int(int value) { return { value, value }; }
+// A colour: 0x00BBGGRR. Anything else (-1, a value with the top byte set) would draw with a
+// colour nobody chose, white on white at worst.
+constexpr IntDefault Colour(int value) { return { value, value, 0, 0xFFFFFF }; }
 
 // Calls visit(section, key, member, default) for every stored setting in file order; member is
 // an int& with an IntDefault or a CString& with a TextDefault.
@@ -91,29 +99,29 @@ void ForEachSetting(Settings& s, Visitor&& visit)
     visit(kSystem, "Serial Name7", s.SerialName[6], Int(0));
     visit(kSystem, "Serial Name8", s.SerialName[7], Int(0));
 
-    visit(kColor, "Graph Background", s.GraphBackground, Int(kDefaultColors.GraphBackground));
-    visit(kColor, "Param Background", s.ParamBackground, Int(kDefaultColors.ParamBackground));
-    visit(kColor, "Graph Text", s.GraphText, Int(kDefaultColors.GraphText));
-    visit(kColor, "Param Text", s.ParamText, Int(kDefaultColors.ParamText));
-    visit(kColor, "Graph FHR1", s.GraphFHR1, Int(kDefaultColors.GraphFHR1));
-    visit(kColor, "Graph FHR2", s.GraphFHR2, Int(kDefaultColors.GraphFHR2));
-    visit(kColor, "Graph FECG", s.GraphFECG, Int(kDefaultColors.GraphFECG));
-    visit(kColor, "Graph FSpO2", s.GraphFSpO2, Int(kDefaultColors.GraphFSpO2));
-    visit(kColor, "Graph Normal FHR", s.GraphNormalFHR, Int(kDefaultColors.GraphNormalFHR));
-    visit(kColor, "Graph HR", s.GraphHR, Int(kDefaultColors.GraphHR));
-    visit(kColor, "Graph SpO2", s.GraphSpO2, Int(kDefaultColors.GraphSpO2));
-    visit(kColor, "Graph NIBP", s.GraphNIBP, Int(kDefaultColors.GraphNIBP));
-    visit(kColor, "Graph TEMP", s.GraphTEMP, Int(kDefaultColors.GraphTEMP));
-    visit(kColor, "Graph UC", s.GraphUC, Int(kDefaultColors.GraphUC));
-    visit(kColor, "Grid Outer", s.GridOuter, Int(kDefaultColors.GridOuter));
+    visit(kColor, "Graph Background", s.GraphBackground, Colour(kDefaultColors.GraphBackground));
+    visit(kColor, "Param Background", s.ParamBackground, Colour(kDefaultColors.ParamBackground));
+    visit(kColor, "Graph Text", s.GraphText, Colour(kDefaultColors.GraphText));
+    visit(kColor, "Param Text", s.ParamText, Colour(kDefaultColors.ParamText));
+    visit(kColor, "Graph FHR1", s.GraphFHR1, Colour(kDefaultColors.GraphFHR1));
+    visit(kColor, "Graph FHR2", s.GraphFHR2, Colour(kDefaultColors.GraphFHR2));
+    visit(kColor, "Graph FECG", s.GraphFECG, Colour(kDefaultColors.GraphFECG));
+    visit(kColor, "Graph FSpO2", s.GraphFSpO2, Colour(kDefaultColors.GraphFSpO2));
+    visit(kColor, "Graph Normal FHR", s.GraphNormalFHR, Colour(kDefaultColors.GraphNormalFHR));
+    visit(kColor, "Graph HR", s.GraphHR, Colour(kDefaultColors.GraphHR));
+    visit(kColor, "Graph SpO2", s.GraphSpO2, Colour(kDefaultColors.GraphSpO2));
+    visit(kColor, "Graph NIBP", s.GraphNIBP, Colour(kDefaultColors.GraphNIBP));
+    visit(kColor, "Graph TEMP", s.GraphTEMP, Colour(kDefaultColors.GraphTEMP));
+    visit(kColor, "Graph UC", s.GraphUC, Colour(kDefaultColors.GraphUC));
+    visit(kColor, "Grid Outer", s.GridOuter, Colour(kDefaultColors.GridOuter));
     visit(kColor, "Grid Outer Style", s.GridOuterStyle, Int(kDefaultColors.GridOuterStyle));
-    visit(kColor, "Grid Inner", s.GridInner, Int(kDefaultColors.GridInner));
+    visit(kColor, "Grid Inner", s.GridInner, Colour(kDefaultColors.GridInner));
     visit(kColor, "Grid Inner Style", s.GridInnerStyle, Int(kDefaultColors.GridInnerStyle));
-    visit(kColor, "Grid Center", s.GridCenter, Int(kDefaultColors.GridCenter));
+    visit(kColor, "Grid Center", s.GridCenter, Colour(kDefaultColors.GridCenter));
     visit(kColor, "Grid Center Style", s.GridCenterStyle, Int(kDefaultColors.GridCenterStyle));
-    visit(kColor, "Event", s.Event, Int(0));
-    visit(kColor, "Event Maker", s.EventMaker, Int(kDefaultColors.EventMaker));
-    visit(kColor, "Event Stimulator", s.EventStimulator, Int(kDefaultColors.EventStimulator));
+    visit(kColor, "Event", s.Event, Colour(0));
+    visit(kColor, "Event Maker", s.EventMaker, Colour(kDefaultColors.EventMaker));
+    visit(kColor, "Event Stimulator", s.EventStimulator, Colour(kDefaultColors.EventStimulator));
 
     visit(kSystem, "Doctor ID", s.DoctorID, TextDefault { TextDefault::Empty });
     visit(kSystem, "Doctor Name", s.DoctorName, TextDefault { TextDefault::Empty });
@@ -125,28 +133,28 @@ void ForEachSetting(Settings& s, Visitor&& visit)
     visit(kReviewDefault, "Review ECG Gain", s.ReviewECGGain, Int(3));
     visit(kReviewDefault, "Review FECG Gain", s.ReviewFECGGain, Int(3));
 
-    visit(kReviewColor, "Review Graph Background", s.ReviewGraphBackground, Int(0));
-    visit(kReviewColor, "Review Param Background", s.ReviewParamBackground, Int(0));
-    visit(kReviewColor, "Review Graph Text", s.ReviewGraphText, Int(0));
-    visit(kReviewColor, "Review Param Text", s.ReviewParamText, Int(0));
-    visit(kReviewColor, "Review Graph FHR1", s.ReviewGraphFHR1, Int(0));
-    visit(kReviewColor, "Review Graph FHR2", s.ReviewGraphFHR2, Int(0));
-    visit(kReviewColor, "Review Graph FECG", s.ReviewGraphFECG, Int(0));
-    visit(kReviewColor, "Review Graph FSpO2", s.ReviewGraphFSpO2, Int(0));
-    visit(kReviewColor, "Review Graph Normal FHR", s.ReviewGraphNormalFHR, Int(0));
-    visit(kReviewColor, "Review Graph HR", s.ReviewGraphHR, Int(0));
-    visit(kReviewColor, "Review Graph SpO2", s.ReviewGraphSpO2, Int(0));
-    visit(kReviewColor, "Review Graph NIBP", s.ReviewGraphNIBP, Int(0));
-    visit(kReviewColor, "Review Graph TEMP", s.ReviewGraphTEMP, Int(0));
-    visit(kReviewColor, "Review Graph UC", s.ReviewGraphUC, Int(0));
-    visit(kReviewColor, "Review Grid Outer", s.ReviewGridOuter, Int(0));
+    visit(kReviewColor, "Review Graph Background", s.ReviewGraphBackground, Colour(0));
+    visit(kReviewColor, "Review Param Background", s.ReviewParamBackground, Colour(0));
+    visit(kReviewColor, "Review Graph Text", s.ReviewGraphText, Colour(0));
+    visit(kReviewColor, "Review Param Text", s.ReviewParamText, Colour(0));
+    visit(kReviewColor, "Review Graph FHR1", s.ReviewGraphFHR1, Colour(0));
+    visit(kReviewColor, "Review Graph FHR2", s.ReviewGraphFHR2, Colour(0));
+    visit(kReviewColor, "Review Graph FECG", s.ReviewGraphFECG, Colour(0));
+    visit(kReviewColor, "Review Graph FSpO2", s.ReviewGraphFSpO2, Colour(0));
+    visit(kReviewColor, "Review Graph Normal FHR", s.ReviewGraphNormalFHR, Colour(0));
+    visit(kReviewColor, "Review Graph HR", s.ReviewGraphHR, Colour(0));
+    visit(kReviewColor, "Review Graph SpO2", s.ReviewGraphSpO2, Colour(0));
+    visit(kReviewColor, "Review Graph NIBP", s.ReviewGraphNIBP, Colour(0));
+    visit(kReviewColor, "Review Graph TEMP", s.ReviewGraphTEMP, Colour(0));
+    visit(kReviewColor, "Review Graph UC", s.ReviewGraphUC, Colour(0));
+    visit(kReviewColor, "Review Grid Outer", s.ReviewGridOuter, Colour(0));
     visit(kReviewColor, "Review Grid Outer Style", s.ReviewGridOuterStyle, Int(0));
-    visit(kReviewColor, "Review Grid Inner", s.ReviewGridInner, Int(0));
+    visit(kReviewColor, "Review Grid Inner", s.ReviewGridInner, Colour(0));
     visit(kReviewColor, "Review Grid Inner Style", s.ReviewGridInnerStyle, Int(0));
-    visit(kReviewColor, "Review Event", s.ReviewEvent, Int(0));
-    visit(kReviewColor, "Review Event Maker", s.ReviewEventMaker, Int(0));
-    visit(kReviewColor, "Review Event Stimulator", s.ReviewEventStimulator, Int(0));
-    visit(kReviewColor, "Review Event UCZeroing", s.ReviewEventUCZeroing, Int(0));
+    visit(kReviewColor, "Review Event", s.ReviewEvent, Colour(0));
+    visit(kReviewColor, "Review Event Maker", s.ReviewEventMaker, Colour(0));
+    visit(kReviewColor, "Review Event Stimulator", s.ReviewEventStimulator, Colour(0));
+    visit(kReviewColor, "Review Event UCZeroing", s.ReviewEventUCZeroing, Colour(0));
 }
 
 } // namespace nrdata::config

@@ -1,6 +1,9 @@
 // Building the header blocks of a recording file.
 #include "nrdata/record/RecordFileFormat.h"
 
+#include "nrdata/packet/PKBase.h"
+#include "nrdata/packet/PKParam_v110.h"
+
 #include <cstring>
 
 namespace nrdata::record {
@@ -47,6 +50,31 @@ ULONGLONG WholeRecordLength(ULONGLONG length)
 ULONGLONG RecordCountOf(ULONGLONG length)
 {
     return length < kHeadSize ? 0 : (length - kHeadSize) / kRecordSize;
+}
+
+bool IsRecordingHead(const BYTE* block1)
+{
+    return block1 != nullptr && std::memcmp(block1 + kOffMagic, kMagic, sizeof kMagic - 1) == 0
+        && std::memcmp(block1 + kOffVersion, kVersion.data(), kVersion.size()) == 0;
+}
+
+UINT RecordStampOf(const BYTE* record)
+{
+    const int at = PKParam_v110::kOffTimeStamp;
+    return UINT(record[at]) | UINT(record[at + 1]) << 8 | UINT(record[at + 2]) << 16 | UINT(record[at + 3]) << 24;
+}
+
+ULONGLONG ValidRecordRun(const BYTE* records, ULONGLONG count)
+{
+    UINT lastStamp = 0;
+    for (ULONGLONG at = 0; at < count; ++at) {
+        const BYTE* record = records + at * kRecordSize;
+        const UINT stamp = RecordStampOf(record);
+        if (record[0] != PK_TYPE_PARAM || (at > 0 && stamp != lastStamp + 1))
+            return at;
+        lastStamp = stamp;
+    }
+    return count;
 }
 
 } // namespace nrdata::record

@@ -69,4 +69,13 @@ ULONGLONG WholeRecordLength(ULONGLONG length);
 // Records in a file of `length` bytes.
 ULONGLONG RecordCountOf(ULONGLONG length);
 
+// Whether header block 1 starts as this format's does: the magic and the version 1.0.0.
+bool IsRecordingHead(const BYTE* block1);
+// The monitor's sequence number (time stamp) of a parameter record.
+UINT RecordStampOf(const BYTE* record);
+// How many of the `count` records at `records` (108 bytes each) continue a recording validly,
+// from the first on: parameter records whose stamps rise by one from the record before (a
+// recording's gaps are blank records with stamps of their own). The rest is no recording.
+ULONGLONG ValidRecordRun(const BYTE* records, ULONGLONG count);
+
 } // namespace nrdata::record

@@ -244,6 +244,25 @@ TEST_F(NyraConfigFile, SparseFileGivesTheFallbacks)
         EXPECT_EQ(flag, 0) << "the display flags are not read";
 }
 
+TEST_F(NyraConfigFile, AColourOutsideTheValidRangeFallsBackToItsDefault)
+{
+    const std::string ini = File("colours.ini");
+    Write(ini, "[CENTRAL_COLOR]\nGraph Background=-1\nParam Background=16777216\nGraph Text=16777215\n"
+               "Graph FHR1=0\nGrid Outer Style=2\n"
+               "[REVIEW_COLOR]\nReview Graph Background=-1\nReview Graph Text=255\n");
+    NyraConfig c;
+    ASSERT_EQ(c.Open(ini.c_str()), 1);
+    const NyraConfig fresh;
+    EXPECT_EQ(c.GraphBackground, fresh.GraphBackground);
+    EXPECT_EQ(c.ParamBackground, fresh.ParamBackground);
+    EXPECT_EQ(c.ReviewGraphBackground, fresh.ReviewGraphBackground);
+    // Every colour that is one stays, white and black included; a line style is no colour.
+    EXPECT_EQ(c.GraphText, 0xFFFFFF);
+    EXPECT_EQ(c.GraphFHR1, 0);
+    EXPECT_EQ(c.ReviewGraphText, 255);
+    EXPECT_EQ(c.GridOuterStyle, 2);
+}
+
 TEST_F(NyraConfigFile, DataPathMustNameSomethingThatExists)
 {
     const std::string ini = File("paths.ini");

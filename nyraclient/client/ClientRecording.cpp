@@ -24,9 +24,9 @@ void NyraClientInfo::RecordStart(const char* lpszDataPath, TBLStudy& study)
 
 void NyraClientInfo::RecordStop() { m_Recorder.Stop(); }
 
-LRESULT NyraClientInfo::OnRecordUpdate(WPARAM wParam, LPARAM)
+LRESULT NyraClientInfo::OnRecordUpdate(WPARAM wParam, LPARAM lParam)
 {
-    m_Recorder.OnFileThreadUpdate(wParam);
+    m_Recorder.OnFileThreadUpdate(wParam, lParam);
     return 0;
 }
 

@@ -62,8 +62,25 @@ int NyraClientInfo::TakeTail(BYTE* buffer)
 
 // ==== dispatch ===================================================================================
 
+bool NyraClientInfo::TakeFirstPacket(const BYTE* packet, int len)
+{
+    if (m_bLinkDropped || m_pManager == nullptr)
+        return false;
+    // Valid as it would load on a bed: a connect notice with any key (how every monitor
+    // begins), any other packet with the key the bed would get.
+    PKControl control;
+    const bool connectNotice = packet[0] == PK_TYPE_CONTROL && control.SetPacket(packet, len, 0)
+        && control.GetType() == PK_CONTROL_CONNECT;
+    const int key = m_pManager->NextBedKey();
+    if (!connectNotice && (key == 0 || packet[len - 1] != LOBYTE(static_cast<unsigned>(key))))
+        return false;
+    return m_pManager->TakeAsBed(this);
+}
+
 void NyraClientInfo::DispatchPacket(BYTE* packet, int len)
 {
+    if (m_bWaitingForMonitor && !TakeFirstPacket(packet, len))
+        return;
     switch (packet[0]) {
     case PK_TYPE_CONTROL: Receive_Control(packet, len); break;
     case PK_TYPE_PROTOCOL_VER: Receive_ProtocolVer(packet, len); break;
@@ -160,9 +177,13 @@ LRESULT NyraClientInfo::OnReceiveSocketData(WPARAM, LPARAM)
         [this](BYTE* buffer, int room) {
             const int got = m_pSocket->Receive(buffer, room, 0);
             // Nothing to read yet (would block) keeps the tail; a closed or failed link
-            // drops it, and the watchdog notices the silence.
-            if (got < 1 && !(got == SOCKET_ERROR && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK))
+            // drops it, and the watchdog notices the silence. A link that never spoke is no
+            // bed to keep: it goes at once.
+            if (got < 1 && !(got == SOCKET_ERROR && CAsyncSocket::GetLastError() == WSAEWOULDBLOCK)) {
                 DropTail();
+                if (m_bWaitingForMonitor && !m_bLinkDropped && m_pManager != nullptr)
+                    m_pManager->DropWaitingLink(this);
+            }
             return got;
         },
         &NyraClientInfo::AssembleStream);

@@ -5,6 +5,7 @@
 #include "nyraclient/client/NyraClientInfo.h"
 
 #include "nyraclient/client/DeferredDelete.h"
+#include "nyraclient/client/NyraClientOwner.h"
 #include "nyraclient/client/NyraClientSock.h"
 #include "nyraclient/link/CUSerialEx.h"
 #include "nyraclient/startup/NyraRunLog.h"
@@ -31,13 +32,20 @@ void NyraClientInfo::CloseConnectionCheck()
 
 void NyraClientInfo::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kWatchdogTimer) {
+    // Dropping a waiting link deletes this client, once this handler has returned.
+    nyraclient::NotifyScope scope;
+    if (nIDEvent == kWatchdogTimer && !m_bLinkDropped) {
         // The difference modulo 2^32 as a signed number: the tick counter's wrap-around is
         // not a time-out.
         const auto elapsed = static_cast<std::int32_t>(GetTickCount() - m_dwLastDataTick);
         const int limit = m_pSerial != nullptr ? kTimeOutSerialMs : kTimeOutLanMs;
-        if (std::abs(static_cast<long long>(elapsed)) >= limit)
-            TimeOut();
+        if (std::abs(static_cast<long long>(elapsed)) >= limit) {
+            // A link that never sent a valid packet is no bed: it is closed, with no alarm.
+            if (m_bWaitingForMonitor && m_pManager != nullptr)
+                m_pManager->DropWaitingLink(this);
+            else
+                TimeOut();
+        }
     }
     // The framework's default handling (the client's own Default() resets its link state).
     CWnd::Default();

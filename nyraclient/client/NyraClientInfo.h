@@ -250,6 +250,8 @@ public:
     void SaveWaveToFile() { m_Recorder.SaveWaveToFile(); }
     // Records written to the running recording (a count of records, not bytes).
     UINT GetFileLength() const { return m_Recorder.GetFileLength(); }
+    // Records of the running recording committed and on the disk, as last reported.
+    UINT GetCommittedLength() const { return m_Recorder.GetCommittedLength(); }
     // The running recording's study row. The reference is unguarded: only the user-interface
     // thread, which alone changes the study, may hold it (checked). Other threads ask
     // GetRecordStartTime.
@@ -281,6 +283,9 @@ public:
     int IsConnected() const;
     int IsMonitorAccepted() const { return m_bMonitorAccepted; }
     int IsDisconnectRequested() const { return m_bDisconnectRequest; }
+    // Whether the link has sent no valid packet yet: it is no bed then (the manager keeps it
+    // aside, NyraClientManager::AcceptLink).
+    int IsWaitingForMonitor() const { return m_bWaitingForMonitor; }
 
     const PKControl& GetControlPacket() const { return m_ControlPacket; }
     const PKProtocolVer& GetProtocolVerPacket() const { return m_ProtocolVerPacket; }
@@ -366,6 +371,9 @@ private:
     bool IsOtherThanAdmitted(const PKPatient_v110& announced) const;
     // Logs the monitor's other patient and sends it the admitted one, as the admission did.
     void SendAdmittedAgain(const PKPatient_v110& announced);
+    // While the link waits for its monitor: whether the packet is the first valid one and the
+    // manager took the link as a bed. A packet that is not valid is passed over unanswered.
+    bool TakeFirstPacket(const BYTE* packet, int len);
     // Queues for the broker the settings the monitor acknowledged (ClientHandlers.cpp).
     void RelayAcknowledged(std::vector<BYTE>& sent, const PKBase& stored);
     void FinishPass();
@@ -415,6 +423,11 @@ private:
     DWORD m_dwLastDataTick { 0 };
     std::atomic<int> m_bNetworkAlarm { 0 };
     int m_bDisconnectRequest { 0 };
+    // The link has sent no valid packet yet, and the client is no bed; the manager sets and
+    // clears it. m_bLinkDropped: the manager closed the waiting link (or refused it), and the
+    // client only waits to be deleted.
+    int m_bWaitingForMonitor { 0 };
+    int m_bLinkDropped { 0 };
     int m_nTailCount { 0 };
     std::vector<BYTE> m_Tail;
     int m_nKey { 0 };

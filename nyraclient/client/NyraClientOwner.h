@@ -22,6 +22,17 @@ public:
     virtual int IsEnableMonitor(int number) = 0;
     // Orders the beds by monitor number again (a monitor's number changed).
     virtual void Sort(BOOL bRelayout) = 0;
+    // A link that has sent no valid packet yet (NyraClientManager::AcceptLink) brought its
+    // first one: true when it is a bed now, keyed and placed, so the packet is handled as a
+    // bed's; false when it was refused (every bed taken) and closed: the client goes once its
+    // notification has returned, and the packet is answered by nobody.
+    virtual bool TakeAsBed(NyraClientInfo* pClient) = 0;
+    // The key a waiting link would get as a bed now (0 when none is free): a packet other than
+    // the connect notice is valid only with it.
+    virtual int NextBedKey() const = 0;
+    // A waiting link closed, or sent nothing valid within the watchdog's limit: it is closed
+    // without a bed, an alarm or a place taken, and the client goes once idle.
+    virtual void DropWaitingLink(NyraClientInfo* pClient) = 0;
     // The client's link closed.
     virtual void Disconnected(NyraClientInfo* pClient) = 0;
     // Carries a notification of the client to the station's window (WM_CLIENT_NOTIFY).

@@ -33,6 +33,12 @@ int CClientKeyPool::Alloc(int& key, const void* holder)
     return 1;
 }
 
+int CClientKeyPool::NextFree() const
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.used == 0; });
+    return it == m_entries.end() ? 0 : it->key;
+}
+
 void CClientKeyPool::Release(int key, const void* holder)
 {
     if (!IsValidKey(key))

@@ -27,6 +27,8 @@ public:
     // Takes the lowest free key for `holder`: 1 with the key stored in `key`, or 0 when every key
     // is in use (`key` unchanged).
     int Alloc(int& key, const void* holder = nullptr);
+    // The key Alloc would give now; 0 when every key is in use.
+    int NextFree() const;
     // Frees `key` when it is a valid key given to `holder`; any other key changes nothing.
     void Release(int key, const void* holder = nullptr);
     // 1 exactly when 1 <= key <= n.

@@ -131,6 +131,91 @@ void NyraClientManager::AppendClient(NyraClientInfo* client, int key, bool start
     ResetLayout();
 }
 
+int NyraClientManager::AcceptLink(NyraClientSock* pSock)
+{
+    WARD_CHECK_UI_THREAD();
+    if (pSock == nullptr)
+        return -1;
+    BYTE peer[4] {};
+    pSock->GetPeerAddress(peer);
+    if (CountBeds() >= kMaxBeds) {
+        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        return -1;
+    }
+    NyraClientInfo* client = nullptr;
+    if (const int refused = CreateClient(client))
+        return refused;
+    client->m_pSocket = pSock;
+    pSock->GetSockAddress(client->m_LocalAddr);
+    std::copy(peer, peer + 4, client->m_PeerAddr);
+    client->m_bWaitingForMonitor = 1;
+    // The close is a receive pass too, which finds the link closed and drops it at once.
+    pSock->SetNotify(client, WM_RECEIVE_SOCKET_DATA, WM_RECEIVE_SOCKET_DATA);
+    client->ResetConnectionCheck();
+    m_WaitingLinks.push_back(client);
+    return 0;
+}
+
+bool NyraClientManager::ForgetWaitingLink(NyraClientInfo* pClient)
+{
+    WARD_CHECK_UI_THREAD();
+    const auto it = std::find(m_WaitingLinks.begin(), m_WaitingLinks.end(), pClient);
+    if (it == m_WaitingLinks.end())
+        return false;
+    m_WaitingLinks.erase(it);
+    return true;
+}
+
+void NyraClientManager::CloseWaitingLink(NyraClientInfo* pClient)
+{
+    WARD_CHECK_UI_THREAD();
+    pClient->m_bLinkDropped = 1;
+    if (NyraClientSock* sock = pClient->m_pSocket) {
+        pClient->m_pSocket = nullptr;
+        sock->SetNotify(nullptr, WM_RECEIVE_SOCKET_DATA, 0);
+        sock->Close();
+        nyraclient::DeleteObjectWhenIdle(sock);
+    }
+    pClient->DropTail();
+    // The client sent nothing and is told nothing: it has no link left for its goodbye.
+    nyraclient::DeleteObjectWhenIdle(pClient);
+}
+
+int NyraClientManager::NextBedKey() const
+{
+    return m_KeyPool.NextFree();
+}
+
+bool NyraClientManager::TakeAsBed(NyraClientInfo* pClient)
+{
+    WARD_CHECK_UI_THREAD();
+    if (!ForgetWaitingLink(pClient))
+        return false;
+    const BYTE* peer = pClient->m_PeerAddr;
+    if (CountBeds() >= kMaxBeds) {
+        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        CloseWaitingLink(pClient);
+        return false;
+    }
+    pClient->m_bWaitingForMonitor = 0;
+    // A bed's closed link is noticed by its watchdog, which keeps the bed for the monitor.
+    pClient->m_pSocket->SetNotify(pClient, WM_RECEIVE_SOCKET_DATA, 0);
+    int key = 0;
+    m_KeyPool.Alloc(key, pClient);
+    AppendClient(pClient, key, true);
+    return true;
+}
+
+void NyraClientManager::DropWaitingLink(NyraClientInfo* pClient)
+{
+    WARD_CHECK_UI_THREAD();
+    if (!ForgetWaitingLink(pClient))
+        return;
+    const BYTE* peer = pClient->m_PeerAddr;
+    RunLog.Log(kClosedWithoutData, peer[0], peer[1], peer[2], peer[3]);
+    CloseWaitingLink(pClient);
+}
+
 int NyraClientManager::Connected(NyraClientSock* pSock)
 {
     WARD_CHECK_UI_THREAD();
@@ -502,6 +587,11 @@ void NyraClientManager::ClearAll()
     }
     m_TileUsed.fill(0);
     m_ClientLock.Unlock();
+    while (!m_WaitingLinks.empty()) {
+        NyraClientInfo* link = m_WaitingLinks.back();
+        m_WaitingLinks.pop_back();
+        CloseWaitingLink(link);
+    }
     m_KeyPool.Init(kKeyCount);
 }
 

@@ -58,6 +58,17 @@ public:
     CRect GetClientRect() const { return m_rcClient; }
 
     // ---- accepting monitors: the key, -1 refused, -2 out of memory -------------------------
+    // A connection to the monitor port, which may not be a monitor at all (a network scan, a
+    // stray program). It is kept aside and becomes a bed, as Connected makes one, only with the
+    // first valid packet it sends (a monitor's connect notice); until then it has no key, no
+    // window and no place among the two beds, and nothing is answered. A link that closes, or
+    // sends nothing valid within the watchdog's limit, is closed without a bed or an alarm; one
+    // whose first packet finds every bed taken is closed unanswered, as a monitor refused here.
+    // 0 kept, -1 refused (every bed taken, or no window), -2 out of memory; on a refusal the
+    // caller keeps the socket.
+    int AcceptLink(NyraClientSock* pSock);
+    // The links kept aside that have sent nothing valid yet.
+    int GetWaitingLinkCount() const { return static_cast<int>(m_WaitingLinks.size()); }
     int Connected(NyraClientSock* pSock);
     int Connected(CUSerialEx* pSerial);
     int ConnectedAsLan(BYTE a, BYTE b, BYTE c, BYTE d, int key);
@@ -79,6 +90,9 @@ public:
     void ReConnected(NyraClientSock* pSock, int index);
     void ReConnected(CUSerialEx* pSerial, int index);
     void Disconnected(NyraClientInfo* pClient) override;
+    bool TakeAsBed(NyraClientInfo* pClient) override;
+    int NextBedKey() const override;
+    void DropWaitingLink(NyraClientInfo* pClient) override;
     void Disconnected(NyraClientSock* pSock);
     void Disconnected(CUSerialEx* pSerial);
     void RemoveClient(NyraClientInfo* pClient, BOOL bForce);
@@ -174,6 +188,11 @@ private:
     // Keys the new client, logs it, gives it the settings and appends it to the grid.
     void AppendClient(NyraClientInfo* client, int key, bool startWatchdog);
     void RemoveAt(int index);
+    // Takes a waiting link out of the waiting list; false when it is not there.
+    bool ForgetWaitingLink(NyraClientInfo* pClient);
+    // Closes a waiting link's socket without a word to its far end and deletes the client
+    // once idle.
+    void CloseWaitingLink(NyraClientInfo* pClient);
     void FreeTile(NyraClientInfo* pClient);
     void HandConnectNotice(NyraClientInfo* pClient);
     // First and last array index of the current page; false when the array is empty.
@@ -185,6 +204,8 @@ private:
     AlarmSoundNotice::Placement SoundBoxPlacement() const;
 
     std::vector<NyraClientInfo*> m_Clients;
+    // Links of AcceptLink that have sent no valid packet yet: no beds, never in m_Clients.
+    std::vector<NyraClientInfo*> m_WaitingLinks;
     NyraClientInfo* m_pExpandedClient { nullptr };
     CWnd* m_pParent;
     std::array<int, BED_TILE_COUNT> m_TileUsed {};

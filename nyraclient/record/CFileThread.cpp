@@ -151,7 +151,8 @@ void CFileThread::WriteRecords()
         std::lock_guard lock(m_queueLock);
         batch.swap(m_params);
     }
-    for (CSmartBuffer* buffer : batch) {
+    for (size_t i = 0; i < batch.size(); ++i) {
+        CSmartBuffer* buffer = batch[i];
         if (m_bFailed.load() != 0) {
             buffer->RemoveRef(1); // the recording has failed: nothing more goes into it
             continue;
@@ -159,9 +160,21 @@ void CFileThread::WriteRecords()
         WriteRecord(buffer);
         if (m_bFailed.load() == 0 && m_nRecords.load() % m_nMirrorInterval == 0 &&
             m_hNotify.load() != nullptr) {
-            m_file.UpdateFMF();
-            Notify(kRecordProgress);
+            // Each commit is durable, but one that a later commit of this batch follows at once:
+            // a writer that fell behind (a slow disk, a long queue) syncs once per batch. The
+            // owner hears of every commit, once it is on the disk.
+            const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
+            m_file.UpdateFMF(durable);
+            m_unreported.push_back(m_nRecords.load());
+            if (durable)
+                ReportCommits();
         }
+    }
+    // A later commit of the batch that did not come (a record of the wrong size) leaves the
+    // last one to be made durable here.
+    if (!m_unreported.empty() && m_bFailed.load() == 0) {
+        m_file.UpdateFMF();
+        ReportCommits();
     }
 }
 
@@ -183,14 +196,22 @@ void CFileThread::Fail()
     m_bFailed.store(1);
     ReleaseQueued();
     m_file.UpdateFMF();
+    ReportCommits();
     Notify(kRecordWriteFailed);
 }
 
-void CFileThread::Notify(WPARAM wParam)
+void CFileThread::ReportCommits()
+{
+    for (const UINT records : m_unreported)
+        Notify(kRecordProgress, LPARAM(records));
+    m_unreported.clear();
+}
+
+void CFileThread::Notify(WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = m_hNotify.load();
     if (hwnd != nullptr && ::IsWindow(hwnd))
-        ::PostMessage(hwnd, m_nNotifyMsg.load(), wParam, 0);
+        ::PostMessage(hwnd, m_nNotifyMsg.load(), wParam, lParam);
 }
 
 void CFileThread::ReleaseQueued()
@@ -235,7 +256,7 @@ CFileThread::~CFileThread()
     }
     if (m_file.IsOpen()) {
         m_file.UpdateFMF();
-        Notify(kRecordProgress);
+        Notify(kRecordProgress, LPARAM(m_nRecords.load()));
         m_file.Close();
     }
 }

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <vector>
 #include <mutex>
 
 class CSmartBuffer;
@@ -33,7 +34,8 @@ namespace nyraclient::record {
 
 using nrdata::record::HeaderBlock;
 
-// wParam of the notify message.
+// wParam of the notify message; with kRecordProgress, lParam is the number of records that
+// are committed and on the disk.
 constexpr WPARAM kRecordProgress = 0;
 constexpr WPARAM kRecordWriteFailed = 1;
 
@@ -89,7 +91,9 @@ private:
     void WriteRecords();
     void WriteRecord(CSmartBuffer* buffer);
     void Fail();
-    void Notify(WPARAM wParam);
+    void Notify(WPARAM wParam, LPARAM lParam = 0);
+    // Tells the owner of the commits made durable since the last report, one message each.
+    void ReportCommits();
     void ReleaseQueued();
 
     CRecordFile m_file;
@@ -105,6 +109,8 @@ private:
     // Written by the thread before it sets m_bFailed, read by the owner after seeing it set.
     RecordWriteError m_writeError;
     std::atomic<UINT> m_nRecords{0};
+    // Commits (their record counts) not yet reported to the owner: made, not yet synced.
+    std::vector<UINT> m_unreported;
     std::atomic<int> m_bFailed{0};
     std::atomic<HWND> m_hNotify{nullptr};
     std::atomic<UINT> m_nNotifyMsg{0};

@@ -68,11 +68,15 @@ BOOL CRecordFile::Create(LPCTSTR path, const HeaderBlock& block1, const HeaderBl
     m_committedPath = CommittedPathOf(m_path);
     m_block1 = block1;
     m_headChanged = true;
+    m_committedEntryDurable = false;
     try {
         const std::vector<BYTE> waves(kWaveAreaSize, 0);
         m_file.Write(block1.data(), UINT(block1.size()));
         m_file.Write(block2.data(), UINT(block2.size()));
         m_file.Write(waves.data(), UINT(waves.size()));
+        // The recording exists only once its file and the folder's entry are on the disk.
+        m_file.Flush();
+        CFile::FlushFolderOf(path);
         m_length = kHeadSize;
         m_atEnd = true;
         m_new.clear();
@@ -175,7 +179,7 @@ void CopyFileRange(CFile& source, CFile& target, ULONGLONG from, ULONGLONG to)
     }
 }
 
-BOOL CRecordFile::UpdateFMF()
+BOOL CRecordFile::UpdateFMF(bool durable)
 {
     if (!IsOpen())
         return FALSE;
@@ -206,6 +210,14 @@ BOOL CRecordFile::UpdateFMF()
         } else {
             m_atEnd = false;
             CopyFileRange(m_file, committed, start, m_length);
+        }
+        if (durable) {
+            // The working file first: a recovery after a power cut continues the copy from it.
+            m_file.Flush();
+            committed.Flush();
+            if (!m_committedEntryDurable)
+                CFile::FlushFolderOf(m_committedPath);
+            m_committedEntryDurable = true;
         }
         m_headChanged = false;
         m_new.clear();

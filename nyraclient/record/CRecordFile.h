@@ -7,6 +7,9 @@
 //  - both files only ever grow by whole records: a write that fails half-way is cut back to
 //    the last whole record, and the ".FMF" is appended to from its last whole record, so a
 //    reader that sizes a file by whole records never meets a torn record;
+//  - what is made durable survives a power cut: the new working file with its head (and the
+//    folder's entry for it), and each durable update of the ".FMF" (the ".TMP" and the
+//    ".FMF" synced, and the folder after the ".FMF" was created);
 //  - nothing here throws: failures are reported by the results.
 #pragma once
 
@@ -49,8 +52,8 @@ public:
     CRecordFile(const CRecordFile&) = delete;
     CRecordFile& operator=(const CRecordFile&) = delete;
 
-    // Creates the working file and writes the two header blocks and an empty wave area; the
-    // file then ends at the head. An existing file is never overwritten: that, like any other
+    // Creates the working file and writes the two header blocks and an empty wave area, durably;
+    // the file then ends at the head. An existing file is never overwritten: that, like any other
     // failure, returns FALSE with the cause in `error` (when given) and leaves no file open.
     BOOL Create(LPCTSTR path, const HeaderBlock& block1, const HeaderBlock& block2,
                 CFileException* error = nullptr);
@@ -64,9 +67,10 @@ public:
     // ECG lead bytes in header block 1. FALSE on a write error.
     BOOL WriteSnapshot(const BYTE* waves, const COleDateTime& time, BYTE lead1, BYTE lead2);
     // Brings the ".FMF" up to date: the head again when it changed since the last update,
-    // then every record it lacks. FALSE when the ".FMF" cannot be opened or written; the
-    // next update copies whatever is still missing.
-    BOOL UpdateFMF();
+    // then every record it lacks; with `durable` both files are then synced to the disk (and
+    // the folder once the ".FMF" is new), so a power cut keeps them. FALSE when the ".FMF"
+    // cannot be opened, written or synced; the next update copies whatever is still missing.
+    BOOL UpdateFMF(bool durable = true);
 
     // What the last failed AppendRecord or WriteSnapshot met.
     const RecordWriteError& GetWriteError() const { return m_writeError; }
@@ -87,6 +91,8 @@ private:
     HeaderBlock m_block1{};
     ULONGLONG m_length{0};
     bool m_headChanged{true};
+    // The folder's entry of the ".FMF" has been synced.
+    bool m_committedEntryDurable{false};
     // The working file's position is its end (m_length): a record goes on without a seek.
     bool m_atEnd{false};
     // The records appended since the ".FMF" was last brought up to date, from m_newFrom on: the

@@ -50,6 +50,7 @@ BOOL CRecorder::Start(const char* dataPath, TBLStudy& study, const PKMonitor_v11
     WARD_CHECK_UI_THREAD();
     if (m_bRecording)
         return FALSE;
+    m_nCommitted = 0;
     const CString folder = CreateRecordsFolder(dataPath);
     CString path = WorkingPathOf(folder, study);
     for (int attempt = 0; IsNameTaken(path); ++attempt) {
@@ -98,7 +99,7 @@ void CRecorder::Stop()
     m_StateLock.Unlock();
 }
 
-void CRecorder::OnFileThreadUpdate(WPARAM wParam)
+void CRecorder::OnFileThreadUpdate(WPARAM wParam, LPARAM lParam)
 {
     WARD_CHECK_UI_THREAD();
     // The file thread may post its last progress after the recording stopped: that one is
@@ -113,6 +114,7 @@ void CRecorder::OnFileThreadUpdate(WPARAM wParam)
         Stop();
         return;
     }
+    m_nCommitted = static_cast<UINT>(lParam);
     m_owner.OnRecordProgress();
 }
 

@@ -68,8 +68,9 @@ public:
     // are complete, after OnRecordEnding and OnRecordEnded; the interrupted flag is cleared.
     void Stop();
     // The file thread's message: progress is passed on, a write error ends the recording, and
-    // the last progress of a recording that already stopped is dropped.
-    void OnFileThreadUpdate(WPARAM wParam);
+    // the last progress of a recording that already stopped is dropped. `lParam` of progress:
+    // the records committed so far.
+    void OnFileThreadUpdate(WPARAM wParam, LPARAM lParam);
 
     int IsRecording() const { return m_bRecording; }
     int IsInterrupted() const;
@@ -90,6 +91,9 @@ public:
 
     // Records written to the running recording (a count of records, not bytes). Any thread.
     UINT GetFileLength() const;
+    // Records of the running recording that the file thread reported committed and on the disk
+    // (0 before its first commit).
+    UINT GetCommittedLength() const { return m_nCommitted; }
     // The working file of the running recording; empty when none runs.
     const CString& GetPath() const;
     // Why the ending recording could not be written on; no error but while OnRecordEnding runs
@@ -98,6 +102,7 @@ public:
 
 private:
     CRecorderOwner& m_owner;
+    UINT m_nCommitted{0};
     CFileThreadControl m_FileThread;
     std::atomic<int> m_bRecording { 0 };
     // Recording-state lock: guards m_bInterrupted.

@@ -32,19 +32,6 @@ CString Describe(const CFileException& error)
     return text;
 }
 
-bool IsRecordingHead(const std::vector<BYTE>& head)
-{
-    return std::memcmp(head.data() + kOffMagic, kMagic, sizeof kMagic - 1) == 0 &&
-           std::memcmp(head.data() + kOffVersion, kVersion.data(), kVersion.size()) == 0;
-}
-
-UINT StampOf(const BYTE* record)
-{
-    const int at = PKParam_v110::kOffTimeStamp;
-    return UINT(record[at]) | UINT(record[at + 1]) << 8 | UINT(record[at + 2]) << 16 |
-           UINT(record[at + 3]) << 24;
-}
-
 Record ReadRecord(CFile& file, ULONGLONG index)
 {
     Record record{};
@@ -72,7 +59,7 @@ WorkingPart ReadWorkingPart(CFile& working, ULONGLONG blanksFrom)
         return part;
     part.head.resize(kHeadSize);
     working.SeekToBegin();
-    if (working.Read(part.head.data(), UINT(kHeadSize)) != kHeadSize || !IsRecordingHead(part.head)) {
+    if (working.Read(part.head.data(), UINT(kHeadSize)) != kHeadSize || !IsRecordingHead(part.head.data())) {
         part.head.clear();
         return part;
     }
@@ -86,7 +73,7 @@ WorkingPart ReadWorkingPart(CFile& working, ULONGLONG blanksFrom)
             return part;
         for (ULONGLONG i = 0; i < count; ++i, ++at) {
             const BYTE* record = chunk.data() + i * kRecordSize;
-            const UINT stamp = StampOf(record);
+            const UINT stamp = RecordStampOf(record);
             if (record[0] != PK_TYPE_PARAM || (at > 0 && stamp != lastStamp + 1))
                 return part;
             lastStamp = stamp;
@@ -159,6 +146,7 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
                           kHeadSize + part.records * kRecordSize);
         }
         committed.Flush();
+        CFile::FlushFolderOf(CommittedPathOf(workingPath));
         result.records = std::max(kept, part.records);
         result.appended = result.records - kept;
         result.blanks = part.blanks;

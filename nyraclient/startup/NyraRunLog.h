@@ -35,6 +35,11 @@ inline constexpr char kTimeOutSerialEnd[] = "[ TimeOut():m_pSerial:End ] - COM%d
 // An admitted bed's monitor announced another patient: monitor number, key, the announced id,
 // the admitted id. The station sends the monitor the admitted patient again.
 inline constexpr char kOtherPatient[] = "[ OTHER PATIENT ] - Monitor %d, KEY %d : announced %s, admitted %s - admitted patient sent again";
+// A connection to the monitor port that closed, or sent nothing a monitor sends within the
+// watchdog's limit: closed without a bed.
+inline constexpr char kClosedWithoutData[] = "[ CLOSED - No Monitor Data ] - %d:%d:%d:%d";
+// A monitor that came while every bed was taken.
+inline constexpr char kRefusedBedsTaken[] = "[ REFUSED - All Beds Taken ] - %d:%d:%d:%d";
 
 // ---- entries of several lines ----------------------------------------------------------------
 // "[ CONNECTED ]", "IP   : a:b:c:d", "KEY  : k" for a network bed.

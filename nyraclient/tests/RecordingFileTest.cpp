@@ -1,6 +1,6 @@
 // The recording file: the head byte for byte, one record after another, the wave snapshot, the
 // committed ".FMF" kept up to date by whole records, the lock on the working file, a file that
-// already exists, write errors, and the file thread's progress messages.
+// already exists, write errors, the file thread's progress messages and what it makes durable.
 #include "nyraclient/record/CFileThread.h"
 #include "nyraclient/record/CRecordFile.h"
 #include "nyraclient/record/RecordRecovery.h"
@@ -15,6 +15,7 @@
 #include "nrdata/packet/PKPatient_v110.h"
 
 #include "platform/core/FileFault.h"
+#include "platform/core/FileModes.h"
 #include "platform/msg/Wnd.h"
 #include "testkit/ScriptedDialogs.h"
 
@@ -30,6 +31,11 @@
 #include <vector>
 
 #include <sys/resource.h>
+
+namespace platform {
+// How a failed check shows a sync.
+inline void PrintTo(const FileSync& sync, std::ostream* out) { *out << ToString(sync); }
+} // namespace platform
 
 namespace {
 
@@ -372,6 +378,41 @@ TEST_F(FileThreadTest, CommitsEveryTenRecordsAndOnceMoreAtTheEnd)
     EXPECT_EQ(window.updates, (std::vector<WPARAM>{kRecordProgress, kRecordProgress}));
     EXPECT_EQ(fs::file_size(tmp), 16900u);
     EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
+}
+
+// What a power cut must not take, seen through the file layer's syncs: the new working file
+// and its folder entry at the start, both files at every commit (the folder once more when the
+// committed copy is new) and at the end. A commit that another of the same batch follows at
+// once is made durable by that one. Both files are their owner's alone under the programs' rule.
+TEST_F(FileThreadTest, EveryCommitAndTheEndAreOnTheDiskAndTheFilesAreTheOwners)
+{
+    using platform::FileSync;
+    platform::CreateFilesForOwnerOnly();
+    platform::WatchFileSyncs(true);
+    const FileSync workingFile{tmp, false}, committedFile{fmf, false}, folder{m_folder, true};
+
+    ASSERT_TRUE(control.Start(tmp.c_str(), head.Block1(), head.Block2(), 0, &window, WM_TEST_RECORD_UPDATE));
+    EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, folder}));
+    Queue(1, 10);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return window.updates.size() == 1; }));
+    EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, committedFile, folder}));
+    Queue(11, 10);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return window.updates.size() == 2; }));
+    EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, committedFile}));
+    // Thirty-five records queued at once, then the end: of the commits at 30, 40 and 50 the last
+    // of each batch the thread took is synced (50 always: no commit follows it), then the end.
+    Queue(21, 35);
+    ASSERT_TRUE(WaitRecords(55));
+    control.Stop();
+    const std::vector<FileSync> syncs = platform::TakeFileSyncs();
+    ASSERT_TRUE(syncs.size() % 2 == 0 && syncs.size() >= 4 && syncs.size() <= 8) << syncs.size();
+    for (size_t i = 0; i < syncs.size(); i += 2)
+        EXPECT_EQ((std::vector<FileSync>{syncs[i], syncs[i + 1]}), (std::vector<FileSync>{workingFile, committedFile}));
+    platform::WatchFileSyncs(false);
+    EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
+    for (const std::string& file : {tmp, fmf})
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << file;
 }
 
 TEST_F(FileThreadTest, StopWritesEverythingQueuedBeforeItReturns)

@@ -232,6 +232,24 @@ void CFile::Flush()
         return;
     if (fdatasync(m_hFile) != 0 && errno != EINVAL)
         ThrowErrno(errno);
+    platform::detail::NoteSync(m_path, false);
+}
+
+void CFile::FlushFolderOf(LPCTSTR fileName)
+{
+    const CString file = AbsolutePath(fileName != nullptr ? fileName : "");
+    const int slash = file.ReverseFind('/');
+    const CString folder = slash <= 0 ? CString("/") : file.Left(slash);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        CFileException::ThrowErrno(errno, folder);
+    // A file system that cannot sync a folder (EINVAL) keeps its entries as it can.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    close(fd);
+    if (!synced)
+        CFileException::ThrowErrno(err, folder);
+    platform::detail::NoteSync(folder, true);
 }
 
 void CFile::Close()

@@ -77,6 +77,9 @@ public:
     virtual ULONGLONG GetPosition() const;
     // Writes the file's data through to the disk.
     virtual void Flush();
+    // Writes the entries of the folder that holds `fileName` through to the disk, so that a file
+    // created (or renamed) there is found after a power cut; raises on failure.
+    static void FlushFolderOf(LPCTSTR fileName);
     virtual void Close();
     // Closes without raising.
     virtual void Abort();

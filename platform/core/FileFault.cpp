@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -30,6 +31,11 @@ unsigned long long s_writes = 0;
 // Whether a fault is armed: the one thing an ordinary write looks at.
 std::atomic<bool> s_armed{false};
 std::once_flag s_environment;
+
+// The syncs noted while a test watches; a leaf lock.
+std::mutex s_syncLock;
+std::atomic<bool> s_watchingSyncs{false};
+std::vector<FileSync> s_syncs;
 
 void Arm(std::optional<FileWriteFault> fault)
 {
@@ -101,7 +107,29 @@ void SetFileWriteFault(std::optional<FileWriteFault> fault)
     Arm(std::move(fault));
 }
 
+void WatchFileSyncs(bool on)
+{
+    std::lock_guard lock(s_syncLock);
+    s_syncs.clear();
+    s_watchingSyncs.store(on);
+}
+
+std::vector<FileSync> TakeFileSyncs()
+{
+    std::lock_guard lock(s_syncLock);
+    return std::exchange(s_syncs, {});
+}
+
 namespace detail {
+
+void NoteSync(const char* path, bool folder)
+{
+    if (!s_watchingSyncs.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard lock(s_syncLock);
+    if (s_watchingSyncs.load())
+        s_syncs.push_back({path != nullptr ? path : "", folder});
+}
 
 int WriteFaultFor(const char* path, int fd, const void* data, UINT count)
 {

@@ -14,10 +14,14 @@
 //
 // Only CFile::Write takes part; a text that does not parse is ignored (a line on standard error
 // says so).
+//
+// A test can also watch what the file layer makes durable: while a watch is on, every sync of a
+// file's data (CFile::Flush) and of a folder's entries (CFile::FlushFolderOf) is noted, in order.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -42,5 +46,25 @@ std::optional<FileWriteFault> ParseFileWriteFault(const std::string& text);
 // Sets the fault (counting starts anew) or, with nothing, takes it away; the environment
 // variable is not read after this.
 void SetFileWriteFault(std::optional<FileWriteFault> fault);
+
+// One sync the file layer made: the file's full path, or the folder's path for a folder.
+struct FileSync
+{
+    std::string path;
+    bool folder{false};
+
+    bool operator==(const FileSync&) const = default;
+};
+
+// For test failure messages: the path, with " (folder)" for a folder.
+inline std::string ToString(const FileSync& sync)
+{
+    return sync.path + (sync.folder ? " (folder)" : "");
+}
+
+// Starts (forgetting what was noted) or stops noting the syncs of every thread.
+void WatchFileSyncs(bool on);
+// The syncs noted since the watch began or since the last call, oldest first.
+std::vector<FileSync> TakeFileSyncs();
 
 } // namespace platform

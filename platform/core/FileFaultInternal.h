@@ -9,4 +9,7 @@ namespace platform::detail {
 // `data` to `fd` and ends the process here.
 int WriteFaultFor(const char* path, int fd, const void* data, UINT count);
 
+// Notes a sync the file layer made, while a test watches (WatchFileSyncs).
+void NoteSync(const char* path, bool folder);
+
 } // namespace platform::detail

@@ -138,11 +138,11 @@ void MakeFolders(char* path)
     for (char* p = path + 1; *p; ++p) {
         if (*p == '/') {
             *p = '\0';
-            ::mkdir(path, 0755);
+            ::mkdir(path, 0700);
             *p = '/';
         }
     }
-    ::mkdir(path, 0755);
+    ::mkdir(path, 0700);
 }
 
 void WriteAll(int fd, const char* data, size_t size)
@@ -178,7 +178,7 @@ void WriteReport(int signal, siginfo_t* info)
     Text path(pathBuf, sizeof pathBuf);
     path.Add(s_folder).Add('/');
     ExpandPattern(path, s_pattern, t);
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
 

@@ -18,9 +18,6 @@ namespace {
 
 using namespace nrdata::record;
 
-constexpr BYTE kReadableVersion[] = { 1, 0, 0 };
-constexpr std::size_t kOffVersionNumbers = kOffVersion + 1; // after the 'V'
-
 // Reads up to `count` bytes; the number really read (0 on a read error).
 ULONGLONG ReadUpTo(CFile& file, BYTE* buffer, ULONGLONG count)
 {
@@ -43,11 +40,6 @@ ULONGLONG ReadUpTo(CFile& file, BYTE* buffer, ULONGLONG count)
 bool ReadBlock(CFile& file, HeaderBlock& block)
 {
     return ReadUpTo(file, block.data(), block.size()) == block.size();
-}
-
-bool IsReadableVersion(const HeaderBlock& block1)
-{
-    return std::equal(std::begin(kReadableVersion), std::end(kReadableVersion), block1.begin() + kOffVersionNumbers);
 }
 
 // Fills `buffer` (room for `count` items of `size` bytes) from the file: the number of whole
@@ -87,21 +79,33 @@ int CRecordReader::Load(LPCTSTR path)
     else
         m_block2.fill(0);
 
-    const bool bodyReadable = headerRead && length >= kHeadSize && IsReadableVersion(m_block1);
+    // A head of this format reads whole; a damaged one (no magic, or a version that is not
+    // another format's) still lets the records be found.
+    const bool headOk = headerRead && IsRecordingHead(m_block1.data());
+    const bool otherVersion = headerRead && !headOk
+        && std::equal(std::begin(kMagic), std::end(kMagic) - 1, m_block1.begin() + kOffMagic);
+    const bool bodyReadable = headerRead && length >= kHeadSize && !otherVersion;
     if (bodyReadable && file.GetPosition() == kWaveOffset) {
         m_waves = std::make_unique_for_overwrite<BYTE[]>(kWaveAreaSize);
-        m_nWaves = ReadItems(file, m_waves.get(), kWavePacketCount, kWavePacketSize);
+        const int waves = ReadItems(file, m_waves.get(), kWavePacketCount, kWavePacketSize);
+        m_nWaves = headOk ? waves : 0;
         const ULONGLONG records = std::min(RecordCountOf(length), kMaxRecords);
-        if (m_nWaves == static_cast<int>(kWavePacketCount) && records > 0) {
+        if (waves == static_cast<int>(kWavePacketCount) && records > 0) {
             const std::size_t bytes = static_cast<std::size_t>(records) * kRecordSize;
             if (m_records.Size() < bytes) {
                 m_records.Reset();
                 m_records = platform::LargeBuffer(bytes);
             }
-            if (m_records.Size() >= bytes)
-                m_nRecords = ReadItems(file, m_records.Data(), records, kRecordSize);
+            if (m_records.Size() >= bytes) {
+                const int read = ReadItems(file, m_records.Data(), records, kRecordSize);
+                m_nRecords = static_cast<int>(ValidRecordRun(m_records.Data(), static_cast<ULONGLONG>(read)));
+            }
         }
     }
+    // Everything of the file is accounted for, but a last record that is still being written.
+    const ULONGLONG shown = kHeadSize + static_cast<ULONGLONG>(m_nRecords) * kRecordSize;
+    m_bDamaged = !headOk || length < kHeadSize || length - shown >= kRecordSize
+        || (bodyReadable && m_nWaves != static_cast<int>(kWavePacketCount)) ? 1 : 0;
     file.Abort();
     m_bLoaded = 1;
     return 1;
@@ -118,6 +122,7 @@ void CRecordReader::Reset()
     m_records.Reset();
     m_nRecords = 0;
     m_bLoaded = 0;
+    m_bDamaged = 0;
 }
 
 const BYTE* CRecordReader::GetRecord(int index) const

@@ -10,7 +10,12 @@
 //    and never bytes that were not read;
 //  - nothing larger than the file is allocated, and no more records than a recording can hold
 //    (72 hours) are read;
-//  - waves and records are read only from a file of version 1.0.0;
+//  - waves are read only from a file whose head is this format's (version 1.0.0); records are
+//    read also after a damaged head, but never from a file of another version;
+//  - records are kept only while they continue the recording validly (parameter records whose
+//    time stamps rise by one): bytes after them are never drawn as trend;
+//  - a file with whole parts that cannot be read (a damaged head, a head cut short, bytes that
+//    are no records of it) is damaged (IsDamaged), and what could be read is kept;
 //  - a load replaces everything of the previous file, headers included, so no part of another
 //    study's file is ever shown with this one.
 #pragma once
@@ -41,6 +46,10 @@ public:
     // Empties the reader: no headers, waves or records. The shown range stays.
     void Reset();
     int IsLoaded() const { return m_bLoaded; }
+    // Whether the loaded file held what no recording holds, or lacked what every recording has:
+    // only part of it (perhaps nothing) is shown. A last record still being written (fewer than
+    // 108 bytes at the end) is no damage.
+    int IsDamaged() const { return m_bDamaged; }
 
     const PKMonitor_v110& GetMonitorPacket() const { return m_monitor; }
     const PKPatient_v110& GetPatientPacket() const { return m_patient; }
@@ -81,6 +90,7 @@ private:
     platform::LargeBuffer m_records;
     int m_nRecords { 0 };
     int m_bLoaded { 0 };
+    int m_bDamaged { 0 };
     int m_nShownFirst { 0 };
     int m_nShownLast { 0 };
 };

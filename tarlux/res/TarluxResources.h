@@ -208,6 +208,10 @@ constexpr UINT IDS_STUDY_IN_USE = 13014;
 constexpr UINT IDS_COVER_PRODUCT = 13015;
 constexpr UINT IDS_COVER_VERSION = 13016;
 constexpr UINT IDS_COVER_FOOTER = 13017;
+// A recording file that could be read only in part: "%s" the length shown ("%02d:%02d:%02d"),
+// then the file's path; the second text when none of its trend could be read (the path only).
+constexpr UINT IDS_RECORD_FILE_DAMAGED = 13030;
+constexpr UINT IDS_RECORD_FILE_DAMAGED_EMPTY = 13031;
 
 // ---- messages the review context and the settings sheet post to the view ----------------------------
 constexpr UINT WM_PATIENT_CHANGED = WM_USER + 1;

@@ -27,6 +27,9 @@ const platform::StringEntry kStrings[] = {
     { IDS_COVER_PRODUCT, "Tarvic II" },
     { IDS_COVER_VERSION, "1.1.2 Lite" },
     { IDS_COVER_FOOTER, "ORLISK ver.1.0." },
+    { IDS_RECORD_FILE_DAMAGED, "The recording file is damaged. Its first %s (hours:minutes:seconds) are shown; "
+                               "the rest of it cannot be read.\n\n%s" },
+    { IDS_RECORD_FILE_DAMAGED_EMPTY, "The recording file is damaged: none of its trend can be read.\n\n%s" },
     // Toolbar commands: no status text, the tool tip after "\n".
     { ID_REVIEW_IMAGE, "\nExport Image" },
     { ID_REVIEW_EXIT, "\nExit Program" },

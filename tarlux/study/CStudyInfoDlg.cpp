@@ -244,10 +244,26 @@ void CStudyInfoDlg::LoadStudy()
     } else {
         if (!LoadCurrentStudyRecording(context))
             ::MessageBox(GetSafeHwnd(), KTGF::GetString(IDS_RECORD_FILE_NOT_OPENED), kProgramName, MB_OK);
+        else if (context.GetReader().IsDamaged())
+            TellDamagedRecording(context);
         FillFields();
         GetDlgItem(IDC_STUDY_EDIT)->EnableWindow(TRUE);
     }
     RefreshPages();
+}
+
+void CStudyInfoDlg::TellDamagedRecording(CReviewContext& context)
+{
+    // Why the length is short and the pages end early (or are empty): the file, not the study.
+    const int records = context.GetReader().GetRecordCount();
+    const CString path = StudyRecordingPath(context.GetPatientId(), context.GetStudyId());
+    CString text;
+    if (records > 0)
+        text.Format(KTGF::GetString(IDS_RECORD_FILE_DAMAGED), static_cast<LPCTSTR>(DurationText(records)),
+                    static_cast<LPCTSTR>(path));
+    else
+        text.Format(KTGF::GetString(IDS_RECORD_FILE_DAMAGED_EMPTY), static_cast<LPCTSTR>(path));
+    ::MessageBox(GetSafeHwnd(), text, kProgramName, MB_OK | MB_ICONWARNING);
 }
 
 void CStudyInfoDlg::FillFields()

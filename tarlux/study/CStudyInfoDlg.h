@@ -20,6 +20,8 @@
 
 namespace tarlux {
 
+class CReviewContext;
+
 class CStudyInfoDlg : public CDialog
 {
 public:
@@ -62,6 +64,8 @@ private:
     // Fills the five fields from the study row and the loaded recording.
     void FillFields();
     void ClearFields();
+    // Says that the loaded recording file is damaged and how much of it is shown.
+    void TellDamagedRecording(CReviewContext& context);
     void SetEditMode(int mode);
 
     CThemeTabCtrl m_tab;

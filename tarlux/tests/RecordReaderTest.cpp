@@ -1,5 +1,5 @@
 // The recording file reader against files of every length that matters, files of another
-// version, a file the central station's own file code wrote (while it is still being written),
+// version, damaged files (bytes after the recording, a broken record, a damaged head), a file the central station's own file code wrote (while it is still being written),
 // a file longer than any recording, and the visibility and validity questions the trend page
 // asks of the records.
 #include "support/CentralRecording.h"
@@ -149,7 +149,7 @@ TEST_F(RecordReader, AMissingFileLeavesNothingOfTheStudyBefore)
 }
 
 // A damaged file claiming more than 72 hours (here a sparse 5 GB file) is read up to the most
-// records a recording holds; nothing larger is allocated.
+// records a recording holds, and nothing larger is allocated; its zeros are no records.
 TEST_F(RecordReader, AFileLongerThanAnyRecordingIsReadUpToTheLongestRecording)
 {
     const CString path = Write("huge.FMF", FileBytes(kHead));
@@ -158,7 +158,47 @@ TEST_F(RecordReader, AFileLongerThanAnyRecordingIsReadUpToTheLongestRecording)
     ASSERT_EQ(::ftruncate(fd, 5LL * 1024 * 1024 * 1024), 0);
     ::close(fd);
     ASSERT_EQ(m_reader.Load(path), 1);
-    EXPECT_EQ(m_reader.GetRecordCount(), static_cast<int>(nrdata::record::kMaxRecords));
+    EXPECT_EQ(m_reader.GetRecordCount(), 0);
+    EXPECT_EQ(m_reader.IsDamaged(), 1);
+}
+
+// ---- damaged files --------------------------------------------------------------------------------
+
+// Only records that continue the recording are trend; a file that holds anything else, or
+// lacks a part every recording has, is damaged and keeps what could be read.
+TEST_F(RecordReader, ADamagedFileKeepsWhatCanBeReadAndSaysSo)
+{
+    auto records = MakeRecords(6, [](PKParam_v110& p, unsigned int r) { p.SetFHR1(0, static_cast<BYTE>(120 + r)); });
+    const size_t whole = kHead + 6 * kRecord;
+    auto brokenAt3 = records;
+    brokenAt3[3].SetTimeStamp(9000);
+    std::vector<BYTE> headless = FileBytes(whole, records);
+    std::fill(headless.begin(), headless.begin() + 10, 0);
+    std::vector<BYTE> longer = FileBytes(whole, records);
+    longer.resize(whole + 2 * kRecord, 0x5A);
+    const struct
+    {
+        const char* name;
+        std::vector<BYTE> bytes;
+        int records, waves, damaged;
+    } cases[] = {
+        { "a whole recording", FileBytes(whole, records), 6, 250, 0 },
+        { "a last record still being written", FileBytes(whole + 50, records), 6, 250, 0 },
+        { "two records' worth of bytes after it", longer, 6, 250, 1 },
+        { "a record whose time stamp jumps", FileBytes(whole, brokenAt3), 3, 250, 1 },
+        { "a head without its magic", headless, 6, 0, 1 },
+        { "cut inside the wave area", FileBytes(kHead - 3000, records), 0, 0, 1 },
+        { "another version", FileBytes(whole, records, { 1, 0, 1 }), 0, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_reader.Load(Write("study.FMF", c.bytes)), 1);
+        EXPECT_EQ(m_reader.GetRecordCount(), c.records);
+        EXPECT_EQ(m_reader.GetWaveCount(), c.waves);
+        EXPECT_EQ(m_reader.IsDamaged(), c.damaged);
+        for (int r = 0; r < c.records; ++r)
+            EXPECT_EQ(0, std::memcmp(m_reader.GetRecord(r), records[r].GetPacket(), kRecord)) << r;
+    }
 }
 
 // ---- the central station's own file ---------------------------------------------------------------
@@ -189,8 +229,9 @@ TEST_F(RecordReader, ReadsWhatTheCentralStationsFileCodeWroteWhileItIsStillOpen)
     EXPECT_EQ(m_reader.GetECGLead2Text(), "III");
 
     // More records arrive; the next load sees them.
-    for (const PKParam_v110& p : ScriptedTrend(20))
-        ASSERT_TRUE(working->AppendRecord(p.GetPacket()));
+    const auto more = ScriptedTrend(115);
+    for (size_t r = 95; r < more.size(); ++r)
+        ASSERT_TRUE(working->AppendRecord(more[r].GetPacket()));
     ASSERT_TRUE(working->UpdateFMF());
     ASSERT_EQ(m_reader.Load(committed), 1);
     EXPECT_EQ(m_reader.GetRecordCount(), 115);

@@ -1,6 +1,7 @@
 // The study information in the running station: the study's fields with the length read from
 // its recording, editing the comment (Save touches only that study's comment and edit date,
-// Cancel brings the stored text back), switching between the trend and the wave page, and the
+// Cancel brings the stored text back), a damaged recording file told and shown as far as it
+// can be read, switching between the trend and the wave page, and the
 // wave page's paper, header and time marks scrolling together.
 #include "support/ReviewStation.h"
 
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace reviewtest;
 using tarlux::CReviewContext;
@@ -148,6 +152,65 @@ TEST_F(StudyInfo, TheTabsSwitchBetweenTrendAndWavePage)
     EXPECT_EQ(ReviewStation::Boxes().size(), 1u);
     EXPECT_EQ(Text(tarlux::IDC_STUDY_COMMENT), "second");
     EXPECT_EQ(Text(tarlux::IDC_STUDY_LENGTH), "00:00:00");
+}
+
+// A recording file that can be read only in part says so once, names the file and shows what
+// could be read: bytes after the recording's records are no trend, and a damaged head still
+// lets its records be shown.
+TEST_F(StudyInfo, ADamagedRecordingFileIsToldAndWhatCanBeReadIsShown)
+{
+    const CString path = tarlux::StudyRecordingPath("P_1", StudyIdOf(kSecond));
+    RecordingContents contents;
+    contents.start = kSecond;
+    contents.records = MakeRecords(60, [](PKParam_v110& p, unsigned int) { p.SetFHR1(0, 140); });
+    const struct
+    {
+        const char* name;
+        std::function<void(std::fstream&)> damage;
+        const char* length;
+        const char* says;
+    } cases[] = {
+        { "two records' worth of bytes after the recording",
+          [](std::fstream& file) {
+              file.seekp(0, std::ios::end);
+              file << std::string(216, '\x5A');
+          },
+          "00:01:00", "Its first 00:01:00 (hours:minutes:seconds) are shown" },
+        { "a head whose magic is gone",
+          [](std::fstream& file) {
+              file.seekp(0);
+              file << std::string(10, '\0');
+          },
+          "00:01:00", "Its first 00:01:00 (hours:minutes:seconds) are shown" },
+        { "a file cut inside its wave area",
+          [&](std::fstream&) { std::filesystem::resize_file(static_cast<const char*>(path), 5000); },
+          "00:00:00", "none of its trend can be read" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Context().SelectStudy(StudyIdOf(kFirst));
+        ReviewStation::Pump();
+        ReviewStation::Boxes();
+        WriteRecording(path, contents);
+        {
+            std::fstream file(static_cast<const char*>(path), std::ios::in | std::ios::out | std::ios::binary);
+            c.damage(file);
+        }
+        Context().SelectStudy(StudyIdOf(kSecond));
+        ReviewStation::Pump();
+        const auto boxes = ReviewStation::Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string text = static_cast<const char*>(boxes[0].text);
+        EXPECT_NE(text.find("The recording file is damaged"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find(static_cast<const char*>(path)), std::string::npos) << text;
+        EXPECT_EQ(Text(tarlux::IDC_STUDY_LENGTH), c.length);
+        EXPECT_EQ(Text(tarlux::IDC_STUDY_COMMENT), "second");
+    }
+    // A whole file says nothing.
+    Context().SelectStudy(StudyIdOf(kFirst));
+    ReviewStation::Pump();
+    EXPECT_TRUE(ReviewStation::Boxes().empty());
 }
 
 // Rolling the wheel over the wave page, right after its tab was clicked (the focus on the tabs),

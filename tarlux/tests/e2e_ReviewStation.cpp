@@ -93,8 +93,9 @@ TEST_F(ReviewStationEndToEnd, AStudyStillBeingRecordedShowsWhatIsCommitted)
     EXPECT_EQ(context.GetReader().GetRecordCount(), 900);
 
     // The station goes on writing; choosing the study again reads what has been committed since.
-    for (const PKParam_v110& p : ScriptedTrend(300))
-        ASSERT_TRUE(m_recording->AppendRecord(p.GetPacket()));
+    const auto more = ScriptedTrend(1200);
+    for (size_t r = 900; r < more.size(); ++r)
+        ASSERT_TRUE(m_recording->AppendRecord(more[r].GetPacket()));
     ASSERT_TRUE(m_recording->UpdateFMF());
     context.SelectStudy(StudyIdOf(kSecondStart));
     m_station.Pump();

@@ -1,7 +1,8 @@
 // Monitors and viewers reaching the station: the monitor simulator on the station's own ports
 // (each monitor from a loopback address of its own) and on pseudo-terminals mapped as COM ports.
 // A bed appears, a returning monitor gets its bed back, a third monitor is refused without a
-// word, a monitor refused for lack of memory (over TCP or a serial line) is told of in one box,
+// word, connections that send nothing a monitor sends take no place and go after the watchdog's
+// 15 s, a monitor refused for lack of memory (over TCP or a serial line) is told of in one box,
 // a monitor that connects while the station starts becomes a bed, a viewer goes to the broker,
 // a serial line that never shows the connect frame is closed after 15 s of the test clock and
 // opened again, and a serial monitor that announces itself during start-up waits for its end.
@@ -152,6 +153,72 @@ TEST_F(StationIntake, AThirdMonitorIsRefusedSilentlyAndItsConnectionClosed)
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 }
 
+TEST_F(StationIntake, ConnectionsThatSendNoMonitorPacketTakeNoPlaceAndGoAfterTheWatchdogsLimit)
+{
+    platform::ScopedTestClock clock;
+    StartStation();
+    MonitorSim* first = nullptr;
+    ASSERT_NE(ConnectMonitor("127.0.0.2", &first), nullptr);
+
+    // A scan connects and closes: it goes at once, without a bed.
+    MonitorSim* scan = Dial("127.0.0.3");
+    ASSERT_TRUE(PumpUntil([&] { return Manager().GetWaitingLinkCount() == 1; }));
+    scan->Drop();
+    EXPECT_TRUE(PumpUntil([&] { return Manager().GetWaitingLinkCount() == 0; }));
+
+    // One connection sends nothing; one sends only what no monitor begins with (garbage, a
+    // parameter packet with a key it was never given). Neither is answered or made a bed.
+    MonitorSim* silent = Dial("127.0.0.4");
+    MonitorSim* noisy = Dial("127.0.0.5");
+    ASSERT_TRUE(PumpUntil([&] { return Manager().GetWaitingLinkCount() == 2; }));
+    ASSERT_TRUE(noisy->InjectGarbage(37));
+    ASSERT_TRUE(noisy->SendRaw(MonitorSim::WithWrongKey(noisy->ParamPacket())));
+    EXPECT_EQ(BedCount(), 1);
+
+    // The second place is free for a monitor.
+    MonitorSim* second = nullptr;
+    ASSERT_NE(ConnectMonitor("127.0.0.6", &second), nullptr);
+    EXPECT_EQ(BedCount(), 2);
+    EXPECT_EQ(Manager().GetWaitingLinkCount(), 2);
+    EXPECT_TRUE(noisy->Poll(0).empty());
+
+    // Both beds taken: a waiting connection that now announces a monitor is closed unanswered,
+    // as a third monitor is.
+    ASSERT_TRUE(noisy->Send(noisy->ConnectPacket()));
+    std::vector<monitorsim::Reply> answers;
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto got = noisy->Poll(0);
+        answers.insert(answers.end(), got.begin(), got.end());
+        return noisy->PeerClosed();
+    }));
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(BedCount(), 2);
+
+    // The silent one stays through 14 s of the watchdog and goes at 15 s; the beds, whose
+    // monitors keep sending, stay, and nobody raises an alarm.
+    auto oneSecond = [&] {
+        clock.Advance(1000);
+        Seconds(*first, 1);
+        Seconds(*second, 1);
+    };
+    for (int s = 0; s < 14; ++s)
+        oneSecond();
+    silent->Poll(0);
+    EXPECT_FALSE(silent->PeerClosed());
+    EXPECT_EQ(Manager().GetWaitingLinkCount(), 1);
+    oneSecond();
+    oneSecond();
+    EXPECT_TRUE(PumpUntil([&] {
+        EXPECT_TRUE(silent->Poll(0).empty());
+        return silent->PeerClosed();
+    }));
+    EXPECT_EQ(Manager().GetWaitingLinkCount(), 0);
+    EXPECT_EQ(BedCount(), 2);
+    for (const char* address : {"127.0.0.2", "127.0.0.6"})
+        EXPECT_FALSE(BedFrom(address)->IsNetworkAlarm()) << address;
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
 TEST_F(StationIntake, AMonitorRefusedForLackOfMemoryIsToldOnceAndTheStationRunsOn)
 {
     StartStation();
@@ -187,18 +254,21 @@ TEST_F(StationIntake, AMonitorThatConnectsWhileTheStationStartsBecomesABed)
     const UINT port = FreePort();
     std::atomic<bool> stop{false};
     MonitorSim early;
+    std::atomic<bool> dialled{false};
     std::thread dialer([&] {
         while (!stop && !early.ConnectTcp("127.0.0.1", int(port), "127.0.0.5"))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        dialled = !stop;
     });
     StartStation({.monitorPort = port});
     ASSERT_EQ(view->GetMonitorPort(), port);
-    const bool bed = PumpUntil([&] { return BedFrom("127.0.0.5") != nullptr; });
+    const bool connected = PumpUntil([&] { return dialled.load(); });
     stop = true;
     dialer.join();
-    EXPECT_TRUE(bed);
+    ASSERT_TRUE(connected);
     EXPECT_TRUE(early.Send(early.ConnectPacket()));
     Await(early, 1);
+    EXPECT_NE(BedFrom("127.0.0.5"), nullptr);
 }
 
 TEST_F(StationIntake, AViewerIsHandedToTheBroker)

@@ -116,9 +116,9 @@ protected:
             MonitorSim* sim = Dial(addresses[i]);
             sim->SetDisplayMode(layouts[i]);
             sim->SetMonitorNumber(i + 3);
-            ASSERT_TRUE(PumpUntil([&] { return BedFrom(addresses[i]) != nullptr; }));
             sim->Send(sim->ConnectPacket());
             Await(*sim, 1);
+            ASSERT_NE(BedFrom(addresses[i]), nullptr);
             sim->Send(sim->VersionPacket());
             sim->Send(sim->MonitorPacket());
             sim->Send(sim->PatientPacket());

@@ -217,10 +217,16 @@ TEST_F(StationRecording, RowsTheDatabaseRefusesAreToldOnlyAfterAMinuteAndCatchUp
     NyraClientInfo* bed = RecordingBed("127.0.0.2", "P-0012", &sim);
     const TBLStudy started = bed->GetStudy();
     platform::ScopedTestClock clock(platform::MonotonicMs());
-    // One second of the monitor for each second of the clock.
+    // One second of the monitor for each second of the clock; a commit that falls due is on the
+    // disk and reported (its row tried) before the clock moves on.
+    UINT records = bed->GetFileLength();
     const auto live = [&](int seconds) {
         for (int i = 0; i < seconds; ++i) {
             Seconds(*sim, 1);
+            ++records;
+            ASSERT_TRUE(PumpUntil([&] {
+                return bed->GetFileLength() == records && (records % 10 != 0 || bed->GetCommittedLength() == records);
+            }));
             testkit::AdvancePumped(clock, 1000);
         }
     };

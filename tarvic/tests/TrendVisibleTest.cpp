@@ -32,9 +32,9 @@ protected:
             StartStation();
         MonitorSim* dialled = Dial(address);
         dialled->SetDisplayMode(displayMode);
-        EXPECT_TRUE(PumpUntil([&] { return BedFrom(address) != nullptr; }));
         EXPECT_TRUE(dialled->Send(dialled->ConnectPacket()));
-        Await(*dialled, 1); // the key comes with this answer
+        Await(*dialled, 1); // the key comes with this answer, and the bed with the notice
+        EXPECT_NE(BedFrom(address), nullptr);
         EXPECT_TRUE(dialled->Send(dialled->VersionPacket()) && dialled->Send(dialled->MonitorPacket()) &&
                     dialled->Send(dialled->PatientPacket()) && dialled->Send(dialled->AlarmPacket()));
         Await(*dialled, 4);

@@ -1,7 +1,8 @@
 // End to end: the TarvicII program itself, copied into a program folder of its own and started
 // headless with an empty home folder. It creates its data folder and database, takes a monitor
 // and a viewer, ends in order on SIGTERM, and a second start raises the first and ends, saying
-// why on standard error and in the run log. The check
+// why on standard error and in the run log; what it writes (data folder, database, run logs, a
+// crash report) is its owner's alone whatever the umask it was started with. The check
 // on the classic ports 5000 and 5100 runs only when they are free on this machine.
 #include "support/StationFixture.h"
 #include "support/StationProcess.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <thread>
@@ -125,6 +127,48 @@ TEST(StationProcess, ASecondStartRaisesTheFirstAndEnds)
 
     kill(first, SIGTERM);
     EXPECT_TRUE(WIFEXITED(StationProcess::WaitForEnd(first)));
+}
+
+// The permission bits of `path` (file or folder), -1 when it is missing.
+int ModeOf(const fs::path& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+TEST(StationProcess, WhatItWritesIsItsOwnersAloneUnderTheUsualUmask)
+{
+    // The usual umask would leave everything readable by every local user.
+    const mode_t usual = umask(022);
+    StationProcess station;
+    const UINT monitorPort = FreePort(), viewerPort = FreePort();
+    const pid_t pid =
+        station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)});
+    umask(usual);
+    ASSERT_GT(pid, 0);
+    MonitorSim sim;
+    ASSERT_TRUE(MonitorIsServed(sim, monitorPort));
+    ASSERT_TRUE(
+        WaitUntil([&] { return station.program.Exists("Data/TarvicII.mdb"); }, std::chrono::seconds(5)));
+    // A crash writes its report too.
+    kill(pid, SIGSEGV);
+    const int status = StationProcess::WaitForEnd(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+    const fs::path program = station.program.Dir();
+    int files = 0;
+    for (const char* folder : {"Data", "Log", "MemoryDump"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(ModeOf(program / folder), 0700);
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(program / folder, error)) {
+            EXPECT_EQ(ModeOf(entry.path()), entry.is_directory() ? 0700 : 0600) << entry.path();
+            files += entry.is_regular_file() ? 1 : 0;
+        }
+    }
+    // The database, at least one run log and the crash report were looked at.
+    EXPECT_GE(files, 3);
+    EXPECT_TRUE(station.program.Exists("Data/TarvicII.mdb"));
 }
 
 TEST(StationProcess, OnTheClassicPortsWhenTheyAreFree)

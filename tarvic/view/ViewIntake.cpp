@@ -21,7 +21,7 @@
 
 namespace {
 
-// The refusals of NyraClientManager::Connected.
+// The refusals of NyraClientManager::Connected and AcceptLink.
 constexpr int kRefusedAllBedsTaken = -1;
 constexpr int kRefusedNoMemory = -2;
 
@@ -75,7 +75,8 @@ LRESULT CTarvicIIView::OnMonitorAccept(WPARAM, LPARAM)
         m_ClientManager.ReConnected(sock.release(), known);
         return 1;
     }
-    const int result = m_ClientManager.Connected(sock.get());
+    // A bed only once its monitor speaks: a connection that never does takes no place.
+    const int result = m_ClientManager.AcceptLink(sock.get());
     if (result >= 0) {
         sock.release(); // the manager owns it
         return 1;

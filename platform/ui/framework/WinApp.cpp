@@ -2,6 +2,7 @@
 // templates and the start-up command line.
 #include "platform/ui/framework/WinApp.h"
 
+#include "platform/core/FileModes.h"
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/ResourceModule.h"
 #include "platform/msg/CommonDialogService.h"
@@ -208,6 +209,7 @@ int AfxWinMain(int argc, char** argv)
     if (!app)
         return -1;
     platform::UseProgramHeapPolicy();
+    platform::CreateFilesForOwnerOnly();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i] ? argv[i] : "");

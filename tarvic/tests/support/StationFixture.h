@@ -201,9 +201,10 @@ protected:
     NyraClientInfo* ConnectMonitor(const char* address, MonitorSim** simOut = nullptr)
     {
         MonitorSim* sim = Dial(address);
-        EXPECT_TRUE(PumpUntil([&] { return BedFrom(address) != nullptr; }));
+        // The link becomes a bed with its connect notice, whose answer brings the key.
         EXPECT_TRUE(sim->Send(sim->ConnectPacket()));
         Await(*sim, 1);
+        EXPECT_NE(BedFrom(address), nullptr);
         EXPECT_TRUE(sim->Send(sim->VersionPacket()) && sim->Send(sim->MonitorPacket()) &&
                     sim->Send(sim->PatientPacket()) && sim->Send(sim->AlarmPacket()));
         Await(*sim, 4);
