@@ -163,7 +163,8 @@ void CDisplayInfo::FitTexts()
                 break;
             }
         }
-        const auto fitted = FitPanelTexts(boxes, m_paramRect, m_fontName);
+        const auto fitted = m_displayMode == DISPMODE_1CH ? FitSideTile(boxes, m_paramRect, m_fontName)
+                                                          : FitPanelTexts(boxes, m_paramRect, m_fontName);
         for (int item = 0; item < kParamItems; ++item) {
             m_texts[layout][item] = fitted[size_t(item)];
             const int height = fitted[size_t(item)].fontHeight;

@@ -445,4 +445,130 @@ std::array<PanelText, kParamItems> FitPanelTexts(const std::array<PanelBox, kPar
     return Fitter(boxes, panel, face).Legible();
 }
 
+namespace {
+
+// The groups of a side tile in the order a nurse reads them: the fetal heart rates first.
+constexpr int kSideTileOrder[] = { PARAM_FHR1_LABEL / 3, PARAM_FHR2_LABEL / 3,  PARAM_UC_LABEL / 3,
+                                   PARAM_MHR_LABEL / 3,  PARAM_FECG_LABEL / 3,  PARAM_IUP_LABEL / 3,
+                                   PARAM_FSPO2_LABEL / 3, PARAM_MSPO2_LABEL / 3, PARAM_NIBP_LABEL / 3,
+                                   PARAM_TEMP_LABEL / 3 };
+// Pixels between two groups on one row (room for the separator line between them).
+constexpr int kGroupGap = 8;
+
+// One group on its line: the widest label, value and unit it may show.
+struct SideGroup
+{
+    int group;
+    CSize label, value, unit;
+    int Gap() const { return label.cy / 3; }
+    int Width() const { return label.cx + Gap() + value.cx + (unit.cx > 0 ? Gap() + unit.cx : 0); }
+    int Height() const { return std::max({ label.cy, value.cy, unit.cy }); }
+};
+
+// The groups shared out over rows in their order, each row as wide as the panel at most;
+// empty when one group alone is wider, or the rows are higher than the panel.
+std::vector<std::vector<SideGroup>> SideRows(const std::vector<SideGroup>& groups, CSize room)
+{
+    std::vector<std::vector<SideGroup>> rows;
+    int width = 0;
+    for (const SideGroup& g : groups) {
+        if (g.Width() > room.cx)
+            return {};
+        if (rows.empty() || width + kGroupGap + g.Width() > room.cx) {
+            rows.emplace_back();
+            width = -kGroupGap;
+        }
+        rows.back().push_back(g);
+        width += kGroupGap + g.Width();
+    }
+    int height = 0;
+    for (const auto& row : rows) {
+        int rowHeight = 0;
+        for (const SideGroup& g : row)
+            rowHeight = std::max(rowHeight, g.Height());
+        height += rowHeight;
+    }
+    return height <= room.cy ? rows : std::vector<std::vector<SideGroup>> {};
+}
+
+} // namespace
+
+std::array<PanelText, kParamItems> FitSideTile(const std::array<PanelBox, kParamItems>& boxes, const CRect& panel,
+                                               const char* face)
+{
+    std::array<PanelText, kParamItems> texts {};
+    const auto hasText = [&](int i) { return !boxes[size_t(i)].cell.IsRectEmpty() && !boxes[size_t(i)].texts.empty(); };
+    std::vector<int> shown;
+    int largest = kLegibleFontHeight;
+    for (int group : kSideTileOrder)
+        if (hasText(group * 3) && hasText(group * 3 + 1)) {
+            shown.push_back(group);
+            largest = std::max(largest, boxes[size_t(group * 3 + 1)].fontHeight);
+        }
+    const auto measure = [&](int valueHeight, std::size_t count) {
+        std::vector<SideGroup> groups;
+        for (std::size_t k = 0; k < count; ++k) {
+            const int label = shown[k] * 3;
+            groups.push_back({ shown[k], WidestExtent(boxes[size_t(label)].texts, kLegibleFontHeight, face),
+                               WidestExtent(boxes[size_t(label + 1)].texts, valueHeight, face),
+                               hasText(label + 2) ? WidestExtent(boxes[size_t(label + 2)].texts, kLegibleFontHeight, face)
+                                                  : CSize(0, 0) });
+        }
+        return SideRows(groups, panel.Size());
+    };
+    // As many groups as fit at the legible height, then their values as large as still fits.
+    std::size_t count = shown.size();
+    while (count > 0 && measure(kLegibleFontHeight, count).empty())
+        --count;
+    if (count == 0)
+        return texts;
+    int low = kLegibleFontHeight, high = largest + 1; // low fits, high does not
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (measure(middle, count).empty() ? high : low) = middle;
+    }
+    const auto rows = measure(low, count);
+
+    // The rows share the panel's height, each group its row's width, in proportion to what
+    // they need; within a group the label stands at the left, the unit at the right and the
+    // value right-aligned before it.
+    int needed = 0;
+    for (const auto& row : rows) {
+        int rowHeight = 0;
+        for (const SideGroup& g : row)
+            rowHeight = std::max(rowHeight, g.Height());
+        needed += rowHeight;
+    }
+    int top = panel.top;
+    int spareHeight = panel.Height() - needed;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        int rowHeight = 0, width = -kGroupGap;
+        for (const SideGroup& g : row) {
+            rowHeight = std::max(rowHeight, g.Height());
+            width += kGroupGap + g.Width();
+        }
+        const int extraHeight = spareHeight / static_cast<int>(rows.size() - r);
+        spareHeight -= extraHeight;
+        const int bottom = top + rowHeight + extraHeight;
+        int left = panel.left;
+        int spareWidth = panel.Width() - width;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const SideGroup& g = row[k];
+            const int extraWidth = spareWidth / static_cast<int>(row.size() - k);
+            spareWidth -= extraWidth;
+            const int right = left + g.Width() + extraWidth;
+            const int label = g.group * 3;
+            texts[size_t(label)] = { CRect(left, top, left + g.label.cx, bottom), kLegibleFontHeight };
+            const int valueRight = g.unit.cx > 0 ? right - g.unit.cx - g.Gap() : right;
+            texts[size_t(label + 1)] = { CRect(left + g.label.cx + g.Gap(), top, valueRight, bottom), low };
+            if (g.unit.cx > 0)
+                texts[size_t(label + 2)] = { CRect(right - g.unit.cx, top, right, bottom), kLegibleFontHeight };
+            left = right + kGroupGap;
+        }
+        top = bottom;
+    }
+    return texts;
+}
+
 } // namespace nyraclient::display

@@ -42,6 +42,15 @@ struct PanelText
 std::array<PanelText, kParamItems> FitPanelTexts(const std::array<PanelBox, kParamItems>& boxes, const CRect& panel,
                                                  const char* face);
 
+// A small tile beside an enlarged bed, whose table boxes are too low to read: each group on
+// one line (label, value, unit), the groups in rows, the fetal ones first (FHR1, FHR2, UC, then
+// MHR and the rest). Labels and units take the legible height, every value one height, the
+// largest at which the groups fit, at least the legible one and at most the table's value font.
+// Groups that do not fit at the legible height are left off from the end of that order (the
+// enlarged bed shows them all); their boxes stay without text.
+std::array<PanelText, kParamItems> FitSideTile(const std::array<PanelBox, kParamItems>& boxes, const CRect& panel,
+                                               const char* face);
+
 // The width and line height of `text` in the panel's bold `face` at a cell height.
 CSize PanelTextExtent(const CString& text, int fontHeight, const char* face);
 

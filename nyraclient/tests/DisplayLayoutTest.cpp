@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -345,3 +348,44 @@ TEST(DisplayLayoutFonts, AFaceNameReachesEveryFontOnceLaidOut)
 }
 
 } // namespace
+
+// ---- the side tiles beside an enlarged bed --------------------------------------------------
+
+TEST(DisplayLayoutSideTile, FetalNumbersComeFirstNoSmallerThanTheMothersAndLabelsStayLegible)
+{
+    // A side tile's client area less its caption at 1024 x 768 (a tile 166 x 84) and at
+    // 1280 x 1024 (206 x 120).
+    for (const CRect window : { CRect(1, 20, 165, 83), CRect(1, 20, 205, 119) })
+        for (BYTE layout = 0; layout < kMonitorLayouts; ++layout) {
+            CDisplayInfo info;
+            info.SetDisplayMode(DISPMODE_1CH, 0);
+            info.Calculation(window);
+            const CRect panel = info.GetParamRectAll();
+            const auto shown = [&](int item) { return !info.GetTextRect(static_cast<PARAMITEM>(item), layout).IsRectEmpty(); };
+            const auto height = [&](int item) { return FontHeight(info.GetTextFont(static_cast<PARAMITEM>(item), layout)); };
+            const std::string where = "layout " + std::to_string(layout) + " tile " + std::to_string(window.Width()) + "x" +
+                                      std::to_string(window.Height());
+            // Whatever the monitor shows of FHR1, FHR2, UC and MHR is on the tile.
+            for (int item : { PARAM_FHR1_VALUE, PARAM_FHR2_VALUE, PARAM_UC_VALUE, PARAM_MHR_VALUE })
+                EXPECT_EQ(shown(item), info.IsVisible(static_cast<PARAMITEM>(item), layout) != 0) << where << " item " << item;
+            std::vector<CRect> texts;
+            LONG fetal = 0, maternal = 0;
+            for (int item = 0; item < kParamItems; ++item) {
+                if (!shown(item))
+                    continue;
+                const CRect r = info.GetTextRect(static_cast<PARAMITEM>(item), layout);
+                EXPECT_TRUE((r & panel) == r) << where << " item " << item << " leaves the panel";
+                for (const CRect& other : texts)
+                    EXPECT_TRUE((r & other).IsRectEmpty()) << where << " item " << item << " overlaps another";
+                texts.push_back(r);
+                EXPECT_GE(height(item), nyraclient::display::kLegibleFontHeight) << where << " item " << item;
+                if (item == PARAM_FHR1_VALUE || item == PARAM_FHR2_VALUE || item == PARAM_UC_VALUE)
+                    fetal = fetal == 0 ? height(item) : std::min(fetal, height(item));
+                if (item == PARAM_MHR_VALUE || item == PARAM_MSPO2_VALUE || item == PARAM_NIBP_VALUE || item == PARAM_TEMP_VALUE)
+                    maternal = std::max(maternal, height(item));
+            }
+            EXPECT_FALSE(texts.empty()) << where;
+            if (fetal > 0)
+                EXPECT_GE(fetal, maternal) << where;
+        }
+}

@@ -1,13 +1,16 @@
 // The bed windows legible at every layout: the station full screen at 1920 x 1080 and 1280 x 1024
 // with two live beds (their monitors in each of the four monitor layouts), switched through every
-// layout of the toolbar by clicking its buttons. At each layout every bed window on the page (the
-// enlarged bed too) is drawn again while a text recorder watches, and its texts must stand apart:
-// none overlaps another, none leaves its cell or the window, none crosses the frame of a trend
-// grid or hides under the trend's scroll bar, a scale number inside a grid stands on its own
-// background (no grid line crosses it), every text stands out from the paper or panel it is
-// drawn on, and every capital letter is at least 9 pixels high; a repaint of a bed window
-// leaves its scroll bar whole. The pictures of the five layouts at
-// 1920 x 1080 are reviewed goldens (the time labels, which tell when the test ran, masked).
+// layout of the toolbar by clicking its buttons; at 1024 x 768 the layouts whose tiles are wide
+// enough for the bed's name and numerics (one bed enlarged beside its side tiles, two and four
+// beds; the eight- and sixteen-bed tiles cut the name in their caption there). At each layout
+// every bed window on the page (the enlarged bed too) is drawn again while a text recorder
+// watches, and its texts must stand apart: none overlaps another, none leaves its cell or the
+// window, none crosses the frame of a trend grid or hides under the trend's scroll bar, a scale
+// number inside a grid stands on its own background (no grid line crosses it), every text
+// stands out from the paper or panel it is drawn on, and every capital letter is at least 9
+// pixels high; a repaint of a bed window leaves its scroll bar whole. The pictures of the five
+// layouts at 1920 x 1080 are reviewed goldens (the time labels, which tell when the test ran,
+// masked).
 #include "support/StationFixture.h"
 
 #include "tarvic/res/TarvicResourceIds.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace stationtest;
@@ -34,6 +38,7 @@ struct Screen
 {
     int width;
     int height;
+    std::vector<std::string> layouts; // the layouts checked at this size
 };
 
 struct Layout
@@ -160,6 +165,9 @@ protected:
     void CheckEveryLayout(const char* beds, bool goldens)
     {
         for (const Layout& layout : kLayouts) {
+            const auto& checked = GetParam().layouts;
+            if (std::find(checked.begin(), checked.end(), layout.name) == checked.end())
+                continue;
             Choose(layout);
             const std::vector<NyraControl*> windows = Windows();
             for (NyraControl* window : windows) {
@@ -249,7 +257,12 @@ TEST_P(Legibility, AntepartumAndMotherOnlyBedsAtEveryLayout)
     CheckEveryLayout("Antepartum-MotherOnly", false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Legibility, ::testing::Values(Screen { 1920, 1080 }, Screen { 1280, 1024 }),
+const std::vector<std::string> kEveryLayout { "1CH", "2CH", "4CH", "8CH", "16CH" };
+const std::vector<std::string> kWideTileLayouts { "1CH", "2CH", "4CH" };
+
+INSTANTIATE_TEST_SUITE_P(Screens, Legibility,
+                         ::testing::Values(Screen { 1920, 1080, kEveryLayout }, Screen { 1280, 1024, kEveryLayout },
+                                           Screen { 1024, 768, kWideTileLayouts }),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
