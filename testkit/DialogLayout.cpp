@@ -50,6 +50,14 @@ bool InsideFrame(const CRect& inner, const CRect& frame, int caption)
         && inner.top >= frame.top + caption;
 }
 
+// In the frame's caption (a check box standing for the group's title): between the frame's
+// sides, no higher than the frame and no lower than its caption.
+bool InCaption(const CRect& inner, const CRect& frame, int caption)
+{
+    return inner.left >= frame.left + 2 && inner.right <= frame.right - 2 && inner.top >= frame.top
+        && inner.bottom <= frame.top + caption;
+}
+
 std::string Describe(const char* fault, const Placed& a, const Placed& b)
 {
     return std::to_string(a.id) + " " + fault + " " + std::to_string(b.id);
@@ -91,7 +99,8 @@ std::vector<std::string> LayoutFaults(CWnd& dialog)
                 const bool aIsGroup = a.group;
                 const Placed& group = aIsGroup ? a : b;
                 const Placed& control = aIsGroup ? b : a;
-                if (!InsideFrame(control.rect, group.rect, captions[aIsGroup ? i : j]))
+                const int caption = captions[aIsGroup ? i : j];
+                if (!InsideFrame(control.rect, group.rect, caption) && !InCaption(control.rect, group.rect, caption))
                     faults.push_back(Describe("crosses the frame of group", control, group));
             } else {
                 faults.push_back(Describe("overlaps", a, b));

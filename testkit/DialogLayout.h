@@ -1,8 +1,8 @@
 // A check of a dialog's layout as it stands on the screen (the controls at the sizes they took,
 // a colour picker's fixed height included): every shown control lies inside the dialog, no two
 // controls overlap, and a group box's frame never cuts a control: each control lies either
-// wholly inside the frame, below its caption, or wholly outside it. Group boxes nest or stand
-// apart.
+// wholly inside the frame, below its caption, or wholly outside it, or stands in the caption
+// itself (a check box titling the group). Group boxes nest or stand apart.
 #pragma once
 
 #include "platform/core/Geometry.h"

@@ -19,6 +19,7 @@
 #include "nrdata/table/TBLUser.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <algorithm>
 #include <iterator>
@@ -207,7 +208,7 @@ void CPatientInfoDlg::SetEditMode(bool editing)
 {
     m_bEditing = editing;
     SetDlgItemText(IDC_PINFO_EDIT, LoadText(editing ? IDS_SAVE : IDS_EDIT));
-    GetDlgItem(IDC_PINFO_COMMENT)->EnableWindow(editing);
+    SendDlgItemMessage(IDC_PINFO_COMMENT, EM_SETREADONLY, editing ? FALSE : TRUE);
     GetDlgItem(IDC_PINFO_CANCEL)->EnableWindow(editing);
     LoadPatient();
     GetDlgItem(IDC_PINFO_EDIT)->EnableWindow(editing || !m_patientId.IsEmpty());

@@ -19,8 +19,10 @@ namespace {
 
 constexpr DWORD kChildDialog = DS_SETFONT | DS_CONTROL | WS_CHILD;
 constexpr DWORD kPopupDialog = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-// Read-only fields start disabled; the dialogs enable what may be edited.
-constexpr DWORD kField = ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED;
+// Fields the user reads but never types into: read-only (drawn in the window text colour, so they
+// read well) and no tab stops. The comments are read-only too until the dialogs' edit mode.
+constexpr DWORD kField = ES_AUTOHSCROLL | WS_BORDER | ES_READONLY;
+constexpr DWORD kComment = ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | ES_READONLY;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kReport = LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
@@ -64,8 +66,7 @@ const platform::DialogItem kPatientInfoItems[] = {
     { "Edit", "", IDC_PINFO_GR, kField, 137, 29, 38, 11 },
     { "Edit", "", IDC_PINFO_PA, kField, 179, 29, 38, 11 },
     { "Static", "", IDC_PINFO_COMMENT_LABEL, SS_LEFT, 3, 44, 38, 8 },
-    { "Edit", "", IDC_PINFO_COMMENT, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_DISABLED, 42,
-      42, 175, 34 },
+    { "Edit", "", IDC_PINFO_COMMENT, kComment, 42, 42, 175, 34 },
     { "Button", "", IDC_PINFO_EDIT, kPush | WS_DISABLED, 113, 80, 50, 13 },
     { "Button", "", IDC_PINFO_CANCEL, kPush | WS_DISABLED, 167, 80, 50, 13 },
     { "Static", "", IDC_PINFO_HISTORY_LABEL, SS_LEFT, 222, 3, 80, 8 },
@@ -83,8 +84,7 @@ const platform::DialogItem kStudyInfoItems[] = {
     { "Static", "", IDC_STUDY_NURSE_LABEL, SS_LEFT, 128, 18, 28, 8 },
     { "Edit", "", IDC_STUDY_NURSE, kField, 157, 16, 75, 11 },
     { "Static", "", IDC_STUDY_COMMENT_LABEL, SS_LEFT, 3, 31, 45, 8 },
-    { "Edit", "", IDC_STUDY_COMMENT, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER | WS_DISABLED, 49,
-      29, 183, 20 },
+    { "Edit", "", IDC_STUDY_COMMENT, kComment, 49, 29, 183, 20 },
     { "Button", "", IDC_STUDY_EDIT, kPush | WS_DISABLED, 238, 2, 45, 13 },
     { "Button", "", IDC_STUDY_CANCEL, kPush | WS_DISABLED, 238, 17, 45, 13 },
     { "SysTabControl32", "", IDC_STUDY_TAB, WS_TABSTOP | WS_CLIPCHILDREN, 3, 52, 578, 250 },

@@ -15,6 +15,7 @@
 #include "nrdata/table/TBLUser.h"
 
 #include "platform/gdi/CDC.h"
+#include "platform/ui/controls/Edit.h"
 
 #include <algorithm>
 #include <iterator>
@@ -297,7 +298,7 @@ void CStudyInfoDlg::SetEditMode(int mode)
     m_nEditMode = mode ? 1 : 0;
     SetDlgItemText(IDC_STUDY_EDIT, LoadText(m_nEditMode ? IDS_SAVE : IDS_EDIT));
     GetDlgItem(IDC_STUDY_EDIT)->EnableWindow(m_nEditMode || !m_patientId.IsEmpty());
-    GetDlgItem(IDC_STUDY_COMMENT)->EnableWindow(m_nEditMode);
+    SendDlgItemMessage(IDC_STUDY_COMMENT, EM_SETREADONLY, m_nEditMode ? FALSE : TRUE);
     GetDlgItem(IDC_STUDY_CANCEL)->EnableWindow(m_nEditMode);
     ClearFields();
     FillFields();

@@ -1,8 +1,9 @@
 // The study information in the running station: the study's fields with the length read from
 // its recording, editing the comment (Save touches only that study's comment and edit date,
-// Cancel brings the stored text back), a damaged recording file told and shown as far as it
-// can be read, switching between the trend and the wave page, and the
-// wave page's paper, header and time marks scrolling together.
+// Cancel brings the stored text back), the patient's and the study's fields legible and
+// read-only, a damaged recording file told and shown as far as it can be read, switching
+// between the trend and the wave page, and the wave page's paper, header and time marks
+// scrolling together.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -10,25 +11,31 @@
 #include "tarlux/res/TarluxResources.h"
 
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Edit.h"
 #include "tarlux/study/StudyRecording.h"
 
 #include "ktutilex/KTAdo.h"
 #include "nrdata/table/TBLStudy.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
+#include "testkit/TextLayout.h"
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/host/null/NullHost.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace reviewtest;
+using platform::host::NullHost;
 using tarlux::CReviewContext;
 using tarlux::CStudyInfoDlg;
 
@@ -65,6 +72,7 @@ protected:
         Dialog().GetDlgItem(id)->GetWindowText(text);
         return text;
     }
+    bool ReadOnly(int id) { return (Dialog().GetDlgItem(id)->GetStyle() & ES_READONLY) != 0; }
     void Click(int id)
     {
         Dialog().SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -99,7 +107,7 @@ TEST_F(StudyInfo, FieldsOfTheStudyAndTheLengthOfItsRecording)
     EXPECT_EQ(Text(tarlux::IDC_STUDY_LENGTH), "01:02:05");
     EXPECT_EQ(Text(tarlux::IDC_STUDY_COMMENT), "first");
     EXPECT_TRUE(Dialog().GetDlgItem(tarlux::IDC_STUDY_EDIT)->IsWindowEnabled());
-    EXPECT_FALSE(Dialog().GetDlgItem(tarlux::IDC_STUDY_COMMENT)->IsWindowEnabled());
+    EXPECT_TRUE(ReadOnly(tarlux::IDC_STUDY_COMMENT));
     EXPECT_TRUE(ReviewStation::Boxes().empty());
 }
 
@@ -109,7 +117,7 @@ TEST_F(StudyInfo, SaveChangesOnlyTheCommentAndEditDateOfThatStudy)
     Click(tarlux::IDC_STUDY_EDIT);
     ASSERT_EQ(Dialog().GetEditMode(), 1);
     EXPECT_EQ(Text(tarlux::IDC_STUDY_EDIT), "Save");
-    EXPECT_TRUE(Dialog().GetDlgItem(tarlux::IDC_STUDY_COMMENT)->IsWindowEnabled());
+    EXPECT_FALSE(ReadOnly(tarlux::IDC_STUDY_COMMENT));
     Dialog().SetDlgItemText(tarlux::IDC_STUDY_COMMENT, "late decelerations, O'Brien's \"note\"");
     Click(tarlux::IDC_STUDY_EDIT);
 
@@ -133,6 +141,58 @@ TEST_F(StudyInfo, CancelRestoresTheStoredComment)
     EXPECT_EQ(Text(tarlux::IDC_STUDY_COMMENT), "first");
     EXPECT_EQ(Row(kFirst).S_COMMENT, "first");
     EXPECT_FALSE(Dialog().GetDlgItem(tarlux::IDC_STUDY_CANCEL)->IsWindowEnabled());
+}
+
+// The patient's and the study's fields, drawn as they stand on the screen: the darkest ink inside
+// each field stands out from the field's own grey at least 4.5:1. They stay read-only (a click
+// and keys typed into one change nothing) and out of the tab order.
+TEST_F(StudyInfo, ThePatientAndStudyFieldsReadWellAndStayReadOnly)
+{
+    CWnd& patient = m_station.View()->GetPatientInfo();
+    const struct
+    {
+        CWnd* dialog;
+        int id;
+    } fields[] = { { &patient, tarlux::IDC_PINFO_ID },       { &patient, tarlux::IDC_PINFO_NAME },
+                   { &Dialog(), tarlux::IDC_STUDY_START },   { &Dialog(), tarlux::IDC_STUDY_LENGTH },
+                   { &Dialog(), tarlux::IDC_STUDY_COMMENT } };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.id);
+        CWnd* edit = field.dialog->GetDlgItem(field.id);
+        CString before;
+        edit->GetWindowText(before);
+        ASSERT_FALSE(before.IsEmpty());
+        EXPECT_EQ(edit->GetStyle() & (ES_READONLY | WS_TABSTOP), DWORD(ES_READONLY));
+
+        edit->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        const platform::Image picture = testkit::Capture(edit->m_hWnd);
+        // Inside the border: the paper is the commonest colour, the ink the one farthest from it.
+        std::map<std::uint32_t, int> counts;
+        for (int y = 2; y < picture.Height() - 2; ++y)
+            for (int x = 2; x < picture.Width() - 2; ++x)
+                ++counts[picture.Pixel(x, y) & 0xFFFFFF];
+        ASSERT_FALSE(counts.empty());
+        const auto rgb = [](std::uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); };
+        const COLORREF paper =
+            rgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+        double ink = 1;
+        for (const auto& [pixel, count] : counts)
+            ink = std::max(ink, testkit::ContrastRatio(rgb(pixel), paper));
+        EXPECT_GE(ink, 4.5);
+
+        CRect box;
+        edit->GetWindowRect(&box);
+        NullHost::Click(box.CenterPoint().x, box.CenterPoint().y);
+        ReviewStation::Pump();
+        EXPECT_EQ(::GetFocus(), edit->m_hWnd); // the keys reach the field
+        NullHost::TypeText("x");
+        NullHost::PressKey(VK_BACK);
+        NullHost::PressKey(VK_DELETE);
+        ReviewStation::Pump();
+        CString after;
+        edit->GetWindowText(after);
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(StudyInfo, TheTabsSwitchBetweenTrendAndWavePage)

@@ -1,9 +1,10 @@
 // The bed settings sheet against a simulated monitor: Apply waits for the monitor's ACK and
 // stores the packet, fails after 5000 ms of silence or a NAK, fails at once on a lost link or a
 // removed bed, ignores a second Apply while waiting, and a demo bed acknowledges itself. The
-// pages: the alarm limits (every temperature tenth round-trips), the groups and lists each
-// display mode switches off, the display page's connection text and record period, the device
-// page's defaults and the patient page's dates, units and doctor and nurse.
+// pages: the alarm limits (every temperature tenth round-trips), the alarm page's texts whole,
+// the groups and lists each display mode switches off, the display page's connection text and
+// record period, the device page's defaults and the patient page's dates, units and doctor and
+// nurse.
 #include "support/StationFixture.h"
 #include "support/ViewerTap.h"
 
@@ -19,14 +20,18 @@
 
 #include "nrdata/table/TBLUser.h"
 
+#include "platform/gdi/TextRecorder.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -338,6 +343,34 @@ TEST_F(BedSettings, TheSimulatorsAlarmSettingsShowALevelInEveryList)
     EXPECT_EQ(Text(*page, 1565), "High"); // FHR1
     EXPECT_EQ(Text(*page, 1569), "High"); // FHR2
     EXPECT_EQ(Text(*page, 1107), "Systolic");
+}
+
+// The alarm page as a nurse sees it, the temperature limits ("36.0 ~ 38.0") and every level
+// shown: no control crosses another or a group frame, and every text the page and its controls
+// draw stands whole in the cell it was drawn in (a button's face, a list's field beside its
+// arrow, a label's box).
+TEST_F(BedSettings, TheAlarmPageShowsEveryTextWhole)
+{
+    NyraClientInfo* bed = StartWithBed();
+    auto page = OpenPage<CClientAlarmPage>(bed);
+    EXPECT_EQ(testkit::LayoutFaults(*page), std::vector<std::string>{});
+
+    platform::TextRecorder recorder;
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<std::string> drawn;
+    std::vector<std::string> cut;
+    for (const platform::DrawnText& text : testkit::DistinctTexts(recorder.Texts())) {
+        drawn.push_back(text.text);
+        const CRect& box = text.box;
+        const CRect& cell = text.cell;
+        if (!cell.IsRectEmpty() &&
+            (box.left < cell.left || box.top < cell.top || box.right > cell.right || box.bottom > cell.bottom))
+            cut.push_back("\"" + text.text + "\" " + std::to_string(box.Width()) + "x" + std::to_string(box.Height()) +
+                          " in " + std::to_string(cell.Width()) + "x" + std::to_string(cell.Height()));
+    }
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    for (const char* whole : {"36.0 ~ 38.0", "High", "MSpO2-PR Level :", "Systolic"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), whole), drawn.end()) << whole;
 }
 
 TEST_F(BedSettings, EachDisplayModeSwitchesOffItsAlarmGroups)
