@@ -104,7 +104,7 @@ protected:
         Layout layout { testkit::PlacedWindows(Frame()->m_hWnd),
                         testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
         // The pointer off the window's buttons, which it would light up.
-        testkit::RunTool({ "xdotool", "mousemove", "--sync", std::to_string(kScreen.cx - 5), std::to_string(kScreen.cy - 5) });
+        testkit::MoveMouseTo(POINT { kScreen.cx - 5, kScreen.cy - 5 });
         testkit::PresentNow();
         PumpDisplayUntil([&] {
             layout.picture = testkit::ScreenShot(testkit::WindowOnScreen(m_xWindow), m_temp / "window.png");
