@@ -525,10 +525,35 @@ std::vector<std::string> WindowStates(XWindow window)
     return states;
 }
 
-bool ClickAt(POINT screen)
+namespace {
+
+// The xdotool words that bring the pointer to `screen` and wait until it is there; none when it
+// rests there already.
+std::vector<std::string> MoveWords(POINT screen)
 {
-    return RunTool({ "xdotool", "mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y), "click", "1" }) == 0;
+    std::string out;
+    if (RunTool({ "xdotool", "getmouselocation", "--shell" }, out) == 0 &&
+        out.find("X=" + std::to_string(screen.x) + "\n") != std::string::npos &&
+        out.find("Y=" + std::to_string(screen.y) + "\n") != std::string::npos)
+        return {};
+    return { "mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y) };
 }
+
+// xdotool with the move to `screen` first, then `then`.
+bool AtPointDo(POINT screen, const std::vector<std::string>& then)
+{
+    std::vector<std::string> args { "xdotool" };
+    const std::vector<std::string> move = MoveWords(screen);
+    args.insert(args.end(), move.begin(), move.end());
+    args.insert(args.end(), then.begin(), then.end());
+    return args.size() == 1 || RunTool(args) == 0;
+}
+
+} // namespace
+
+bool MoveMouseTo(POINT screen) { return AtPointDo(screen, {}); }
+
+bool ClickAt(POINT screen) { return AtPointDo(screen, { "click", "1" }); }
 
 bool DoubleClickTitleBar(XWindow window)
 {
@@ -537,17 +562,23 @@ bool DoubleClickTitleBar(XWindow window)
     if (content.IsRectEmpty() || frame.top >= content.top)
         return false;
     const POINT title { (frame.left + frame.right) / 2, (frame.top + content.top) / 2 };
-    return RunTool({ "xdotool", "mousemove", "--sync", std::to_string(title.x), std::to_string(title.y), "click",
-                     "--repeat", "2", "--delay", "80", "1" }) == 0;
+    return AtPointDo(title, { "click", "--repeat", "2", "--delay", "80", "1" });
 }
 
 bool DragFromTo(POINT from, POINT to)
 {
-    std::vector<std::string> args { "xdotool", "mousemove", "--sync", std::to_string(from.x), std::to_string(from.y), "mousedown", "1" };
+    std::vector<std::string> args { "xdotool" };
+    const std::vector<std::string> move = MoveWords(from);
+    args.insert(args.end(), move.begin(), move.end());
+    args.insert(args.end(), { "mousedown", "1" });
     constexpr int kSteps = 8;
+    POINT last = from;
     for (int step = 1; step <= kSteps; ++step) {
-        args.insert(args.end(), { "mousemove", "--sync", std::to_string(from.x + (to.x - from.x) * step / kSteps),
-                                  std::to_string(from.y + (to.y - from.y) * step / kSteps) });
+        const POINT next { from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps };
+        if (next.x == last.x && next.y == last.y)
+            continue; // a short drag: no step to the place the pointer is already at
+        args.insert(args.end(), { "mousemove", "--sync", std::to_string(next.x), std::to_string(next.y) });
+        last = next;
     }
     args.insert(args.end(), { "mouseup", "1" });
     return RunTool(args) == 0;

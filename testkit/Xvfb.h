@@ -150,6 +150,11 @@ XWindow TransientFor(XWindow window);
 std::vector<std::string> WindowStates(XWindow window);
 
 // Real input through the X server, as a user gives it.
+// Moves the pointer to `screen` and waits until it is there. A pointer already resting there is
+// left alone: xdotool's "mousemove --sync" waits for the pointer to leave where it was, which a
+// move to the same place never does.
+bool MoveMouseTo(POINT screen);
+// A click at `screen`, where the pointer then rests.
 bool ClickAt(POINT screen);
 // A double click on the middle of the title bar the window manager draws over `window`: the
 // manager maximises the window, or gives it back its size before.

@@ -43,14 +43,9 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         PumpDisplayUntil([&] { return std::chrono::steady_clock::now() > until; });
     }
-    static int ClickAt(POINT screen)
-    {
-        return testkit::RunTool({ "xdotool", "mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y),
-                                  "click", "1" });
-    }
     KTColorPopup* OpenPopup()
     {
-        if (ClickAt(testkit::ScreenPoint(picker, 10, 10)) != 0)
+        if (!testkit::ClickAt(testkit::ScreenPoint(picker, 10, 10)))
             return nullptr;
         KTColorPopup* popup = nullptr;
         PumpDisplayUntil([&] {
@@ -84,7 +79,7 @@ TEST_F(KTColorPickerOnXvfb, PopupOpensTakesAClickAndClosesOnAClickOutside)
         testkit::SaveForReview(testkit::ScreenShot(shown, temp / "palette.png"), "ktctrl_ColorPopupOnX");
     }
     CPoint red = popup->GetCellRect(16).CenterPoint();
-    ASSERT_EQ(ClickAt(testkit::ScreenPoint(*popup, red.x, red.y)), 0);
+    ASSERT_TRUE(testkit::ClickAt(testkit::ScreenPoint(*popup, red.x, red.y)));
     ASSERT_TRUE(Heard(CPM_SELENDOK));
     EXPECT_EQ(picker.GetColour(), RGB(255, 0, 0));
     EXPECT_EQ(frame.Count(CPM_SELENDCANCEL), 0);
@@ -92,7 +87,7 @@ TEST_F(KTColorPickerOnXvfb, PopupOpensTakesAClickAndClosesOnAClickOutside)
     popup = OpenPopup();
     ASSERT_NE(popup, nullptr);
     HWND popupWindow = popup->m_hWnd;
-    ASSERT_EQ(ClickAt(POINT { 900, 650 }), 0); // the desktop
+    ASSERT_TRUE(testkit::ClickAt(POINT { 900, 650 })); // the desktop
     ASSERT_TRUE(Heard(CPM_SELENDCANCEL)) << "the click outside did not close the palette";
     EXPECT_FALSE(IsWindow(popupWindow));
     EXPECT_EQ(picker.GetColour(), RGB(255, 0, 0));
@@ -109,9 +104,7 @@ TEST_F(KTColorPickerOnXvfb, PaletteKeysMoveBetweenCellsChooseWithEnterAndCancelW
     ASSERT_TRUE(testkit::PressKeys({ "Return" }));
     ASSERT_TRUE(Heard(CPM_SELENDOK)) << "Enter did not choose";
     EXPECT_EQ(picker.GetColour(), COLORREF(0x002AA5));
-    // Off the picker before it is clicked again: a press where the pointer rested while the
-    // palette held it and closed by a key is not delivered by the display host.
-    ASSERT_EQ(testkit::RunTool({ "xdotool", "mousemove", "--sync", "300", "200" }), 0);
+    // The pointer still rests on the picker: the click there opens the palette again.
 
     // Escape after a move: the colour the palette opened with, and a cancel.
     popup = OpenPopup();

@@ -104,7 +104,7 @@ protected:
         Layout layout { testkit::PlacedWindows(Frame()->m_hWnd),
                         testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
         // The pointer off the window's buttons, which it would light up.
-        testkit::RunTool({ "xdotool", "mousemove", "--sync", std::to_string(kScreen.cx - 5), std::to_string(kScreen.cy - 5) });
+        testkit::MoveMouseTo(POINT { kScreen.cx - 5, kScreen.cy - 5 });
         testkit::PresentNow();
         PumpDisplayUntil([&] {
             layout.picture = testkit::ScreenShot(testkit::WindowOnScreen(m_xWindow), m_temp / "window.png");
@@ -232,6 +232,41 @@ TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
     Picture("tarlux_preview_after_maximise");
     preview->OnPreviewClose();
     ReviewStation::Pump();
+}
+
+// The print preview closed by Escape typed on the display gives the keyboard back to the form:
+// the control that had the focus has it again and the review window keeps the keyboard.
+TEST_F(ReviewWindowOnDisplay, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
+{
+    Settled();
+    RecordingContents contents;
+    contents.start = kStart;
+    contents.records = ScriptedTrend(kRecords);
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+    tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
+        choice.start = 0;
+        choice.end = 21;
+        return true;
+    });
+    m_station->View()->SetFocus();
+    ReviewStation::Pump();
+    const HWND before = ::GetFocus();
+    ASSERT_TRUE(before != nullptr && ::IsChild(m_station->View()->m_hWnd, before));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::ActiveWindow() == m_xWindow; })) << "the review window has not the keyboard";
+
+    m_station->View()->OnReviewPreview();
+    CPrintPreview* preview = m_station->View()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    Settled();
+    ASSERT_EQ(::GetFocus(), preview->m_hWnd);
+    ASSERT_TRUE(testkit::PressKeys({ "Escape" }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return m_station->View()->GetPrintPreview() == nullptr; })) << "Escape did not leave the preview";
+    EXPECT_TRUE(PumpDisplayUntil([&] { return ::GetFocus() == before; })) << "the focus did not go back to the form";
+    EXPECT_EQ(testkit::ActiveWindow(), m_xWindow) << "the desktop's keyboard left the review window";
+    EXPECT_EQ(::GetActiveWindow(), Frame()->m_hWnd);
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // manager does to a window on the user's behalf (a new size dragged or asked for, a maximise and
 // its undoing by a double click on the title bar) reaches the window layer at once with the size
 // the window now has, so the window is laid out and drawn for that size; a window that drops or
-// takes back its caption and sizing border loses or gets back the manager's frame; and a desktop
-// dialog opened from a caption-less pop-up shows over it.
+// takes back its caption and sizing border loses or gets back the manager's frame; a desktop
+// dialog opened from a caption-less pop-up shows over it; and a click where the pointer rests
+// reaches the window beneath a pop-up that a key has closed.
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -231,3 +232,66 @@ TEST_F(GtkHostUnderWindowManager, ADesktopDialogOpenedFromAPopupShowsOverIt)
 }
 
 } // namespace
+
+// A pop-up that holds the capture (a colour palette, a drop-down list) and is closed by a key
+// leaves the pointer where it rested: the next click there, without a move, reaches the window
+// under it, whether the pointer rested on the pop-up or beside it on its owner.
+TEST_F(GtkHostUnderWindowManager, AClickWhereThePointerRestedReachesTheWindowUnderAPopupClosedByAKey)
+{
+    RecordingWnd owner, popup;
+    // Escape closes the pop-up, as it closes a palette; the owner hands it the keys it gets.
+    popup.onMessage = [&](UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+            ReleaseCapture();
+            popup.DestroyWindow();
+            return true;
+        }
+        return FillOnPaint(popup, message, kPopupColour);
+    };
+    owner.onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+        if (message == WM_KEYDOWN && ::IsWindow(popup.m_hWnd)) {
+            popup.SendMessage(message, wParam, lParam);
+            return true;
+        }
+        return FillOnPaint(owner, message, kFrameColour);
+    };
+    ASSERT_TRUE(owner.CreateTop(CRect(100, 80, 600, 480), WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr, "Palette Owner"));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(owner.m_hWnd); }));
+    // Looked for while the host runs, so that what it has asked of the display is done.
+    XWindow xOwner = 0;
+    ASSERT_TRUE(PumpDisplayUntil([&] { return (xOwner = testkit::WaitForWindow("^Palette Owner$", std::chrono::milliseconds(1))) != 0; }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::ActiveWindow() == xOwner && GetActiveWindow() == owner.m_hWnd; }));
+    const CRect content = testkit::WindowOnScreen(xOwner);
+
+    struct Case
+    {
+        const char* where;
+        CPoint pointer; // from the owner's content corner
+    };
+    const CRect popupPlace(CPoint(content.left + 100, content.top + 100), CSize(160, 120));
+    for (const Case& c : { Case { "on the pop-up", CPoint(180, 160) }, Case { "beside the pop-up", CPoint(40, 40) } }) {
+        SCOPED_TRACE(c.where);
+        const CPoint rest = content.TopLeft() + c.pointer;
+        ASSERT_TRUE(testkit::MoveMouseTo(rest));
+        ASSERT_TRUE(popup.CreateTop(popupPlace, WS_POPUP | WS_VISIBLE, owner.m_hWnd));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
+        popup.SetCapture();
+        // The grab follows the capture from the next frame on.
+        const auto settled = Clock::now() + std::chrono::milliseconds(200);
+        PumpDisplayUntil([&] { return Clock::now() > settled; });
+
+        ASSERT_TRUE(testkit::PressKeys({ "Escape" }));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !::IsWindow(popup.m_hWnd); })) << "Escape did not close the pop-up";
+        owner.log.clear();
+        ASSERT_TRUE(testkit::ClickAt(rest)); // no move: the pointer rests there
+        ASSERT_TRUE(PumpDisplayUntil([&] { return owner.Count(WM_LBUTTONUP) == 1; })) << "the click did not reach the owner";
+        EXPECT_EQ(owner.Sequence({ WM_LBUTTONDOWN, WM_LBUTTONUP }), (std::vector<UINT> { WM_LBUTTONDOWN, WM_LBUTTONUP }));
+        CPoint inOwner = rest;
+        owner.ScreenToClient(&inOwner);
+        for (auto& e : owner.log)
+            if (e.message == WM_LBUTTONDOWN) {
+                EXPECT_EQ(e.lParam, MAKELPARAM(inOwner.x, inOwner.y)) << "not where the pointer rests";
+            }
+    }
+    owner.DestroyWindow();
+}
