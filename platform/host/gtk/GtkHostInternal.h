@@ -61,8 +61,8 @@ const char* ShownCursorName();
 // The GTK window of a top-level window (of `hwnd`'s top-level), null when it has none.
 GtkWidget* NativeWindowOf(HWND hwnd);
 // A desktop dialog opened from a caption-less pop-up (the colour palette's "More Colours...")
-// shows over it: the pop-up, which the window manager does not stack, is put beneath the
-// dialog's frame once the dialog is on the screen. Nothing for any other owner.
+// shows over it: the pop-up, which the window manager does not stack and which ends with the
+// dialog, is put beneath every window before the dialog shows. Nothing for any other owner.
 void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner);
 // The shown top-level that a window owned by `owner` is transient for: the owner's top-level,
 // or the nearest managed window up its chain of owners when that is a caption-less pop-up.

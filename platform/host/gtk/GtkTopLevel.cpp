@@ -643,53 +643,16 @@ void FollowNativeGeometry(HWND hwnd, POINT contentOrigin, SIZE contentSize)
     });
 }
 
-namespace {
-
-// The window manager's frame around a managed X window: its ancestor just below the root.
-Window FrameOf(Display* display, Window window)
-{
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return window;
-        window = parent;
-    }
-}
-
-gboolean OnDialogMapped(GtkWidget* dialog, GdkEvent*, gpointer data)
-{
-    HWND popup = static_cast<HWND>(data);
-    g_signal_handlers_disconnect_by_func(dialog, reinterpret_cast<gpointer>(OnDialogMapped), data);
-    auto* w = Find(popup);
-    GdkWindow* popupWindow = w ? gtk_widget_get_window(w->window) : nullptr;
-    GdkWindow* dialogWindow = gtk_widget_get_window(dialog);
-    if (!popupWindow || !dialogWindow || !GDK_IS_X11_WINDOW(popupWindow) || !GDK_IS_X11_WINDOW(dialogWindow))
-        return FALSE;
-    Display* display = GDK_WINDOW_XDISPLAY(dialogWindow);
-    gdk_x11_display_error_trap_push(gdk_window_get_display(dialogWindow));
-    if (Window frame = FrameOf(display, GDK_WINDOW_XID(dialogWindow))) {
-        XWindowChanges below {};
-        below.sibling = frame;
-        below.stack_mode = Below;
-        XConfigureWindow(display, GDK_WINDOW_XID(popupWindow), CWSibling | CWStackMode, &below);
-    }
-    gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(dialogWindow));
-    return FALSE;
-}
-
-} // namespace
-
-void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner)
+void StackOwnerPopupBelow(GtkWidget*, HWND owner)
 {
     auto* w = owner ? Find(GetAncestor(owner, GA_ROOT)) : nullptr;
     if (!w || gtk_window_get_window_type(GTK_WINDOW(w->window)) != GTK_WINDOW_POPUP)
         return;
-    g_signal_connect(dialog, "map-event", G_CALLBACK(OnDialogMapped), static_cast<gpointer>(w->hwnd));
+    // The window manager keeps no order for a pop-up, and may still restack the dialog's new
+    // frame among its own windows after the dialog shows: the pop-up, which ends with the
+    // dialog, goes beneath every window now, so no order of the manager's can put it over.
+    if (GdkWindow* popup = gtk_widget_get_window(w->window))
+        gdk_window_lower(popup);
 }
 
 GtkWidget* NativeWindowOf(HWND hwnd)
