@@ -770,10 +770,11 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
         },
         std::chrono::seconds(30)))
         << "the recording did not stop";
-    // A second press on the same button within the double-click time would be a double click:
-    // the nurse's next click comes later. xdotool's synchronous move waits for a move, so the
-    // pointer leaves the button first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // A second press on the same button within the double-click time of the first would be a
+    // double click: the nurse's next click comes later. The first press was taken before the
+    // recording was seen to stop, so the next comes a double-click time after that. xdotool's
+    // synchronous move waits for a move, so the pointer leaves the button first.
+    std::this_thread::sleep_until(Clock::now() + std::chrono::milliseconds(::GetDoubleClickTime() + 50));
     ASSERT_EQ(testkit::RunTool({"xdotool", "mousemove", "--sync", "500", "300"}), 0);
     ASSERT_TRUE(ClickAt(kBedRecord)); // start
     const auto recordings = AwaitRecordings(3);
