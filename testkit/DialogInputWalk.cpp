@@ -197,37 +197,41 @@ void ClickAt(CPoint point)
 
 // ---- listening to a control's parent -----------------------------------------------------------------
 
-// The controls whose WM_COMMAND reached a window while this lives, heard in the window's
-// procedure ahead of the dialog's own, which handles every message as before.
-class ParentSpy
+// The messages of a few kinds that reached a window while this lives, heard in the window's
+// procedure ahead of its own, which handles every message as before.
+class MessageSpy
 {
 public:
-    explicit ParentSpy(HWND target) : m_target(target)
+    struct Heard
+    {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    MessageSpy(HWND target, std::vector<UINT> kinds) : m_target(target), m_kinds(std::move(kinds))
     {
         m_original = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(target, GWLP_WNDPROC));
         Spies()[target] = this;
         ::SetWindowLongPtr(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
     }
-    ~ParentSpy()
+    ~MessageSpy()
     {
         if (::IsWindow(m_target) &&
             reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_target, GWLP_WNDPROC)) == &Proc)
             ::SetWindowLongPtr(m_target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
         Spies().erase(m_target);
     }
-    ParentSpy(const ParentSpy&) = delete;
-    ParentSpy& operator=(const ParentSpy&) = delete;
+    MessageSpy(const MessageSpy&) = delete;
+    MessageSpy& operator=(const MessageSpy&) = delete;
 
-    // A WM_COMMAND from `control` arrived.
-    bool HeardCommandFrom(HWND control) const
-    {
-        return std::any_of(m_commands.begin(), m_commands.end(), [&](HWND from) { return from == control; });
-    }
+protected:
+    const std::vector<Heard>& HeardSoFar() const { return m_heard; }
 
 private:
-    static std::map<HWND, ParentSpy*>& Spies()
+    static std::map<HWND, MessageSpy*>& Spies()
     {
-        static std::map<HWND, ParentSpy*> spies;
+        static std::map<HWND, MessageSpy*> spies;
         return spies;
     }
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -235,9 +239,9 @@ private:
         auto it = Spies().find(hwnd);
         if (it == Spies().end())
             return ::DefWindowProc(hwnd, message, wParam, lParam);
-        ParentSpy* spy = it->second;
-        if (message == WM_COMMAND)
-            spy->m_commands.push_back(reinterpret_cast<HWND>(lParam));
+        MessageSpy* spy = it->second;
+        if (std::find(spy->m_kinds.begin(), spy->m_kinds.end(), message) != spy->m_kinds.end())
+            spy->m_heard.push_back({ message, wParam, lParam });
         const WNDPROC original = spy->m_original;
         if (message == WM_NCDESTROY) {
             ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
@@ -248,8 +252,23 @@ private:
     }
 
     HWND m_target;
+    const std::vector<UINT> m_kinds;
     WNDPROC m_original{nullptr};
-    std::vector<HWND> m_commands;
+    std::vector<Heard> m_heard;
+};
+
+// The controls whose WM_COMMAND reached a window while this lives.
+class ParentSpy : public MessageSpy
+{
+public:
+    explicit ParentSpy(HWND target) : MessageSpy(target, { WM_COMMAND }) {}
+
+    // A WM_COMMAND from `control` arrived.
+    bool HeardCommandFrom(HWND control) const
+    {
+        return std::any_of(HeardSoFar().begin(), HeardSoFar().end(),
+                           [&](const Heard& heard) { return reinterpret_cast<HWND>(heard.lParam) == control; });
+    }
 };
 
 // ---- what a click opens --------------------------------------------------------------------------------
@@ -404,61 +423,20 @@ private:
 };
 
 // The key messages a window got, heard ahead of its own procedure.
-class KeySpy
+class KeySpy : public MessageSpy
 {
 public:
-    explicit KeySpy(HWND target) : m_target(target)
-    {
-        m_original = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(target, GWLP_WNDPROC));
-        Spies()[target] = this;
-        ::SetWindowLongPtr(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc));
-    }
-    ~KeySpy()
-    {
-        if (::IsWindow(m_target) &&
-            reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_target, GWLP_WNDPROC)) == &Proc)
-            ::SetWindowLongPtr(m_target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
-        Spies().erase(m_target);
-    }
-    KeySpy(const KeySpy&) = delete;
-    KeySpy& operator=(const KeySpy&) = delete;
+    explicit KeySpy(HWND target) : MessageSpy(target, { WM_KEYDOWN, WM_SYSKEYDOWN }) {}
 
     // The key messages (WM_KEYDOWN, WM_SYSKEYDOWN) of `vk` heard so far.
     std::vector<UINT> Heard(int vk) const
     {
         std::vector<UINT> out;
-        for (const auto& [message, key] : m_heard)
-            if (key == vk)
-                out.push_back(message);
+        for (const MessageSpy::Heard& heard : HeardSoFar())
+            if (static_cast<int>(heard.wParam) == vk)
+                out.push_back(heard.message);
         return out;
     }
-
-private:
-    static std::map<HWND, KeySpy*>& Spies()
-    {
-        static std::map<HWND, KeySpy*> spies;
-        return spies;
-    }
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto it = Spies().find(hwnd);
-        if (it == Spies().end())
-            return ::DefWindowProc(hwnd, message, wParam, lParam);
-        KeySpy* spy = it->second;
-        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
-            spy->m_heard.emplace_back(message, static_cast<int>(wParam));
-        const WNDPROC original = spy->m_original;
-        if (message == WM_NCDESTROY) {
-            ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-            Spies().erase(it);
-            spy->m_target = nullptr;
-        }
-        return ::CallWindowProc(original, hwnd, message, wParam, lParam);
-    }
-
-    HWND m_target;
-    WNDPROC m_original{nullptr};
-    std::vector<std::pair<UINT, int>> m_heard;
 };
 
 // ---- the walk ----------------------------------------------------------------------------------------
