@@ -34,6 +34,15 @@ CTrendVectorSource& Store()
     return source;
 }
 
+// A4 landscape at the printer's 300 dots per inch.
+DEVMODE LandscapeA4()
+{
+    DEVMODE mode;
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    mode.dmFields = DM_ORIENTATION;
+    return mode;
+}
+
 TrendPrintPlan Plan()
 {
     TrendPrintChoice choice;
@@ -41,7 +50,10 @@ TrendPrintPlan Plan()
     choice.last = kEntries;
     choice.speed = 3;
     choice.bCover = 0;
-    return TrendPrintPlan(choice, kPageWidth, kPageHeight);
+    const DEVMODE mode = LandscapeA4();
+    CDC printer;
+    printer.CreatePrinterDC("", &mode);
+    return TrendPrintPlan(choice, printer);
 }
 
 // One trend page of the plan, the pages taken in turn.
@@ -58,9 +70,7 @@ void BM_PrintTrendPageToPdf(benchmark::State& state)
     Store();
     const TrendPrintPlan plan = Plan();
     const std::string path = "/tmp/ward-bench-trend-" + std::to_string(::getpid()) + ".pdf";
-    DEVMODE mode;
-    mode.dmOrientation = DMORIENT_LANDSCAPE;
-    mode.dmFields = DM_ORIENTATION;
+    const DEVMODE mode = LandscapeA4();
     CDC dc;
     if (!dc.CreatePrinterDC("", &mode)) {
         state.SkipWithError("no printer DC");

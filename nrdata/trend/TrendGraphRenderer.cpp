@@ -38,13 +38,23 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 // ---- geometry of one strip --------------------------------------------------------------------
 
+// Line `line` of `lines` equal parts of `length`, rounded to the nearest pixel. A length of whole
+// parts (the screen's paper) puts every line a whole part further; a printed page's paper,
+// whose part is a fraction of a dot, keeps each line within half a dot of its place.
+int Spread(int line, int length, int lines)
+{
+    const long long twice = 2LL * line * length + lines;
+    const long long parts = 2LL * lines;
+    return static_cast<int>(twice >= 0 ? twice / parts : -((-twice + parts - 1) / parts));
+}
+
 struct Strip
 {
     CRect fhr, uc;
     UINT columns;
-    int cell;      // column width
-    int fhrRow;    // FHR row height
-    int ucRow;     // UC row height
+    int cell;      // column width, whole pixels (sizes of marks and texts)
+    int fhrRow;    // FHR row height, whole pixels
+    int ucRow;     // UC row height, whole pixels
     int leftLine;  // x of the left scale
     int rightCols; // columns in from the right edge of the right scale
     int rightLine; // x of the right scale
@@ -55,13 +65,19 @@ struct Strip
         cell = fhr.Width() / static_cast<int>(columns);
         fhrRow = fhr.Height() / kFhrRows;
         ucRow = uc.Height() / kUcRows;
-        leftLine = fhr.left + 6 * cell;
+        leftLine = ColumnX(6);
         rightCols = static_cast<int>(columns % 6);
         if (rightCols <= 4)
             rightCols += 6;
-        rightLine = fhr.right - rightCols * cell;
-        midLine = uc.left + static_cast<int>(columns / 2) * cell;
+        rightLine = ColumnX(static_cast<int>(columns) - rightCols);
+        midLine = UcColumnX(static_cast<int>(columns / 2));
     }
+
+    // Where the lines of the grids stand.
+    int ColumnX(int i) const { return fhr.left + Spread(i, fhr.Width(), static_cast<int>(columns)); }
+    int UcColumnX(int i) const { return uc.left + Spread(i, fhr.Width(), static_cast<int>(columns)); }
+    int FhrRowY(int j) const { return fhr.top + Spread(j, fhr.Height(), kFhrRows); }
+    int UcRowY(int j) const { return uc.top + Spread(j, uc.Height(), kUcRows); }
 };
 
 // ---- pens, brushes and fonts of one call ----------------------------------------------------------
@@ -198,7 +214,7 @@ void DrawGrid(CDC* dc, const Strip& s, const Tools& t)
 {
     const int tick = Trunc(s.cell / 3.0);
     for (UINT i = 0; i <= s.columns; ++i) {
-        const int x = s.fhr.left + static_cast<int>(i) * s.cell;
+        const int x = s.ColumnX(static_cast<int>(i));
         dc->SelectObject(t.GridPen(static_cast<int>(i), true));
         dc->MoveTo(x, s.fhr.top);
         dc->LineTo(x, s.fhr.bottom);
@@ -207,13 +223,13 @@ void DrawGrid(CDC* dc, const Strip& s, const Tools& t)
         dc->LineTo(x, s.uc.bottom + (i % 6 == 0 ? tick : 0));
     }
     for (int j = 0; j <= kFhrRows; ++j) {
-        const int y = s.fhr.top + j * s.fhrRow;
+        const int y = s.FhrRowY(j);
         dc->SelectObject(j % 4 == 0 ? const_cast<CPen*>(&t.gridOuter) : t.GridPen(j, false));
         dc->MoveTo(s.fhr.left, y);
         dc->LineTo(s.fhr.right, y);
     }
     for (int j = 0; j <= kUcRows; ++j) {
-        const int y = s.uc.top + j * s.ucRow;
+        const int y = s.UcRowY(j);
         dc->SelectObject(j % 2 == 0 ? const_cast<CPen*>(&t.gridOuter) : const_cast<CPen*>(&t.gridInner));
         dc->MoveTo(s.uc.left, y);
         dc->LineTo(s.uc.right, y);
@@ -257,7 +273,7 @@ std::vector<TrendScaleLabel> ScaleLabels(const Strip& s, const NyraConfig& cfg, 
     for (int row = 0; row <= kFhrRows; row += fhrStep) {
         if (!clearOfEnds(row, kFhrRows, fhrStep, s.fhrRow))
             continue;
-        const int y = s.fhr.top + row * s.fhrRow;
+        const int y = s.FhrRowY(row);
         labels.push_back({ Number(240 - 10 * row), s.leftLine, y });
         labels.push_back({ antepartum ? Number(240 - 10 * row) : PressureLabel(300 - 15 * row, cfg.NIBPUnit),
                            s.rightLine, y });
@@ -265,7 +281,7 @@ std::vector<TrendScaleLabel> ScaleLabels(const Strip& s, const NyraConfig& cfg, 
     for (int row = 0; row <= kUcRows; row += ucStep) {
         if (!clearOfEnds(row, kUcRows, ucStep, s.ucRow))
             continue;
-        const int y = s.uc.top + row * s.ucRow;
+        const int y = s.UcRowY(row);
         labels.push_back({ PressureLabel(100 - 10 * row, cfg.NIBPUnit), s.leftLine, y });
         if (antepartum) {
             labels.push_back({ PressureLabel(100 - 10 * row, cfg.NIBPUnit), s.rightLine, y });
@@ -289,10 +305,11 @@ void DrawScales(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, bool a
 
     const CString bpm = InParentheses(KTGF::GetString(IDS_BPM));
     const CString nibpUnit = InParentheses(NRConstMap::GetNIBPUnitText(cfg.NIBPUnit));
-    const int rightCaption = s.fhr.right - (s.rightCols - 1) * s.cell;
-    TextAbove(dc, bpm, s.fhr.left + 7 * s.cell, s.fhr.top);
-    const int speedCaption = style.speedCaptionCentred ? s.fhr.left + static_cast<int>(s.columns / 2) * s.cell
-                                                       : s.fhr.right;
+    const int rightColumn = static_cast<int>(s.columns) - s.rightCols + 1;
+    const int rightCaption = s.ColumnX(rightColumn);
+    TextAbove(dc, bpm, s.ColumnX(7), s.fhr.top);
+    const int speedCaption =
+        style.speedCaptionCentred ? s.ColumnX(static_cast<int>(s.columns / 2)) : s.fhr.right;
     TextAbove(dc, TrendSpeedCaption(speed), speedCaption, s.fhr.top);
     // Beside the trend speed, which starts at the grid's right edge, the right caption ends a
     // little before it.
@@ -303,13 +320,15 @@ void DrawScales(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, bool a
     // or, on a narrow grid, a gap after the one before it, so that two never read as one.
     const int ucCaptions = s.uc.top - FetalMovementBand(s.fhrRow);
     const int gap = t.lineHeight / 3;
-    const int nibpEnd = TextAbove(dc, nibpUnit, s.uc.left + 7 * s.cell, ucCaptions);
+    const int ucRightCaption = s.UcColumnX(rightColumn);
+    const int nibpEnd = TextAbove(dc, nibpUnit, s.UcColumnX(7), ucCaptions);
     if (antepartum) {
-        TextAbove(dc, nibpUnit, std::max(rightCaption, nibpEnd + gap), ucCaptions);
+        TextAbove(dc, nibpUnit, std::max(ucRightCaption, nibpEnd + gap), ucCaptions);
     } else {
+        const int tempCaption = s.UcColumnX(static_cast<int>(s.columns / 2) + 1);
         const int tempEnd = TextAbove(dc, InParentheses(NRConstMap::GetTempUnitText(cfg.TempUnit)),
-                                      std::max(s.midLine + s.cell, nibpEnd + gap), ucCaptions);
-        TextAbove(dc, InParentheses("%"), std::max(rightCaption, tempEnd + gap), ucCaptions);
+                                      std::max(tempCaption, nibpEnd + gap), ucCaptions);
+        TextAbove(dc, InParentheses("%"), std::max(ucRightCaption, tempEnd + gap), ucCaptions);
     }
 }
 
@@ -725,6 +744,39 @@ void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRati
     }
     columns = asked;
     GetTrendRect(area, fhr, uc, fhrRatio, ucRatio, margin, columns);
+}
+
+void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
+                             int speed, const TrendStyle& style, bool legend)
+{
+    columns = 0;
+    if (dc == nullptr || dc->GetSafeHdc() == nullptr) {
+        fhr = uc = CRect(0, 0, 0, 0);
+        return;
+    }
+    const int dotsX = dc->GetDeviceCaps(LOGPIXELSX);
+    const int dotsY = dc->GetDeviceCaps(LOGPIXELSY);
+    GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, columns);
+    if (columns == 0)
+        return;
+    // The cell is the same whatever the column count: so is the room its texts need.
+    const int cell = fhr.Width() / static_cast<int>(columns);
+    const int line = TrendTextHeight(dc, cell, style);
+    // The legend's names (and on paper their line samples, two lines long) start a line from
+    // the page's left edge; the trend speed right of the FHR grid ends at least as far from
+    // the page's right edge.
+    const int left = legend ? line + std::max(LegendWidth(dc, cell, style), 2 * line) + line / 2 : 0;
+    const int right = style.speedCaptionCentred ? 0 : TrendSpeedCaptionWidth(dc, speed, cell, style) + line;
+    while (fhr.left < left || area.right - fhr.right < right) {
+        UINT fewer = columns - 6;
+        if (fewer == 0) {
+            fhr = uc = CRect(0, 0, 0, 0);
+            columns = 0;
+            return;
+        }
+        GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, fewer);
+        columns = fewer;
+    }
 }
 
 // ---- the strip -------------------------------------------------------------------------------------

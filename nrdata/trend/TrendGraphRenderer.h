@@ -85,6 +85,13 @@ int TrendTextHeight(CDC* dc, int cell, const TrendStyle& style = kCentralTrendSt
 void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRatio, double ucRatio, CRect margin,
                       UINT& columns, int speed, const TrendStyle& style, bool legend = false);
 
+// Trend paper printed at the scale its captions state (GetPrintedTrendRect, TrendRect.h) at the
+// resolution of `dc` (a printer's page), with as many columns as leave room beside the grids,
+// on the page, for the legend (when drawn) and, in the central style, the trend speed: the most
+// that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even 6 do.
+void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
+                             int speed, const TrendStyle& style, bool legend);
+
 // Draws one strip (see the .cpp). 0, with nothing drawn and `index` unchanged, without a drawing
 // surface or a source, or when the grids have no column of at least one pixel.
 int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSource* source, UINT& index, int end,

@@ -165,8 +165,10 @@ cairo_t* DcData::Cairo()
     }
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
-    if (kind == DcKind::Printer)
-        cairo_scale(cr, 72.0 / 300.0, 72.0 / 300.0);
+    if (kind == DcKind::Printer) {
+        const double points = 72.0 / PrinterDotsPerInch(*this);
+        cairo_scale(cr, points, points);
+    }
     const auto& rects = Clip();
     if (rects.size() != 1 || rects[0] != CRect(0, 0, DeviceWidth(), DeviceHeight())) {
         for (const CRect& c : rects)
@@ -520,7 +522,7 @@ int CDC::GetDeviceCaps(int index) const
     if (!d)
         return 0;
     bool printer = d->kind == DcKind::Printer;
-    int dpi = printer ? 300 : 96;
+    int dpi = printer ? PrinterDotsPerInch(*d) : 96;
     switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZRES:

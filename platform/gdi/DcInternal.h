@@ -118,7 +118,7 @@ struct DcData
 
     // ---- cairo ----
     // The cairo context with the clip applied and the identity transform in surface units
-    // (printer: device units at 300 dpi). Call under the surface lock.
+    // (printer: device units at the printer's resolution). Call under the surface lock.
     cairo_t* Cairo();
 };
 
@@ -146,9 +146,15 @@ void FillSurfaceRect(DcData& dc, const CRect& r, std::uint32_t pixel, int rop2);
 void FillWithBrush(DcData& dc, const CRect& surfaceRect, const BrushData& brush);
 void CairoSetColor(cairo_t* cr, COLORREF color, bool mono);
 
-// Printer DCs: the PDF surface of the current page and the page size in device units.
+// Printer DCs: the PDF surface of the current page, the page size in device units and the
+// printer's resolution (device units to an inch, kDefaultDotsPerInch unless its mode says).
+constexpr int kDefaultDotsPerInch = 300;
 void* PrinterCairoSurface(DcData& dc);
 SIZE PrinterPageSize(const DcData& dc);
+int PrinterDotsPerInch(const DcData& dc);
+// A printer DC's context for measuring text outside a page (null for another DC): texts measure
+// as they will print, also while a job is laid out before its first page.
+cairo_t* PrinterMeasuringCairo(DcData& dc);
 
 // Tells the text recorder (TextRecorder.h), when one records, about a line of text drawn at
 // `surfaceBox` in `surfaceCell` (null: none), clipped to the cell or not.

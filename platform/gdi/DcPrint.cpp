@@ -1,4 +1,5 @@
-// Printer device contexts: pages on a PDF surface at 300 dots per inch.
+// Printer device contexts: pages on a PDF surface, in device units of the printer's resolution
+// (300 dots per inch unless its mode asks for another).
 //
 // A document goes to the DOCINFO's output file when one is given (print to file); otherwise
 // it is written to a temporary file that is handed to the printing system ("lp") at EndDoc
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,17 +31,25 @@ struct PrinterJob
     cairo_surface_t* pdf { nullptr };
     bool inPage { false };
     int pages { 0 };
+    // Where text is measured outside a page (a job laid out before its document starts): a
+    // page of the same kind that writes nowhere.
+    cairo_surface_t* measureSurface { nullptr };
+    cairo_t* measure { nullptr };
 
+    int DotsPerInch() const { return mode.dmPrintQuality > 0 ? mode.dmPrintQuality : kDefaultDotsPerInch; }
     SIZE PageSize() const
     {
-        // A4 or Letter at 300 dots per inch.
-        SIZE s = mode.dmPaperSize == DMPAPER_LETTER ? SIZE { 2550, 3300 } : SIZE { 2480, 3508 };
+        // A4 (210 x 297 mm) or Letter (8.5 x 11 inches), in whole dots.
+        const bool letter = mode.dmPaperSize == DMPAPER_LETTER;
+        const double dots = DotsPerInch();
+        SIZE s { static_cast<LONG>(std::lround((letter ? 8.5 : 210 / 25.4) * dots)),
+                 static_cast<LONG>(std::lround((letter ? 11.0 : 297 / 25.4) * dots)) };
         if (mode.dmOrientation == DMORIENT_LANDSCAPE)
             std::swap(s.cx, s.cy);
         return s;
     }
-    double WidthPoints() const { return PageSize().cx * 72.0 / 300.0; }
-    double HeightPoints() const { return PageSize().cy * 72.0 / 300.0; }
+    double WidthPoints() const { return PageSize().cx * 72.0 / DotsPerInch(); }
+    double HeightPoints() const { return PageSize().cy * 72.0 / DotsPerInch(); }
 
     void Close()
     {
@@ -50,8 +60,25 @@ struct PrinterJob
         }
         inPage = false;
     }
+    cairo_t* Measure()
+    {
+        if (!measure) {
+            measureSurface =
+                cairo_pdf_surface_create_for_stream(nullptr, nullptr, WidthPoints(), HeightPoints());
+            measure = cairo_create(measureSurface);
+        }
+        cairo_identity_matrix(measure);
+        const double points = 72.0 / DotsPerInch();
+        cairo_scale(measure, points, points);
+        return measure;
+    }
+
     ~PrinterJob()
     {
+        if (measure)
+            cairo_destroy(measure);
+        if (measureSurface)
+            cairo_surface_destroy(measureSurface);
         Close();
         if (!toFile && !path.empty())
             std::remove(path.c_str());
@@ -77,6 +104,16 @@ void* PrinterCairoSurface(DcData& dc)
 SIZE PrinterPageSize(const DcData& dc)
 {
     return dc.printer ? dc.printer->PageSize() : SIZE {};
+}
+
+int PrinterDotsPerInch(const DcData& dc)
+{
+    return dc.printer ? dc.printer->DotsPerInch() : kDefaultDotsPerInch;
+}
+
+cairo_t* PrinterMeasuringCairo(DcData& dc)
+{
+    return dc.printer ? dc.printer->Measure() : nullptr;
 }
 
 namespace {
@@ -236,6 +273,8 @@ BOOL CDC::ResetDC(const DEVMODE* devMode)
         job->mode.dmOrientation = devMode->dmOrientation;
     if (devMode->dmFields & DM_PAPERSIZE || !devMode->dmFields)
         job->mode.dmPaperSize = devMode->dmPaperSize;
+    if (devMode->dmFields & DM_PRINTQUALITY || !devMode->dmFields)
+        job->mode.dmPrintQuality = devMode->dmPrintQuality;
     Data(this)->InvalidateClip();
     return TRUE;
 }

@@ -221,6 +221,8 @@ CSize CDC::GetTextExtent(LPCSTR text, int count) const
         return CSize();
     SurfaceLock lock(*d);
     cairo_t* cr = d->Cairo();
+    if (!cr)
+        cr = PrinterMeasuringCairo(*d);
     FontMetrics m = MetricsFor(*d->st.font, DeviceEm(*d));
     int w = 0;
     if (cr && text && count > 0)

@@ -354,14 +354,16 @@ constexpr short DMPAPER_LETTER = 1;
 constexpr short DMPAPER_A4 = 9;
 constexpr DWORD DM_ORIENTATION = 0x00000001;
 constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
 
-// The part of a printer's mode that our code sets: orientation and paper.
+// The part of a printer's mode that our code sets: orientation, paper and resolution.
 struct DEVMODE
 {
     DWORD dmFields { 0 };
     short dmOrientation { DMORIENT_PORTRAIT };
     short dmPaperSize { DMPAPER_A4 };
     short dmCopies { 1 };
+    short dmPrintQuality { 0 }; // dots per inch in both directions; 0 the printer's own (300)
 };
 using LPDEVMODE = DEVMODE*;
 

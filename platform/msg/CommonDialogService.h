@@ -38,6 +38,8 @@ struct CommonDialogAnswer
     COLORREF colour { 0 };
     CString printer;              // chosen printer, or empty for printing to a file
     CString outputFile;           // print to file: the path
+    short paperSize { 0 };        // print: the paper chosen (DMPAPER_A4, DMPAPER_LETTER); 0 as set up
+    short dotsPerInch { 0 };      // print: the resolution chosen; 0 the printer's own
 };
 
 class CommonDialogService

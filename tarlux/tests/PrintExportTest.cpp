@@ -1,6 +1,7 @@
 // Printing the shown study's trend to a PDF (landscape, the page count with and without the
-// cover page, the texts of the cover and of each page's header) and exporting it as a JPEG
-// picture in the medical-record folder.
+// cover page, the texts of the cover and of each page's header, the paper measured with a ruler
+// at every speed on A4 and Letter at 300 and 600 dots per inch, the pages of an hour joining)
+// and exporting it as a JPEG picture in the medical-record folder.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/CMainFrame.h"
@@ -15,6 +16,7 @@
 #include "nrdata/config/NyraConfig.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/RunProgram.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TestWindow.h"
@@ -65,18 +67,38 @@ protected:
         CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
         ReviewStation::Pump();
     }
-    // Prints with the answer given to the print dialog into a PDF: its path.
-    std::string Print(bool cover, bool graph, int startMinute, int endMinute, const char* name)
+    // The ruler trace (testkit/PrintedTrend.h) as the shown study, `seconds` long.
+    void ShowRulerStudy(unsigned seconds)
+    {
+        RecordingContents contents;
+        contents.start = kStart;
+        contents.records = MakeRecords(seconds, [](PKParam_v110& p, unsigned int second) {
+            for (int i = 0; i < PKParam_v110::kSamples && testkit::RulerTraceOn(second); ++i) {
+                p.SetFHR1(i, testkit::kRulerFhr);
+                p.SetUC(i, testkit::kRulerUc);
+            }
+        });
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        CReviewContext::GetInstance()->SelectPatient("P_1");
+        CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+    }
+    // Prints with the answer given to the print dialog into a PDF, at the trend speed given, on
+    // the paper and at the resolution the printer's dialog gives (0: the printer's own): its path.
+    std::string Print(bool cover, bool graph, int startMinute, int endMinute, const char* name, int speed = 3,
+                      short paper = 0, short dotsPerInch = 0)
     {
         m_answer.printCover = cover;
         m_answer.printTrend = graph;
-        m_answer.trendSpeed = 3;
+        m_answer.trendSpeed = speed;
         m_answer.start = startMinute;
         m_answer.end = endMinute;
         const std::string pdf = m_folders.Root() / name;
         platform::msg::CommonDialogAnswer answer;
         answer.accepted = true;
         answer.outputFile = pdf.c_str();
+        answer.paperSize = paper;
+        answer.dotsPerInch = dotsPerInch;
         m_dialogs.AnswerDialog(answer);
         m_station.View()->OnReviewPrint();
         return pdf;
@@ -264,6 +286,41 @@ TEST_F(ReviewPrinting, TheCoverAndTheHeadersCarryTheStudysTexts)
     platform::Image picture;
     ASSERT_TRUE(picture.Load((prefix + "-1.png").c_str()));
     testkit::SaveForReview(picture, "tarlux_print_cover");
+}
+
+// ---- the paper at the scale it states ------------------------------------------------------------
+
+// Every speed on A4 and Letter, at the printer's 300 and at 600 dots per inch: the page, measured
+// with a ruler, has columns of 5 mm (so a minute is 10, 20 or 30 mm), 20 bpm and 25 mmHg a
+// centimetre, and each minute of the trace where the grid puts it.
+TEST_F(ReviewPrinting, EveryPagePrintsAtTheScaleItStates)
+{
+    constexpr unsigned kSeconds = 30 * 60;
+    ShowRulerStudy(kSeconds);
+    for (const testkit::PrintedPaperCase& c : testkit::PrintedPaperCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const std::string pdf =
+            Print(false, true, 0, 30, (name + ".pdf").c_str(), c.speed, c.paper, c.dotsPerInch);
+        // The fast speed on each paper for a person to look at.
+        const std::string review = c.speed == 3 && c.dotsPerInch == 0 ? "tarlux_print_scale_" + name : "";
+        for (const std::string& problem :
+             testkit::PrintedPaperProblems(pdf, c, kSeconds, m_folders.Root() / (name + ".png"), review))
+            ADD_FAILURE() << problem;
+    }
+}
+
+// A study of an hour at "30mm/min": each page starts where the one before ended, as its time
+// labels and its trace say, so every minute is printed once.
+TEST_F(ReviewPrinting, ThePagesOfAnHourJoinWithoutGapOrOverlap)
+{
+    constexpr unsigned kSeconds = 60 * 60;
+    ShowRulerStudy(kSeconds);
+    const std::string pdf = Print(false, true, 0, 60, "hour.pdf");
+    EXPECT_GT(testkit::PdfPageCount(pdf), 1);
+    for (const std::string& problem :
+         testkit::PrintedTrendProblems(pdf, 3, kStart, kSeconds, m_folders.Root().Dir()))
+        ADD_FAILURE() << problem;
 }
 
 TEST_F(ReviewPrinting, TheExportSavesAJpegInTheMedicalRecordFolder)

@@ -13,7 +13,7 @@
 #include "nrdata/config/NyraConfig.h"
 #include "nrdata/table/TBLPatientStudy.h"
 #include "nrdata/table/TBLUser.h"
-#include "nrdata/trend/TrendRect.h"
+#include "nrdata/trend/TrendGraphRenderer.h"
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -25,9 +25,8 @@
 namespace tarlux {
 namespace {
 
-// The paper of a printed page: shares of the height and margins (parts of the page's size).
-constexpr double kUpperShare = 0.72;
-constexpr double kLowerShare = 0.22;
+// The margins of a printed page (parts of the page's size); the trend paper inside them is
+// printed at the scale its captions state.
 constexpr double kSideMargin = 0.03;
 constexpr double kTopMargin = 0.16;
 constexpr double kBottomMargin = 0.10;
@@ -158,15 +157,17 @@ void CTarluxIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     if (pDC->IsPrinting() && pInfo && pInfo->m_pPD) {
         DEVMODE* mode = pInfo->m_pPD->GetDevMode();
         mode->dmOrientation = DMORIENT_LANDSCAPE;
+        mode->dmFields |= DM_ORIENTATION;
         pDC->ResetDC(mode);
     }
     m_print.pageWidth = pDC->GetDeviceCaps(HORZRES);
     m_print.pageHeight = pDC->GetDeviceCaps(VERTRES);
     const CRect margin(Trunc(kSideMargin * m_print.pageWidth), Trunc(kTopMargin * m_print.pageHeight),
                        Trunc(kSideMargin * m_print.pageWidth), Trunc(kBottomMargin * m_print.pageHeight));
-    m_print.columns = 0;
-    nrdata::trend::GetTrendRect(CRect(0, 0, m_print.pageWidth, m_print.pageHeight), m_print.upper, m_print.lower,
-                                kUpperShare, kLowerShare, margin, m_print.columns);
+    const CRect page(0, 0, m_print.pageWidth, m_print.pageHeight);
+    nrdata::trend::LayoutPrintedTrendPaper(pDC, page, m_print.upper, m_print.lower, margin, m_print.columns,
+                                           m_print.options.trendSpeed, nrdata::trend::kReviewTrendStyle,
+                                           true);
     m_print.recordsPerPage = TrendRecordsPerPage(static_cast<int>(m_print.columns), m_print.options.trendSpeed);
     if (pInfo)
         pInfo->SetMaxPage(static_cast<UINT>(TrendPrintPageCount(m_print.options, m_print.recordsPerPage)));

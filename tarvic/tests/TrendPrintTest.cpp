@@ -1,9 +1,10 @@
 // Printing a bed's trend: the page plan (margins, seconds per page at each speed, pages that
-// tile the range, a page too small for one cell), and whole jobs printed to a PDF through the
-// bed's print command: landscape pages, the range the dialog offers, "All" as long as the trend
-// is when the job starts, the cover page alone, one page of data and one second more, the
-// header texts with the study's start, and the trend store kept from trimming until the job has
-// ended on every way out.
+// tile the range, a page too small for the trend paper), and whole jobs printed to a PDF through
+// the bed's print command: the paper measured with a ruler at every speed on A4 and Letter at
+// 300 and 600 dots per inch, the pages of an hour joining, landscape pages, the range the dialog
+// offers, "All" as long as the trend is when the job starts, the cover page alone, one page of
+// data and one second more, the header texts with the study's start, and the trend store kept
+// from trimming until the job has ended on every way out.
 #include "support/StationFixture.h"
 
 #include "tarvic/view/TrendPrintPlan.h"
@@ -14,10 +15,13 @@
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/RunProgram.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TextLayout.h"
@@ -42,11 +46,34 @@ namespace {
 constexpr int kPageWidth = 3508;
 constexpr int kPageHeight = 2480;
 
+TrendPrintPlan PlanOnA4(const TrendPrintChoice& choice)
+{
+    DEVMODE mode;
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    mode.dmFields = DM_ORIENTATION;
+    CDC printer;
+    EXPECT_TRUE(printer.CreatePrinterDC("", &mode));
+    return TrendPrintPlan(choice, printer);
+}
+
+// A plan on a page of `width` x `height` screen pixels.
+TrendPrintPlan PlanOnScreenPage(const TrendPrintChoice& choice, int width, int height)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap page;
+    page.CreateCompatibleBitmap(&dc, width, height);
+    CBitmap* old = dc.SelectObject(&page);
+    TrendPrintPlan plan(choice, dc);
+    dc.SelectObject(old);
+    return plan;
+}
+
 UINT SecondsPerPage(int speed)
 {
     TrendPrintChoice choice;
     choice.speed = speed;
-    return TrendPrintPlan(choice, kPageWidth, kPageHeight).SecondsPerPage();
+    return PlanOnA4(choice).SecondsPerPage();
 }
 
 // ---- the plan --------------------------------------------------------------------------------
@@ -54,7 +81,7 @@ UINT SecondsPerPage(int speed)
 TEST(TrendPrintPlanTest, MarginsAndSecondsPerPageFollowTheSpeed)
 {
     TrendPrintChoice choice;
-    const TrendPrintPlan plan(choice, kPageWidth, kPageHeight);
+    const TrendPrintPlan plan = PlanOnA4(choice);
     EXPECT_EQ(plan.Margins(), CRect(105, 396, 105, 248));
     ASSERT_GT(plan.Columns(), 0u);
     EXPECT_EQ(plan.Columns() % 6, 0u);
@@ -71,7 +98,7 @@ TEST(TrendPrintPlanTest, PagesTileTheRangeWithNoSecondLostOrDoubled)
     for (const auto& [first, last] : std::array<std::pair<UINT, UINT>, 5>{
              {{0, perPage}, {0, perPage + 1}, {60, 60 + 3 * perPage - 1}, {120, 125}, {0, 72 * 3600}}}) {
         TrendPrintChoice choice{first, last, 3, 1, 1};
-        const TrendPrintPlan plan(choice, kPageWidth, kPageHeight);
+        const TrendPrintPlan plan = PlanOnA4(choice);
         UINT expected = first;
         for (UINT page = 2; page <= plan.PageCount(); ++page) {
             const tarvic::TrendPrintPage shown = plan.Page(page);
@@ -87,18 +114,18 @@ TEST(TrendPrintPlanTest, PagesTileTheRangeWithNoSecondLostOrDoubled)
     }
 }
 
-TEST(TrendPrintPlanTest, APageTooSmallForOneCellHasNoTrendPages)
+TEST(TrendPrintPlanTest, APageTooSmallForTheTrendPaperHasNoTrendPages)
 {
     TrendPrintChoice choice{0, 600, 1, 1, 1};
-    const TrendPrintPlan tiny(choice, 40, 30);
+    const TrendPrintPlan tiny = PlanOnScreenPage(choice, 40, 30);
     EXPECT_EQ(tiny.Columns(), 0u);
     EXPECT_EQ(tiny.SecondsPerPage(), 0u);
     EXPECT_EQ(tiny.TrendPages(), 0u);
     EXPECT_EQ(tiny.PageCount(), 1u); // the cover alone
     choice.bCover = 0;
-    EXPECT_EQ(TrendPrintPlan(choice, 40, 30).PageCount(), 0u);
+    EXPECT_EQ(PlanOnScreenPage(choice, 40, 30).PageCount(), 0u);
     // No trend entries, no trend pages.
-    EXPECT_EQ(TrendPrintPlan(TrendPrintChoice{0, 0, 3, 0, 1}, kPageWidth, kPageHeight).PageCount(), 0u);
+    EXPECT_EQ(PlanOnA4(TrendPrintChoice{0, 0, 3, 0, 1}).PageCount(), 0u);
 }
 
 // ---- whole jobs ------------------------------------------------------------------------------
@@ -155,15 +182,19 @@ protected:
         driver.Stop();
     }
 
-    // The framework's print dialog prints to `pdf`; `seen` runs while it is open.
-    void PrintTo(const std::string& pdf, std::function<void()> seen = {})
+    // The framework's print dialog prints to `pdf`, on the paper and at the resolution given (0:
+    // the printer's own); `seen` runs while it is open.
+    void PrintTo(const std::string& pdf, std::function<void()> seen = {}, short paper = 0,
+                 short dotsPerInch = 0)
     {
-        boxes.AnswerDialog([pdf, seen](const platform::msg::CommonDialogRequest&) {
+        boxes.AnswerDialog([pdf, seen, paper, dotsPerInch](const platform::msg::CommonDialogRequest&) {
             if (seen)
                 seen();
             platform::msg::CommonDialogAnswer answer;
             answer.accepted = true;
             answer.outputFile = pdf.c_str();
+            answer.paperSize = paper;
+            answer.dotsPerInch = dotsPerInch;
             return answer;
         });
     }
@@ -187,6 +218,65 @@ protected:
     testkit::ScriptedDialogs boxes;
     std::pair<int, int> offered { -1, -1 };
 };
+
+// ---- the paper at the scale it states ------------------------------------------------------------
+
+// The ruler trace (testkit/PrintedTrend.h) as the bed's trend, `seconds` long.
+void FeedRulerTrace(NyraClientInfo* bed, unsigned seconds)
+{
+    for (unsigned second = 0; second < seconds; ++second) {
+        PKParam_v110 entry;
+        entry.SetNullData();
+        entry.SetTimeStamp(second);
+        for (int i = 0; i < PKParam_v110::kSamples && testkit::RulerTraceOn(second); ++i) {
+            entry.SetFHR1(i, testkit::kRulerFhr);
+            entry.SetUC(i, testkit::kRulerUc);
+        }
+        bed->AddTrendData(entry.GetPacket());
+    }
+}
+
+// Every speed on A4 and Letter, at the printer's 300 and at 600 dots per inch: the page, measured
+// with a ruler, has columns of 5 mm (so a minute is 10, 20 or 30 mm), 20 bpm and 25 mmHg a
+// centimetre, and each minute of the trace where the grid puts it.
+TEST_F(TrendPrinting, EveryPagePrintsAtTheScaleItStates)
+{
+    NyraClientInfo* bed = StartWithBed();
+    constexpr unsigned kSeconds = 30 * 60;
+    FeedRulerTrace(bed, kSeconds);
+    for (const testkit::PrintedPaperCase& c : testkit::PrintedPaperCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const std::string pdf = Pdf((name + ".pdf").c_str());
+        PrintTo(pdf, {}, c.paper, c.dotsPerInch);
+        Print(bed, [&](CTrendPrintDlg& d) {
+            Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED);
+            Speed(d, c.speed - 1);
+        });
+        // The fast speed on each paper for a person to look at.
+        const std::string review =
+            c.speed == 3 && c.dotsPerInch == 0 ? "tarvic_trend_print_scale_" + name : "";
+        for (const std::string& problem :
+             testkit::PrintedPaperProblems(pdf, c, kSeconds, folder / (name + ".png"), review))
+            ADD_FAILURE() << problem;
+    }
+}
+
+// An hour's trend at "30mm/min": each page starts where the one before ended, as its time labels
+// and its trace say, so every minute is printed once.
+TEST_F(TrendPrinting, ThePagesOfAnHourJoinWithoutGapOrOverlap)
+{
+    NyraClientInfo* bed = StartWithBed();
+    constexpr unsigned kSeconds = 60 * 60;
+    FeedRulerTrace(bed, kSeconds);
+    const std::string pdf = Pdf("hour.pdf");
+    PrintTo(pdf);
+    Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED); });
+    EXPECT_GT(testkit::PdfPageCount(pdf), 1);
+    for (const std::string& problem :
+         testkit::PrintedTrendProblems(pdf, 3, bed->GetStartTimeOfTrend(), kSeconds, folder.Dir()))
+        ADD_FAILURE() << problem;
+}
 
 TEST_F(TrendPrinting, SixtyOneEntriesOfferTwoMinutesAndPrintLandscapeWithTheirHeader)
 {
@@ -420,8 +510,8 @@ namespace {
 TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
 {
     // One page of trend at the speed the dialog offers first.
-    const UINT seconds = TrendPrintPlan(TrendPrintChoice {}, kPageWidth, kPageHeight).SecondsPerPage();
-    const TrendPrintPlan plan(TrendPrintChoice { 0, seconds, 3, 0, 1 }, kPageWidth, kPageHeight);
+    const UINT seconds = PlanOnA4(TrendPrintChoice {}).SecondsPerPage();
+    const TrendPrintPlan plan = PlanOnA4(TrendPrintChoice { 0, seconds, 3, 0, 1 });
     NyraClientInfo* bed = StartWithBed();
     sim->LoadTrace(monitorsim::SampleTracePath());
     Feed(bed, int(seconds));

@@ -1,7 +1,9 @@
 // The pages of a bed's printed trend.
 #include "tarvic/view/TrendPrintPlan.h"
 
-#include "nrdata/trend/TrendRect.h"
+#include "nrdata/trend/TrendGraphRenderer.h"
+
+#include "platform/gdi/CDC.h"
 
 #include <algorithm>
 
@@ -17,20 +19,24 @@ int TrendPrintPlan::SpeedDivisor(int speed)
     }
 }
 
-TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, int pageWidth, int pageHeight) : m_choice(choice)
+TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, CDC& page) : m_choice(choice)
 {
     m_choice.last = std::max(m_choice.last, m_choice.first);
+    const int pageWidth = page.GetDeviceCaps(HORZRES);
+    const int pageHeight = page.GetDeviceCaps(VERTRES);
     const int side = static_cast<int>(pageWidth * 0.03);
     m_margins = CRect(side, static_cast<int>(pageHeight * 0.16), side, static_cast<int>(pageHeight * 0.10));
-    nrdata::trend::GetTrendRect(CRect(0, 0, pageWidth, pageHeight), m_fhr, m_uc, kFhrRatio, kUcRatio, m_margins,
-                                m_columns);
+    // The printed legend stands left of the grids, the trend speed right of them.
+    nrdata::trend::LayoutPrintedTrendPaper(&page, CRect(0, 0, pageWidth, pageHeight), m_fhr, m_uc, m_margins,
+                                           m_columns, m_choice.speed, nrdata::trend::kCentralTrendStyle,
+                                           true);
 
     // G columns of G/d minutes: counted in whole seconds (G x 60 / d), so that no rounding of a
     // fraction takes a second off a page.
     const int divisor = SpeedDivisor(m_choice.speed);
     m_secondsPerPage = divisor > 0 ? m_columns * 60u / static_cast<UINT>(divisor) : 0;
 
-    // A page too small for one cell has no trend pages (and never divides by its 0 seconds).
+    // A page too small for the paper has no trend pages (and never divides by its 0 seconds).
     if (m_choice.bTrend && m_secondsPerPage > 0) {
         const UINT span = m_choice.last - m_choice.first;
         m_trendPages = span / m_secondsPerPage + (span % m_secondsPerPage ? 1 : 0);

@@ -1,11 +1,14 @@
 // TrendPrintPlan: how a bed's printed trend falls onto pages. The page's margins and trend
-// paper, the seconds one page shows at the chosen speed, how many pages the job has and which
-// seconds each trend page shows. No drawing here: the view's printing hooks draw what the plan
-// says, and the tests check the arithmetic on its own.
+// paper (at the scale its captions state: 5 mm a column, 20 bpm and 25 mmHg a centimetre), the
+// seconds one page shows at the chosen speed, how many pages the job has and which seconds each
+// trend page shows. No drawing here: the view's printing hooks draw what the plan says, and the
+// tests check the arithmetic on its own.
 #pragma once
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
+
+class CDC;
 
 namespace tarvic {
 
@@ -33,18 +36,16 @@ struct TrendPrintPage
 class TrendPrintPlan
 {
 public:
-    // Trend paper of the upper graph: 72 % of what is left of the page, the lower 22 %.
-    static constexpr double kFhrRatio = 0.72;
-    static constexpr double kUcRatio = 0.22;
-
-    TrendPrintPlan(const TrendPrintChoice& choice, int pageWidth, int pageHeight);
+    // The job on the page of `page` (the printer's, turned to landscape): its size, its
+    // resolution and the size of the trend paper's texts on it.
+    TrendPrintPlan(const TrendPrintChoice& choice, CDC& page);
 
     // Margins of the page: left and right 3 %, top 16 %, bottom 10 % (in pixels).
     CRect Margins() const { return m_margins; }
     CRect FhrRect() const { return m_fhr; }
     CRect UcRect() const { return m_uc; }
     UINT Columns() const { return m_columns; }
-    // Seconds one trend page shows: 0 when the page is too small for one grid cell.
+    // Seconds one trend page shows: 0 when the page is too small for six grid columns.
     UINT SecondsPerPage() const { return m_secondsPerPage; }
     // Trend pages, and all pages with the cover; 0 means there is nothing to print.
     UINT TrendPages() const { return m_trendPages; }

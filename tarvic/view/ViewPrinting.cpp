@@ -174,7 +174,7 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     }
     job.choice.last = std::min(job.choice.last, job.trendCount);
     job.choice.first = std::min(job.choice.first, job.choice.last);
-    job.plan.emplace(job.choice, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    job.plan.emplace(job.choice, *pDC);
     // No page (no cover, and no trend page fits or was chosen) starts no job at all.
     pInfo->SetMaxPage(job.plan->PageCount());
 }

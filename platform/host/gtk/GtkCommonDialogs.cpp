@@ -1,5 +1,5 @@
 // The common dialogs as GTK dialogs: open and save file (with the classic filters and the
-// programs pattern), choose folder, choose colour, print (printer or file).
+// programs pattern), choose folder, choose colour, print (printer or file, its paper and resolution).
 //
 // A dialog runs modal to its owner like the layer's own dialogs: it is transient for the owner's
 // window (so it shows above it, also above a full-screen station), the owner is disabled, and the
@@ -7,6 +7,7 @@
 // messages from other threads keep arriving while the dialog is open. A WM_QUIT that arrives
 // meanwhile cancels the dialog and is posted again for the outer loop; so does the thread's
 // request to end its modal loops (CancelModalLoops).
+#include "platform/gdi/GdiTypes.h"
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageQueue.h"
@@ -16,6 +17,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -263,8 +265,24 @@ struct PrintChoice
     DialogRun run;
     CString printer;
     CString outputFile;
+    short paperSize { 0 };
+    short dotsPerInch { 0 };
     bool preview { false };
 };
+
+// The paper of the dialog's page setup as the printer's mode names it; 0 for a paper the
+// printer DC does not make (it keeps the paper it was set up with).
+short PaperSizeOf(GtkPrintContext* context)
+{
+    GtkPageSetup* setup = context ? gtk_print_context_get_page_setup(context) : nullptr;
+    GtkPaperSize* paper = setup ? gtk_page_setup_get_paper_size(setup) : nullptr;
+    const gchar* name = paper ? gtk_paper_size_get_name(paper) : nullptr;
+    if (name && g_str_equal(name, GTK_PAPER_NAME_A4))
+        return DMPAPER_A4;
+    if (name && g_str_equal(name, GTK_PAPER_NAME_LETTER))
+        return DMPAPER_LETTER;
+    return 0;
+}
 
 // The dialog's own Preview would run GTK's previewer on pages this operation never draws, and its
 // end would read as a choice to print: the programs' previews are their own, so the button is
@@ -298,7 +316,7 @@ void CancelPrintDialogs()
     g_list_free(windows);
 }
 
-void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data)
+void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context, gpointer data)
 {
     auto* choice = static_cast<PrintChoice*>(data);
     if (choice->preview) {
@@ -315,7 +333,11 @@ void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext*, gpointer data)
         } else if (const gchar* printer = gtk_print_settings_get_printer(settings)) {
             choice->printer = printer;
         }
+        const int resolution = gtk_print_settings_get_resolution(settings);
+        if (resolution > 0 && resolution <= SHRT_MAX)
+            choice->dotsPerInch = static_cast<short>(resolution);
     }
+    choice->paperSize = PaperSizeOf(context);
     choice->run.response = GTK_RESPONSE_ACCEPT;
     gtk_print_operation_cancel(operation);
 }
@@ -362,6 +384,8 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
         answer.accepted = true;
         answer.printer = choice.printer;
         answer.outputFile = choice.outputFile;
+        answer.paperSize = choice.paperSize;
+        answer.dotsPerInch = choice.dotsPerInch;
     }
     g_signal_handlers_disconnect_by_data(operation, &choice);
     g_object_unref(operation);

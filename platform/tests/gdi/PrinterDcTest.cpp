@@ -1,4 +1,5 @@
-// Printer DCs: pages at 300 dots per inch on a PDF printed to a file, checked with pdftoppm.
+// Printer DCs: pages at 300 dots per inch (or the resolution of the printer's mode) on a PDF
+// printed to a file, checked with pdftoppm and pdfinfo.
 #include "platform/gdi/CDC.h"
 #include "testkit/RunProgram.h"
 
@@ -107,6 +108,69 @@ TEST_F(GdiPrint, LandscapeSwapsThePageAndErrorsAreReported)
     ASSERT_GT(dc.EndDoc(), 0); // ends the open page too
     std::string pdf = testkit::ShellOutput("pdfinfo '" + out + "'");
     EXPECT_NE(pdf.find("841.92 x 595.2"), std::string::npos) << pdf;
+}
+
+// The paper and the resolution of the printer's mode: the page has as many dots as the paper
+// holds at that resolution, and the PDF page is the paper's size whatever the resolution.
+TEST_F(GdiPrint, ThePaperAndTheResolutionOfTheModeMakeThePage)
+{
+    struct Case
+    {
+        short paper;
+        short dotsPerInch;
+        int width, height;     // dots, landscape
+        int widthMm, heightMm; // HORZSIZE, VERTSIZE
+        const char* points;    // the PDF page
+    };
+    for (const Case c : { Case { DMPAPER_A4, 0, 3508, 2480, 297, 210, "841.92 x 595.2" },
+                          Case { DMPAPER_A4, 600, 7016, 4961, 297, 210, "841.92 x 595.32" },
+                          Case { DMPAPER_LETTER, 0, 3300, 2550, 279, 216, "792 x 612" },
+                          Case { DMPAPER_LETTER, 600, 6600, 5100, 279, 216, "792 x 612" } }) {
+        SCOPED_TRACE(std::to_string(c.paper) + " at " + std::to_string(c.dotsPerInch));
+        DEVMODE mode;
+        mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
+        mode.dmOrientation = DMORIENT_LANDSCAPE;
+        mode.dmPaperSize = c.paper;
+        mode.dmPrintQuality = c.dotsPerInch;
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePrinterDC("", &mode));
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), c.dotsPerInch ? c.dotsPerInch : 300);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), c.width);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTRES), c.height);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), c.widthMm);
+        EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), c.heightMm);
+        const std::string out = Path("paper.pdf");
+        DOCINFO info;
+        info.lpszOutput = out.c_str();
+        ASSERT_GT(dc.StartDoc(&info), 0);
+        ASSERT_GT(dc.StartPage(), 0);
+        DrawPage(dc, 1);
+        ASSERT_GT(dc.EndDoc(), 0);
+        const std::string pdf = testkit::ShellOutput("pdfinfo '" + out + "'");
+        EXPECT_NE(pdf.find(c.points), std::string::npos) << pdf;
+    }
+}
+
+// A job is laid out before its document starts (its page count depends on the layout): text
+// measures then as it will print.
+TEST_F(GdiPrint, TextMeasuresBeforeTheDocumentAsOnItsPages)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePrinterDC("", nullptr));
+    CFont font;
+    font.CreateFont(47, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont* old = dc.SelectObject(&font);
+    const CSize before = dc.GetTextExtent("30mm/min");
+    const std::string out = Path("measured.pdf");
+    DOCINFO info;
+    info.lpszOutput = out.c_str();
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    const CSize onPage = dc.GetTextExtent("30mm/min");
+    dc.SelectObject(old);
+    ASSERT_GT(dc.EndDoc(), 0);
+    EXPECT_GT(before.cx, 100);
+    EXPECT_EQ(before, onPage);
 }
 
 } // namespace

@@ -21,6 +21,15 @@ INT_PTR CPrintDialog::DoModal()
         return IDCANCEL;
     m_printer = answer.printer;
     m_outputFile = answer.outputFile;
+    // The paper and the resolution the user chose; the orientation stays the caller's.
+    if (answer.paperSize != 0) {
+        m_devMode.dmPaperSize = answer.paperSize;
+        m_devMode.dmFields |= DM_PAPERSIZE;
+    }
+    if (answer.dotsPerInch > 0) {
+        m_devMode.dmPrintQuality = answer.dotsPerInch;
+        m_devMode.dmFields |= DM_PRINTQUALITY;
+    }
     return IDOK;
 }
 

@@ -1,0 +1,407 @@
+// Measuring a printed trend page: the PDF tools that read it, the grid's black lines, the runs of
+// a trace and the time labels.
+#include "testkit/PrintedTrend.h"
+
+#include "testkit/Golden.h"
+#include "testkit/RunProgram.h"
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <regex>
+#include <utility>
+
+namespace testkit {
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMmPerInch = 25.4;
+// The paper's scale as its captions state it.
+constexpr double kColumnMm = 5.0;
+constexpr double kFhrSpanMm = 100.0; // 240 to 40 bpm, the FHR grid's first and last black rows
+constexpr double kUcSpanMm = 40.0;   // 100 to 0 mmHg
+constexpr double kScaleTolerance = 0.005;
+constexpr double kPlaceTolerance = 0.5; // mm
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Printed ink: the trace, the black grid lines and the texts; not the grey dotted lines.
+bool Dark(std::uint32_t pixel)
+{
+    const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return std::max({ r, g, b }) < 96;
+}
+
+// The runs [first, end) of neighbouring indexes from `from` up to `to` whose `hit` holds.
+template <typename Hit> std::vector<std::pair<int, int>> Runs(int from, int to, Hit hit)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = from; i < to;) {
+        if (!hit(i)) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < to && hit(i))
+            ++i;
+        runs.emplace_back(first, i);
+    }
+    return runs;
+}
+
+// The middles (in mm) of the runs of neighbouring indexes whose `hit` holds: lines a pixel or
+// two wide.
+template <typename Hit> std::vector<double> LineMiddles(int count, double pixelsPerMm, Hit hit)
+{
+    std::vector<double> middles;
+    for (const auto& [first, end] : Runs(0, count, hit))
+        middles.push_back((first + end) / 2.0 / pixelsPerMm);
+    return middles;
+}
+
+std::string Mm(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f mm", v);
+    return text;
+}
+
+bool Within(double value, double expected, double tolerance)
+{
+    return std::fabs(value - expected) <= tolerance;
+}
+
+// ---- the page ----------------------------------------------------------------------------------
+
+struct PrintedPage
+{
+    platform::Image picture;
+    double pixelsPerMm { 0 };
+
+    bool IsNull() const { return picture.IsNull(); }
+};
+
+// A word printed on a page and its box.
+struct PrintedWord
+{
+    std::string text;
+    double left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
+};
+
+// What a ruler finds of the trend paper on a page.
+struct MeasuredTrendPaper
+{
+    std::vector<double> columns6; // x of the grids' black column lines (every sixth), left to right
+    std::vector<double> fhrRows;  // y of the FHR grid's black rows (240, 200 ... 40 bpm)
+    std::vector<double> ucRows;   // y of the UC grid's black rows (100, 80 ... 0 mmHg)
+
+    // Six or more columns and the black rows of both grids.
+    bool Found() const { return columns6.size() >= 2 && fhrRows.size() == 6 && ucRows.size() == 6; }
+    double Left() const { return columns6.front(); }
+    double Right() const { return columns6.back(); }
+    int Columns() const { return 6 * static_cast<int>(columns6.size() - 1); }
+    double ColumnMm() const { return (Right() - Left()) / Columns(); }
+    // Where the grid's own lines put a value.
+    double FhrY(double bpm) const
+    {
+        return fhrRows.front() + (240 - bpm) / 200 * (fhrRows.back() - fhrRows.front());
+    }
+    double UcY(double mmHg) const
+    {
+        return ucRows.front() + (100 - mmHg) / 100 * (ucRows.back() - ucRows.front());
+    }
+    // Where the grid puts the second `second` of a page that starts at `firstSecond`.
+    double X(double second, double firstSecond, int secondsPerColumn) const
+    {
+        return Left() + (second - firstSecond) / secondsPerColumn * ColumnMm();
+    }
+};
+
+// Page `page` (from 1) of `pdf` at `dotsPerInch` (254 gives 10 pixels a millimetre), its picture
+// also written to `png`; a null picture when the page cannot be made.
+PrintedPage RasterisePdfPage(const std::string& pdf, int page, int dotsPerInch, const std::string& png)
+{
+    PrintedPage printed;
+    const std::string prefix = png.size() > 4 && png.ends_with(".png") ? png.substr(0, png.size() - 4) : png;
+    const std::string number = std::to_string(page);
+    const ProgramResult run = RunProgram({ "pdftoppm", "-r", std::to_string(dotsPerInch), "-aaVector", "no",
+                                           "-f", number, "-l", number, "-png", "-singlefile", pdf, prefix });
+    if (run.exitCode != 0 || !printed.picture.Load((prefix + ".png").c_str()))
+        return {};
+    printed.pixelsPerMm = dotsPerInch / kMmPerInch;
+    return printed;
+}
+
+std::vector<PrintedWord> PdfWords(const std::string& pdf, int page)
+{
+    const std::string number = std::to_string(page);
+    const std::string html =
+        RunProgram({ "pdftotext", "-bbox", "-f", number, "-l", number, pdf, "-" }).output;
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const double mm = kMmPerInch / kPointsPerInch;
+    std::vector<PrintedWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({ m[5].str(), std::stod(m[1].str()) * mm, std::stod(m[2].str()) * mm,
+                          std::stod(m[3].str()) * mm, std::stod(m[4].str()) * mm });
+    }
+    return words;
+}
+
+// ---- the paper ---------------------------------------------------------------------------------
+
+MeasuredTrendPaper MeasureTrendPaper(const PrintedPage& page)
+{
+    MeasuredTrendPaper paper;
+    if (page.IsNull())
+        return paper;
+    const platform::Image& picture = page.picture;
+    const double ppm = page.pixelsPerMm;
+    // A column line of the grids: more ink down the page than any text makes (the scale numbers
+    // interrupt it where they stand on it).
+    std::vector<int> inkDown(static_cast<size_t>(picture.Width()), 0);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            inkDown[static_cast<size_t>(x)] += Dark(picture.Pixel(x, y)) ? 1 : 0;
+    const int tallest = static_cast<int>(60 * ppm);
+    paper.columns6 =
+        LineMiddles(picture.Width(), ppm, [&](int x) { return inkDown[static_cast<size_t>(x)] >= tallest; });
+    if (paper.columns6.size() < 2)
+        return paper;
+
+    // A black row: ink across nearly the whole grid.
+    const int left = static_cast<int>(paper.Left() * ppm);
+    const int right = static_cast<int>(paper.Right() * ppm);
+    const int widest = (right - left) * 8 / 10;
+    const std::vector<double> rows = LineMiddles(picture.Height(), ppm, [&](int y) {
+        int ink = 0;
+        for (int x = left; x <= right && x < picture.Width(); ++x)
+            ink += Dark(picture.Pixel(x, y)) ? 1 : 0;
+        return ink >= widest;
+    });
+    if (rows.size() == 12) {
+        paper.fhrRows.assign(rows.begin(), rows.begin() + 6);
+        paper.ucRows.assign(rows.begin() + 6, rows.end());
+    }
+    return paper;
+}
+
+// The runs of ink (from, to) along the line `y` (give or take `halfBand`) from `left` to `right`,
+// at least `shortest` long: a trace's lines, without the grid's column lines that cross it.
+std::vector<std::pair<double, double>> InkRuns(const PrintedPage& page, double left, double right, double y,
+                                               double halfBand, double shortest)
+{
+    std::vector<std::pair<double, double>> runs;
+    if (page.IsNull())
+        return runs;
+    const double ppm = page.pixelsPerMm;
+    const int top = std::max(0, static_cast<int>(std::lround((y - halfBand) * ppm)));
+    const int bottom =
+        std::min(page.picture.Height() - 1, static_cast<int>(std::lround((y + halfBand) * ppm)));
+    const int from = std::max(0, static_cast<int>(left * ppm));
+    const int to = std::min(page.picture.Width(), static_cast<int>(right * ppm) + 1);
+    const auto inked = [&](int x) {
+        for (int row = top; row <= bottom; ++row)
+            if (Dark(page.picture.Pixel(x, row)))
+                return true;
+        return false;
+    };
+    for (const auto& [first, end] : Runs(from, to, inked))
+        if ((end - first) / ppm >= shortest)
+            runs.emplace_back(first / ppm, end / ppm);
+    return runs;
+}
+
+// What the ruler finds wrong with the scale of a page that shows the ruler trace from
+// `firstSecond` (its left edge) at `secondsPerColumn` seconds a column.
+std::vector<std::string> PrintedScaleProblems(const PrintedPage& page, const MeasuredTrendPaper& paper,
+                                              double firstSecond, int secondsPerColumn, unsigned trendSeconds)
+{
+    std::vector<std::string> problems;
+    if (!paper.Found()) {
+        problems.push_back("no trend paper found: " + std::to_string(paper.columns6.size()) +
+                           " column lines, " + std::to_string(paper.fhrRows.size()) + " FHR rows, " +
+                           std::to_string(paper.ucRows.size()) + " UC rows");
+        return problems;
+    }
+    // The grid: a column of 5 mm over the page's width and between any two black lines.
+    if (!Within(paper.ColumnMm(), kColumnMm, kColumnMm * kScaleTolerance))
+        problems.push_back("a column is " + Mm(paper.ColumnMm()) + " over " +
+                           std::to_string(paper.Columns()) + " columns, not 5 mm");
+    for (size_t i = 1; i < paper.columns6.size(); ++i) {
+        const double six = paper.columns6[i] - paper.columns6[i - 1];
+        if (!Within(six, 6 * kColumnMm, 0.25)) {
+            problems.push_back("six columns from " + Mm(paper.columns6[i - 1]) + " are " + Mm(six) +
+                               ", not 30 mm");
+            break; // the first is enough to say it
+        }
+    }
+    const double fhrSpan = paper.fhrRows.back() - paper.fhrRows.front();
+    if (!Within(fhrSpan, kFhrSpanMm, kFhrSpanMm * kScaleTolerance))
+        problems.push_back("240 to 40 bpm is " + Mm(fhrSpan) + ", not 100 mm (20 bpm a cm)");
+    const double ucSpan = paper.ucRows.back() - paper.ucRows.front();
+    if (!Within(ucSpan, kUcSpanMm, kUcSpanMm * kScaleTolerance))
+        problems.push_back("100 to 0 mmHg is " + Mm(ucSpan) + ", not 40 mm (25 mmHg a cm)");
+
+    // The trace: each minute's line where the grid puts it, at its level on both grids.
+    const double pageEnd = std::min<double>(firstSecond + paper.Columns() * secondsPerColumn, trendSeconds);
+    const double mmPerSecond = paper.ColumnMm() / secondsPerColumn;
+    const double shortest = 2.0; // mm; a line shorter than this may be a grid line's crossing
+    std::vector<std::pair<double, double>> expected; // seconds
+    for (double minute = std::floor(firstSecond / 60) * 60; minute < pageEnd; minute += 60) {
+        const double from = std::max(minute, firstSecond);
+        const double to = std::min(minute + kRulerSecondsOn, pageEnd);
+        if ((to - from) * mmPerSecond >= shortest)
+            expected.emplace_back(from, to);
+    }
+    for (const auto& [grid, y] : { std::pair<const char*, double> { "FHR", paper.FhrY(kRulerFhr) },
+                                   std::pair<const char*, double> { "UC", paper.UcY(kRulerUc) } }) {
+        const auto runs = InkRuns(page, paper.Left(), paper.Right(), y, kPlaceTolerance, shortest);
+        if (runs.size() != expected.size()) {
+            problems.push_back(std::string(grid) + " trace: " + std::to_string(runs.size()) + " lines at " +
+                               Mm(y) + ", " + std::to_string(expected.size()) + " expected");
+            continue;
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const double start = paper.X(expected[i].first, firstSecond, secondsPerColumn);
+            // The last sample of a line is a fifth of a second before its end.
+            const double end = paper.X(expected[i].second - 0.2, firstSecond, secondsPerColumn);
+            if (!Within(runs[i].first, start, kPlaceTolerance) ||
+                !Within(runs[i].second, end, kPlaceTolerance))
+                problems.push_back(std::string(grid) + " trace of second " +
+                                   std::to_string(int(expected[i].first)) + " runs " + Mm(runs[i].first) +
+                                   " to " + Mm(runs[i].second) + ", the grid says " + Mm(start) + " to " +
+                                   Mm(end));
+        }
+        // A minute of trace on the paper, start to start over the page.
+        if (runs.size() >= 2 && grid == std::string("FHR")) {
+            const double minutes = (expected.back().first - expected.front().first) / 60;
+            const double measured = (runs.back().first - runs.front().first) / minutes;
+            const double stated = kColumnMm * 60 / secondsPerColumn;
+            if (minutes >= 1 && !Within(measured, stated, stated * kScaleTolerance))
+                problems.push_back("a minute is " + Mm(measured) + ", not " + Mm(stated));
+        }
+    }
+    return problems;
+}
+
+// The trend second at the page's left edge, as its time labels ("%Y-%m-%d %H:%M" of the trend's
+// start `trendStart` plus whole minutes, their boxes starting at their time) say; none without a
+// label.
+std::optional<double> PageStartFromTimeLabels(const std::vector<PrintedWord>& words,
+                                              const MeasuredTrendPaper& paper, int secondsPerColumn,
+                                              const COleDateTime& trendStart)
+{
+    if (!paper.Found())
+        return std::nullopt;
+    static const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
+    static const std::regex time(R"((\d{2}):(\d{2}))");
+    const COleDateTime startMinute(trendStart.GetYear(), trendStart.GetMonth(), trendStart.GetDay(),
+                                   trendStart.GetHour(), trendStart.GetMinute(), 0);
+    std::vector<double> starts;
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        std::smatch d, t;
+        if (words[i].top < paper.ucRows.back() || !std::regex_match(words[i].text, d, date) ||
+            !std::regex_match(words[i + 1].text, t, time))
+            continue;
+        const COleDateTime label(std::stoi(d[1]), std::stoi(d[2]), std::stoi(d[3]), std::stoi(t[1]),
+                                 std::stoi(t[2]), 0);
+        const double elapsed = std::round((label - startMinute).GetTotalMinutes()) * 60;
+        starts.push_back(elapsed - (words[i].left - paper.Left()) / paper.ColumnMm() * secondsPerColumn);
+    }
+    if (starts.empty())
+        return std::nullopt;
+    return std::accumulate(starts.begin(), starts.end(), 0.0) / static_cast<double>(starts.size());
+}
+
+// The seconds of trend a 5-mm column stands for at a trend speed, as its caption states.
+int SecondsPerColumnOf(int speed)
+{
+    // "10mm/min" is two 5-mm columns a minute, "20mm/min" four and "30mm/min" six.
+    return speed >= 1 && speed <= 3 ? 60 / (2 * speed) : 0;
+}
+
+} // namespace
+
+int PdfPageCount(const std::string& pdf)
+{
+    const std::string info = ShellOutput("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+const std::vector<PrintedPaperCase>& PrintedPaperCases()
+{
+    static const std::vector<PrintedPaperCase> cases {
+        { "a4-10", DMPAPER_A4, 0, 1 },          { "a4-20", DMPAPER_A4, 0, 2 },
+        { "a4-30", DMPAPER_A4, 0, 3 },          { "letter-10", DMPAPER_LETTER, 0, 1 },
+        { "letter-20", DMPAPER_LETTER, 0, 2 },  { "letter-30", DMPAPER_LETTER, 0, 3 },
+        { "a4-30-600dpi", DMPAPER_A4, 600, 3 }, { "letter-10-600dpi", DMPAPER_LETTER, 600, 1 },
+    };
+    return cases;
+}
+
+std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const PrintedPaperCase& paper,
+                                              unsigned trendSeconds, const std::string& png,
+                                              const std::string& reviewName)
+{
+    const PrintedPage page = RasterisePdfPage(pdf, 1, 254, png);
+    if (page.IsNull())
+        return { "no first page in " + pdf };
+    std::vector<std::string> problems;
+    const bool letter = paper.paper == DMPAPER_LETTER;
+    const double width = page.picture.Width() / page.pixelsPerMm;
+    const double height = page.picture.Height() / page.pixelsPerMm;
+    if (!Within(width, letter ? 279.4 : 297, 0.5) || !Within(height, letter ? 215.9 : 210, 0.5))
+        problems.push_back("the page is " + Mm(width) + " x " + Mm(height) + ", not " +
+                           (letter ? "Letter" : "A4") + " in landscape");
+    for (const std::string& problem : PrintedScaleProblems(page, MeasureTrendPaper(page), 0,
+                                                           SecondsPerColumnOf(paper.speed), trendSeconds))
+        problems.push_back(problem);
+    if (!reviewName.empty())
+        SaveForReview(page.picture, reviewName);
+    return problems;
+}
+
+std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed, const COleDateTime& trendStart,
+                                              unsigned trendSeconds, const std::string& scratch)
+{
+    const int secondsPerColumn = SecondsPerColumnOf(speed);
+    std::vector<std::string> problems;
+    const int pages = PdfPageCount(pdf);
+    if (pages == 0)
+        problems.push_back("no pages in " + pdf);
+    double start = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const std::string name = "page " + std::to_string(p) + ": ";
+        const PrintedPage page =
+            RasterisePdfPage(pdf, p, 254, scratch + "/page-" + std::to_string(p) + ".png");
+        const MeasuredTrendPaper paper = MeasureTrendPaper(page);
+        for (const std::string& problem :
+             PrintedScaleProblems(page, paper, start, secondsPerColumn, trendSeconds))
+            problems.push_back(name + problem);
+        if (!paper.Found())
+            return problems;
+        const auto labelled = PageStartFromTimeLabels(PdfWords(pdf, p), paper, secondsPerColumn, trendStart);
+        if (!labelled || !Within(*labelled, start, 1.0))
+            problems.push_back(name + "its time labels put its left edge at second " +
+                               (labelled ? std::to_string(*labelled) : std::string("(no label)")) + ", not " +
+                               std::to_string(start));
+        start += paper.Columns() * secondsPerColumn;
+    }
+    if (start < trendSeconds)
+        problems.push_back("the pages end at second " + std::to_string(start) + ", before the trend's end");
+    return problems;
+}
+
+} // namespace testkit

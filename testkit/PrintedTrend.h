@@ -1,0 +1,63 @@
+// A printed trend page measured as a person with a ruler measures it. The page of a PDF is
+// rasterised at a known resolution (pdftoppm, lines not smoothed, so a line one printer dot wide
+// stays a dark pixel); its trend paper is found by its black lines (every sixth column line, the
+// FHR grid's rows every 40 bpm, the UC grid's rows every 20 mmHg); the time labels are read with
+// their boxes (pdftotext). Lengths are millimetres from the page's top left corner.
+//
+// The tests print a trace made to be measured (the ruler trace): FHR1 at 145 bpm and UC at
+// 35 mmHg during the first 20 seconds of every minute of the trend and nothing in between, so
+// each minute starts a short line whose start, level and length a ruler reads off the paper.
+#pragma once
+
+#include "platform/core/OleDateTime.h"
+
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// The number of pages of a PDF (0 when it cannot be read).
+int PdfPageCount(const std::string& pdf);
+
+// ---- the ruler trace ---------------------------------------------------------------------------
+
+constexpr int kRulerFhr = 145;           // bpm: half-way between two lines of the FHR grid
+constexpr int kRulerUc = 35;             // mmHg: half-way between two lines of the UC grid
+constexpr unsigned kRulerSecondsOn = 20; // the trace's line at the start of every minute
+inline bool RulerTraceOn(unsigned second)
+{
+    return second % 60 < kRulerSecondsOn;
+}
+
+// ---- the pages the tests print -----------------------------------------------------------------
+
+// A printed page to measure: a trend speed on a paper, in landscape, at a resolution.
+struct PrintedPaperCase
+{
+    const char* name;
+    short paper;       // DMPAPER_A4 or DMPAPER_LETTER
+    short dotsPerInch; // 0: the printer's own
+    int speed;         // 1 "10mm/min", 2 "20mm/min", 3 "30mm/min"
+};
+// Every speed on A4 and on Letter at the printer's own resolution, and two at 600 dots per inch.
+const std::vector<PrintedPaperCase>& PrintedPaperCases();
+
+// What the ruler finds wrong with the first page of `pdf`, printed as `paper` says with the
+// ruler trace `trendSeconds` long from its first second: the page not the landscape paper asked
+// for; a column not 5 mm, a 40-bpm row not 20 mm or a 20-mmHg row not 8 mm (each within 0.5 %);
+// a minute of the trace not where the grid puts it (within 0.5 mm, on the FHR grid at 145 bpm
+// and on the UC grid at 35 mmHg), a minute missing or one too many. The page's picture goes to
+// `png`, and is kept for a person to look at (SaveForReview) under `reviewName` unless empty.
+std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const PrintedPaperCase& paper,
+                                              unsigned trendSeconds, const std::string& png,
+                                              const std::string& reviewName = {});
+
+// What the ruler finds wrong with a whole printed trend of the ruler trace at trend speed
+// `speed`, `trendSeconds` long from the trend's start `trendStart`, printed from its first
+// second without a cover page: each page's scale (as PrintedPaperProblems), each page starting
+// where the one before ended (as its trace and, within a second, its time labels say) and the
+// last page reaching the trend's end. The pages' pictures go to the folder `scratch`.
+std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed, const COleDateTime& trendStart,
+                                              unsigned trendSeconds, const std::string& scratch);
+
+} // namespace testkit
