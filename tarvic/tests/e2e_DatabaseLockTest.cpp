@@ -12,6 +12,7 @@
 //   the cause, and once the other program lets go the database is opened again and the save the
 //   user repeats goes through.
 #include "support/MonitorSimProcess.h"
+#include "testkit/OtherProgramsLock.h"
 #include "support/ScreenPlaces.h"
 #include "support/StationFixture.h"
 #include "support/StationProcess.h"
@@ -37,6 +38,7 @@ using namespace stationtest;
 
 namespace {
 
+using testkit::OtherProgramsLock;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -121,41 +123,6 @@ TEST_F(HeldDatabaseLock, TheStationGoesOnNoBoxShowsAndTheRowCatchesUpAfterwards)
 namespace fs = std::filesystem;
 using namespace tarvic::config;
 using namespace tarvic::records;
-
-// The lock of another program: python3 running hold_database_lock.py on the database, in its
-// "exclusive" mode (nobody else reads or writes) or its "write" mode (others read). Held from
-// WaitHeld() until Release() or the object's end.
-class OtherProgramsLock
-{
-public:
-    OtherProgramsLock(const std::string& database, const char* mode)
-    {
-        const std::string command = "python3 '" + testkit::SourcePath("tarvic/tests/support/hold_database_lock.py") +
-                                    "' '" + database + "' '" + m_ready + "' " + mode;
-        // Closed on exec: a program the test starts later must not hold its input open.
-        m_pipe = popen(command.c_str(), "we");
-    }
-    ~OtherProgramsLock() { Release(); }
-    OtherProgramsLock(const OtherProgramsLock&) = delete;
-    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
-
-    bool WaitHeld() const
-    {
-        return m_pipe != nullptr && WaitUntil([&] { return fs::exists(m_ready); }, std::chrono::seconds(30));
-    }
-    // Lets go (its standard input ends) and waits until it has.
-    void Release()
-    {
-        if (m_pipe != nullptr)
-            pclose(m_pipe);
-        m_pipe = nullptr;
-    }
-
-private:
-    testkit::TempFolder m_folder;
-    const std::string m_ready{m_folder / "held"};
-    FILE* m_pipe{nullptr};
-};
 
 // The longest time between two parameter packets the station relayed to a viewing station from
 // `from` to `to` (the monitor sends one a second), the time after the last one included.
