@@ -108,7 +108,7 @@ CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparatio
     if (!recordings)
         return CString();
     RunLog.Log(kLogRecordsWithoutDatabase, static_cast<LPCTSTR>(records));
-    return FormatText(IDS_RECORDS_WITHOUT_DATABASE, {KTGF::MakePath(dataFolder, kDatabaseFileName)});
+    return FormatText(IDS_RECORDS_WITHOUT_DATABASE, {KTGF::MakePath(dataFolder, kDatabaseFileName), records});
 }
 
 int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)

@@ -51,10 +51,10 @@ constexpr platform::StringEntry kStrings[] = {
                                     "recordings that ended are stored as soon as the database can be written "
                                     "again."},
     {IDS_RECORDS_WITHOUT_DATABASE,
-     "There was no database in the data folder, so a new, empty one has been made:\n%1\n\nThe Records folder "
-     "beside it holds recordings of the database before; their patients and studies are not listed until that "
-     "database is back. Please ask the IT staff to restore it from a copy (a backup) while the central station "
-     "is closed."},
+     "There was no database in the data folder, so a new, empty one has been made:\n%1\n\nThe recordings in "
+     "this folder belong to the database before; their patients and studies are not listed until that database "
+     "is back:\n%2\n\nPlease ask the IT staff to restore it from a copy (a backup) while the central station is "
+     "closed."},
     {IDS_DATABASE_DAMAGED_RUNNING,
      "The database is damaged:\n%1\n\nThe recordings go on to their files, but patients and study records may "
      "not be read or stored until the database is restored. Please ask the IT staff to restore it from a copy (a "

@@ -3,6 +3,7 @@
 // damaged before the start or while the station runs (told once, recordings go on, a click that
 // cannot work says why), and missing beside the recordings of the database before, with that
 // database's write-ahead log still in the folder (set aside, never applied to the new database).
+#include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -53,32 +54,6 @@ protected:
             patient.P_FIRST_NAME = "ANNA";
             patient.P_LAST_NAME = "BERG";
             ASSERT_EQ(patient.Add(), 1);
-        }
-    }
-
-    // Writes bytes no page holds over the first page of each of `names` (tables or indexes) of
-    // the file, as a failing disk would; what the write-ahead log held is in the file first.
-    void DamagePagesOf(std::initializer_list<const char*> names)
-    {
-        KTAdo db;
-        ASSERT_EQ(db.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
-        ASSERT_EQ(db.ExecuteSQL("PRAGMA wal_checkpoint(TRUNCATE)"), 1);
-        std::vector<long> pages;
-        for (const char* name : names) {
-            long page = 0;
-            ASSERT_EQ(db.OpenRecordset(CString("SELECT rootpage FROM sqlite_master WHERE name='") + name + "'",
-                                       adOpenUnspecified, adLockUnspecified),
-                      1);
-            ASSERT_EQ(db.GetFieldValue(_variant_t(0L), page), 1);
-            db.CloseRecordset();
-            pages.push_back(page);
-        }
-        db.Disconnect();
-        std::fstream file(Database(), std::ios::in | std::ios::out | std::ios::binary);
-        const std::string junk(4096, '\xA5');
-        for (long page : pages) {
-            file.seekp((page - 1) * 4096);
-            file.write(junk.data(), std::streamsize(junk.size()));
         }
     }
 
@@ -205,7 +180,7 @@ TEST_F(DatabaseFile, DamagedBeforeTheStartTheStationSaysSoAndAClickThatFillsNoth
 {
     PrepareDatabase(3);
     // The index of the patients' ids: the list reads the table, a click looks the patient up.
-    DamagePagesOf({"sqlite_autoindex_TBLPatient_1"});
+    DamagePagesOf(Database(), {"sqlite_autoindex_TBLPatient_1"});
     const RunLogHere log(folder / "run.log");
     StartStation({.emptyDatabase = false});
 
@@ -251,7 +226,7 @@ TEST_F(DatabaseFile, DamagedWhileABedRecordsItIsToldOnceAndTheRecordingGoesOn)
     ASSERT_TRUE(PumpUntil([&] { return RowIn(Database(), key, row) && row.S_LENGTH == 10; }));
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 
-    DamagePagesOf({"TBLStudy", "sqlite_autoindex_TBLStudy_1"});
+    DamagePagesOf(Database(), {"TBLStudy", "sqlite_autoindex_TBLStudy_1"});
     Seconds(*sim, 10);
     // The next commit's row meets the damage.
     const auto shown = WaitForBoxes();
@@ -320,9 +295,11 @@ TEST_F(DatabaseFile, AMissingDatabaseIsMadeAnewWithoutTheLogItLeftAndTheRecordin
     ASSERT_EQ(shown.size(), 1u) << Texts(shown);
     EXPECT_EQ(shown[0].text, ("There was no database in the data folder, so a new, empty one has been made:\n" +
                               Database() +
-                              "\n\nThe Records folder beside it holds recordings of the database before; their "
-                              "patients and studies are not listed until that database is back. Please ask the IT "
-                              "staff to restore it from a copy (a backup) while the central station is closed.")
+                              "\n\nThe recordings in this folder belong to the database before; their patients and "
+                              "studies are not listed until that database is back:\n" +
+                              (folder / "Data/Records") +
+                              "\n\nPlease ask the IT staff to restore it from a copy (a backup) while the central "
+                              "station is closed.")
                                  .c_str());
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
 
