@@ -49,11 +49,14 @@ protected:
     std::string DataFolder() { return station.program / "Data"; }
     std::string Database() { return DataFolder() + "/TarvicII.mdb"; }
 
+    // Starts the program on the display; true once its main window shows without a title, as
+    // start-up leaves it in English.
     bool StartStation()
     {
         pid = station.Start(FreePortsArguments(), {std::string("DISPLAY=") + std::getenv("DISPLAY"),
                                                    "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
-        return pid > 0 && testkit::WaitForWindowOf(pid) != 0;
+        mainWindow = pid > 0 ? testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$") : 0;
+        return mainWindow != 0;
     }
 
     // The clock in the main window's top right corner ticks within a few seconds.
@@ -68,6 +71,7 @@ protected:
 
     StationProcess station;
     pid_t pid{-1};
+    testkit::XWindow mainWindow{0};
 };
 
 TEST_F(DatabaseFileOnDisplay, ADamagedOrALostDatabaseIsToldOnceOverTheRunningStation)
@@ -106,7 +110,8 @@ TEST_F(DatabaseFileOnDisplay, ADamagedOrALostDatabaseIsToldOnceOverTheRunningSta
         c.prepare();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(StartStation());
-        const CRect box = Dialog("Tarvic II");
+        // Not the main window, which carries the program's title until start-up clears it.
+        const CRect box = Dialog("Tarvic II", nullptr, mainWindow);
         ASSERT_FALSE(box.IsRectEmpty()) << "start-up said nothing\n" << station.RunLogs();
         Picture(c.picture);
         EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";

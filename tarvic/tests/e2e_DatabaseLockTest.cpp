@@ -245,11 +245,15 @@ protected:
         DatabaseOfAnotherProgram::TearDown();
     }
 
+    // True once the main window shows without a title, as start-up leaves it in English: until
+    // then it carries the program's title, as the station's boxes do.
     bool StartStationOnDisplay()
     {
-        return StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
-                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}) &&
-               testkit::WaitForWindowOf(pid) != 0;
+        if (!StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
+                           "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}))
+            return false;
+        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
+        return mainWindow != 0;
     }
 
     // The clock in the main window's top right corner, as the screen shows it now.
@@ -267,6 +271,7 @@ protected:
     // The OK button of a message box with one button: centred, 11 pixels above its bottom edge.
     static CPoint OkOfBox(const CRect& box) { return CPoint(box.CenterPoint().x, box.bottom - 22); }
 
+    testkit::XWindow mainWindow{0};
     static inline bool s_display{false};
     static inline bool s_missing{false};
 };
@@ -282,7 +287,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
         << "the monitor was not served\n" << monitor.Output();
 
     // The box of start-up names the cause; the station runs behind it.
-    const CRect box = Dialog("Tarvic II");
+    const CRect box = Dialog("Tarvic II", nullptr, mainWindow);
     ASSERT_FALSE(box.IsRectEmpty()) << "start-up said nothing of the database";
     Picture("tarvic_DatabaseLock_InUseAtStartUp");
     EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
