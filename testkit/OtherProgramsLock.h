@@ -20,8 +20,8 @@ class OtherProgramsLock
 public:
     OtherProgramsLock(const std::string& database, const char* mode)
     {
-        const std::string command = "python3 '" + SourcePath("tarvic/tests/support/hold_database_lock.py") + "' '" +
-                                    database + "' '" + m_ready + "' " + mode;
+        const std::string command = "python3 '" + SourcePath("tarvic/tests/support/hold_database_lock.py") +
+                                    "' '" + database + "' '" + m_ready + "' " + mode;
         // Closed on exec: a program the test starts later must not hold its input open.
         m_pipe = popen(command.c_str(), "we");
     }
