@@ -12,7 +12,6 @@
 //   the cause, and once the other program lets go the database is opened again and the save the
 //   user repeats goes through.
 #include "support/MonitorSimProcess.h"
-#include "testkit/OtherProgramsLock.h"
 #include "support/ScreenPlaces.h"
 #include "support/StationFixture.h"
 #include "support/StationProcess.h"
@@ -25,6 +24,7 @@
 #include "nyraclient/bedwindow/NyraControl.h"
 
 #include "testkit/Golden.h"
+#include "testkit/OtherProgramsLock.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,6 @@ using namespace stationtest;
 
 namespace {
 
-using testkit::OtherProgramsLock;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -123,6 +122,8 @@ TEST_F(HeldDatabaseLock, TheStationGoesOnNoBoxShowsAndTheRowCatchesUpAfterwards)
 namespace fs = std::filesystem;
 using namespace tarvic::config;
 using namespace tarvic::records;
+
+using testkit::OtherProgramsLock;
 
 // The longest time between two parameter packets the station relayed to a viewing station from
 // `from` to `to` (the monitor sends one a second), the time after the last one included.
