@@ -34,7 +34,11 @@ CString DatabaseProblemText(DatabaseFault fault, const CString& path)
     case DatabaseFault::InUse:
         return WithFile(IDS_DATABASE_IN_USE, path);
     case DatabaseFault::ReadOnly:
-        return WithFile(IDS_DATABASE_READ_ONLY, path);
+        // The engine keeps its log and shared-memory file beside the database: a read-only
+        // folder is in the way as much as a read-only file.
+        return WithFile(KTGF::IsDir(path) ? IDS_DATABASE_FOLDER_READ_ONLY : IDS_DATABASE_READ_ONLY, path);
+    case DatabaseFault::Damaged:
+        return WithFile(IDS_DATABASE_DAMAGED, path);
     default:
         return WithFile(IDS_DATABASE_UNREADABLE, path);
     }
@@ -60,7 +64,9 @@ DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const 
     }
     database.SetBusyTimeout(kDatabaseWaitMs);
     if (!database.ConnectDB(path, password)) {
-        opening.text = DatabaseProblemText(database.GetLastFault(), path);
+        const DatabaseFault fault = database.GetLastFault();
+        opening.text =
+            DatabaseProblemText(fault, fault == DatabaseFault::ReadOnly ? KTAdo::FileInTheWayOfWrites(path) : path);
         opening.logText = "Database not opened - " + path + ": " + OneLine(database.GetLastErrorString());
         return opening;
     }

@@ -2,7 +2,8 @@
 // only briefly for a lock another program holds (a backup, the other station's long write), a
 // database that could not be opened is opened again when it is next needed, and the user is told
 // the real cause in a few words: missing (the classic "Database is not Found" text), in use by
-// another program, unreadable, or not writable because of a read-only file, which is named.
+// another program, unreadable, damaged, or not writable because of a read-only file or folder,
+// which is named.
 #pragma once
 
 #include "ktutilex/KTAdo.h"
@@ -30,7 +31,8 @@ struct DatabaseOpening
 // told too.
 DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password);
 
-// Why the database at `path` could not be opened, for the user: the cause of `fault` and the file.
+// Why the database at `path` could not be opened, for the user: the cause of `fault` and the file
+// (for ReadOnly, `path` is the file or folder in the way; for Damaged, what to do about it).
 CString DatabaseProblemText(DatabaseFault fault, const CString& path);
 
 // What a list tells the user when its rows could not be read from the database at `path`

@@ -79,6 +79,11 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_SAVE_REFUSED, "Another program is using the database, so nothing was saved.\n"
                                 "What you entered is kept: please press Save again in a moment."},
     {IDS_LIST_NOT_READ, "The list could not be read from the database."},
+    {IDS_DATABASE_DAMAGED, "The database is damaged:\n%1\n\nPlease ask the IT staff to restore it from a copy "
+                           "(a backup)."},
+    {IDS_DATABASE_FOLDER_READ_ONLY, "The database cannot be written. Its folder is read-only, so the database "
+                                    "cannot keep its working files there:\n%1\n\nPlease ask the IT staff to make "
+                                    "the folder writable."},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

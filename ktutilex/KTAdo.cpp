@@ -152,6 +152,39 @@ CString KTAdo::FileInTheWayOfWrites()
     return IsConnected() ? m_pConnection->FileInTheWayOfWrites() : CString();
 }
 
+CString KTAdo::FileInTheWayOfWrites(const char* path)
+{
+    return AdoConnection::ReadOnlyFileOf(path ? path : "");
+}
+
+CString KTAdo::GetDataSource() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen ? m_pConnection->GetDataSource() : CString();
+}
+
+DatabasePlaceCheck KTAdo::CheckFilePlace()
+{
+    return IsConnected() ? m_pConnection->CheckPlace() : DatabasePlaceCheck();
+}
+
+DatabaseCheck KTAdo::QuickCheck(int limitMs)
+{
+    if (!IsConnected())
+        return DatabaseCheck{DatabaseSoundness::NotFinished, "not connected"};
+    return m_pConnection->QuickCheck(limitMs);
+}
+
+int KTAdo::CopyDatabaseTo(const char* target)
+{
+    try {
+        Connection().CopyTo(target);
+        return 1;
+    } catch (_com_error& error) {
+        Error(error);
+        return 0;
+    }
+}
+
 // ---- record sets ----------------------------------------------------------------------------
 
 int KTAdo::OpenRecordset(const char* sql, CursorTypeEnum cursor, LockTypeEnum lock)

@@ -56,6 +56,20 @@ public:
     // The file that keeps the connection from writing (see AdoConnection::FileInTheWayOfWrites);
     // empty when writing works, cannot be told now, or without a connection.
     CString FileInTheWayOfWrites();
+    // The same for a database this object could not open because it cannot be written (a
+    // ReadOnly fault): the read-only file, or the folder in which the engine cannot make its log.
+    static CString FileInTheWayOfWrites(const char* path);
+    // The database file of the connection (its data source); empty without a connection.
+    CString GetDataSource() const;
+    // Whether the connection's path still names the file it has open (see DatabasePlace); InPlace
+    // without a connection.
+    DatabasePlaceCheck CheckFilePlace();
+    // SQLite's quick check of the connected database, given up after `limitMs` (NotFinished
+    // without a connection).
+    DatabaseCheck QuickCheck(int limitMs);
+    // Writes a whole copy of the connected database to `target` (see AdoConnection::CopyTo):
+    // 1, or 0 with the last-error text.
+    int CopyDatabaseTo(const char* target);
     _ConnectionPtr& GetConnection() { return m_pConnection; }
     _CommandPtr& GetCommand() { return m_pCommand; }
     _RecordsetPtr& GetRecordset() { return m_pRecordset; }

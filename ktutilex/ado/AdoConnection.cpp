@@ -10,8 +10,14 @@
 #include "ktutilex/ado/SqliteSupport.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using ktado::kEngineSource;
 
@@ -23,6 +29,41 @@ constexpr const char* kConnectionSource = "KTAdo.Connection";
 const char* const kSchemaColumns[] = { "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE",
                                        "TABLE_GUID", "DESCRIPTION", "TABLE_PROPID", "DATE_CREATED",
                                        "DATE_MODIFIED" };
+
+// How many virtual machine steps of the engine pass between two looks at the quick check's clock.
+constexpr int kProgressSteps = 1000;
+// The quick check reports this many problems at most.
+constexpr const char* kQuickCheckSql = "PRAGMA quick_check(10)";
+
+// The path under which this process has the file `device`/`inode` open now; empty when it has
+// no name any more (or this process does not find it among its open files).
+CString OpenPathOf(dev_t device, ino_t inode)
+{
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return CString();
+    CString found;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        struct stat info {};
+        if (entry->d_name[0] == '.' || stat(link.c_str(), &info) != 0 || info.st_dev != device ||
+            info.st_ino != inode)
+            continue;
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const std::string path(target, std::size_t(length));
+        // A file without a name shows as its last path with this mark.
+        constexpr const char* kDeletedMark = " (deleted)";
+        if (path.size() < std::strlen(kDeletedMark) ||
+            path.compare(path.size() - std::strlen(kDeletedMark), std::string::npos, kDeletedMark) != 0)
+            found = path.c_str();
+        break;
+    }
+    closedir(folder);
+    return found;
+}
 
 } // namespace
 
@@ -67,6 +108,14 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
         throw;
     }
     m_db = db;
+    struct stat opened {};
+    if (stat(settings.dataSource, &opened) == 0) {
+        m_fileDevice = opened.st_dev;
+        m_fileInode = opened.st_ino;
+    } else {
+        m_fileDevice = info.st_dev;
+        m_fileInode = info.st_ino;
+    }
     m_connectionString = connectionText ? connectionText : "";
     m_dataSource = settings.dataSource;
     m_transactionLevel = 0;
@@ -116,18 +165,119 @@ CString AdoConnection::FileInTheWayOfWrites()
         if ((rc & 0xFF) != SQLITE_READONLY)
             return CString();
     }
+    return ReadOnlyFileOf(m_dataSource);
+}
+
+CString AdoConnection::ReadOnlyFileOf(const CString& path)
+{
     // The engine makes the log and the shared-memory file with the database's mode: a database
     // that was read-only once leaves them read-only after it is writable again.
     for (const char* suffix : { "", "-wal", "-shm" }) {
-        const CString file = m_dataSource + suffix;
+        const CString file = path + suffix;
         if (access(file, F_OK) == 0 && access(file, W_OK) != 0)
             return file;
     }
-    const int slash = m_dataSource.ReverseFind('/');
-    const CString folder = slash > 0 ? m_dataSource.Left(slash) : CString(".");
+    // Without a writable folder the engine cannot make the log and the shared-memory file.
+    const int slash = path.ReverseFind('/');
+    const CString folder = slash > 0 ? path.Left(slash) : CString(".");
     if (access(folder, W_OK) != 0)
         return folder;
-    return m_dataSource;
+    return path;
+}
+
+DatabasePlaceCheck AdoConnection::CheckPlace() const
+{
+    RequireOpen();
+    DatabasePlaceCheck check;
+    struct stat info {};
+    const bool named = stat(m_dataSource, &info) == 0;
+    if (named && info.st_dev == m_fileDevice && info.st_ino == m_fileInode)
+        return check;
+    // A path that cannot be looked at now (its folder's rights) tells nothing.
+    if (!named && errno != ENOENT && errno != ENOTDIR)
+        return check;
+    check.nowAt = OpenPathOf(m_fileDevice, m_fileInode);
+    if (named)
+        check.place = DatabasePlace::Replaced;
+    else
+        check.place = check.nowAt.IsEmpty() ? DatabasePlace::Deleted : DatabasePlace::Moved;
+    return check;
+}
+
+DatabaseCheck AdoConnection::QuickCheck(int limitMs)
+{
+    RequireOpen();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    // The engine asks every few steps whether to go on; past the deadline it stops the check.
+    sqlite3_progress_handler(
+        m_db, kProgressSteps,
+        [](void* limit) { return Clock::now() > *static_cast<const Clock::time_point*>(limit) ? 1 : 0; },
+        const_cast<Clock::time_point*>(&deadline));
+    std::vector<CString> lines;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, kQuickCheckSql, -1, &raw, nullptr);
+    {
+        const ktado::Statement statement(raw);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(raw, 0);
+                lines.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+    }
+    const CString message = sqlite3_errmsg(m_db);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+
+    DatabaseCheck check;
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_DONE) {
+        const bool sound = lines.size() == 1 && lines.front() == "ok";
+        check.soundness = sound ? DatabaseSoundness::Sound : DatabaseSoundness::Damaged;
+        for (const CString& line : lines)
+            check.text += (check.text.IsEmpty() ? "" : "; ") + line;
+    } else if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        check.soundness = DatabaseSoundness::Damaged;
+        check.text = message;
+    } else {
+        check.soundness = DatabaseSoundness::NotFinished;
+        check.text = primary == SQLITE_INTERRUPT ? CString("not finished in time") : message;
+    }
+    return check;
+}
+
+void AdoConnection::CopyTo(const char* target)
+{
+    RequireOpen();
+    const std::string final = target ? target : "";
+    const std::string temporary = final + ".copy";
+    std::remove(temporary.c_str());
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // The backup reads through this connection, so the copy holds what its log holds too.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        if (backup == nullptr) {
+            rc = sqlite3_errcode(copy);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const CString message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+        sqlite3_close(copy);
+        std::remove(temporary.c_str());
+        throw _com_error(E_FAIL, "The database could not be copied to '" + CString(final.c_str()) + "': " + message + ".",
+                         ktado::kEngineSource, (rc & 0xFF) == SQLITE_FULL ? DatabaseFault::DiskFull : DatabaseFault::ReadOnly);
+    }
+    sqlite3_close(copy);
+    if (std::rename(temporary.c_str(), final.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw _com_error(E_FAIL, "The database copy could not be named '" + CString(final.c_str()) + "'.",
+                         ktado::kEngineSource, DatabaseFault::ReadOnly);
+    }
 }
 
 void AdoConnection::Execute(const char* sql)

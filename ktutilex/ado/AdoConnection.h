@@ -4,6 +4,10 @@
 // password matches the hash the file holds. Every connection waits up to kBusyTimeoutMs for a
 // lock that another program holds and runs in write-ahead-log mode, so that the central and the
 // review station can use one file at once. All methods report failures by throwing _com_error.
+//
+// A connection remembers which file it opened (device and inode), so that a program can find out
+// that its path no longer names that file (moved, deleted or replaced while open): SQLite goes on
+// with the open file wherever it now is.
 #pragma once
 
 #include "ktutilex/ado/ComError.h"
@@ -11,10 +15,42 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 struct sqlite3;
 struct sqlite3_stmt;
 class AdoRecordset;
+
+// Where the file a connection has open stands compared with the path it was opened by.
+enum class DatabasePlace
+{
+    InPlace,  // the path names the open file
+    Moved,    // the open file is now elsewhere (nowAt); nothing is at the path
+    Deleted,  // the open file has no name any more; nothing is at the path
+    Replaced, // the path names another file; the open one is at nowAt, or deleted (nowAt empty)
+};
+
+struct DatabasePlaceCheck
+{
+    DatabasePlace place{DatabasePlace::InPlace};
+    // The open file's path now, when it has one and the path does not name it.
+    CString nowAt;
+};
+
+// What SQLite's quick check of the whole database found.
+enum class DatabaseSoundness
+{
+    Sound,
+    Damaged,
+    NotFinished, // the time ran out, or another program's lock kept the check out
+};
+
+struct DatabaseCheck
+{
+    DatabaseSoundness soundness{DatabaseSoundness::NotFinished};
+    // The check's own words: the first problems it found, or why it did not finish.
+    CString text;
+};
 
 class AdoConnection
 {
@@ -44,6 +80,23 @@ public:
     // program holds the lock). Only outside a transaction.
     CString FileInTheWayOfWrites();
 
+    // Where the open file stands now (see DatabasePlace).
+    DatabasePlaceCheck CheckPlace() const;
+
+    // SQLite's quick check of the database (every page and record, without comparing the indexes
+    // with their tables), given up after `limitMs`.
+    DatabaseCheck QuickCheck(int limitMs);
+
+    // Writes a whole copy of the open database (what its write-ahead log holds included) to a new
+    // file `target`, which is made beside it under another name and then renamed, so that `target`
+    // is never half written. Throws _com_error on failure and leaves nothing behind.
+    void CopyTo(const char* target);
+
+    // The file that keeps the database at `path` from being written: the database, its
+    // write-ahead log or shared-memory file, or their folder, whichever this program may not
+    // write; `path` itself when none of them can be named.
+    static CString ReadOnlyFileOf(const CString& path);
+
     // Runs one statement that returns no rows.
     void Execute(const char* sql);
 
@@ -69,6 +122,9 @@ private:
     void FinalizeCache();
 
     sqlite3* m_db { nullptr };
+    // The file opened: device and inode, taken right after the open.
+    dev_t m_fileDevice { 0 };
+    ino_t m_fileInode { 0 };
     CString m_connectionString;
     CString m_dataSource;
     long m_transactionLevel { 0 };

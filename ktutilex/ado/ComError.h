@@ -33,7 +33,8 @@ constexpr HRESULT ADO_E_PROVIDERNOTFOUND = static_cast<HRESULT>(0x800A0E7Au); //
 
 // The trouble with the database file that an error stands for, so that a program can name the
 // cause to its user: the file is missing, another program holds its lock, it cannot be read (no
-// permission, not a database of this system, damaged), it cannot be written, or its disk is full.
+// permission, not a database of this system), it cannot be written, its disk is full, or it is
+// a database whose pages are damaged ("database disk image is malformed").
 enum class DatabaseFault
 {
     None,
@@ -42,6 +43,7 @@ enum class DatabaseFault
     Unreadable,
     ReadOnly,
     DiskFull,
+    Damaged,
 };
 
 class _com_error : public std::exception

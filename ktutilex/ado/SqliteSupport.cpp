@@ -32,9 +32,11 @@ void ThrowEngineError(sqlite3* db, int rc)
     case SQLITE_FULL:
         throw _com_error(E_FAIL, "The disk holding the database is full.", kEngineSource, DatabaseFault::DiskFull);
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         throw _com_error(E_FAIL, "The file is not a database of this system or is damaged (" + message + ").",
                          kEngineSource, DatabaseFault::Unreadable);
+    case SQLITE_CORRUPT:
+        throw _com_error(E_FAIL, "The database file is damaged (" + message + ").", kEngineSource,
+                         DatabaseFault::Damaged);
     case SQLITE_MISMATCH:
         throw _com_error(DB_E_CANTCONVERTVALUE, "Data type mismatch (" + message + ").", kEngineSource);
     case SQLITE_ERROR:

@@ -2,6 +2,7 @@
 #include "ktutilex/KTAdo.h"
 #include "ktutilex/ado/ConnectionText.h"
 #include "support/TestDatabase.h"
+#include "testkit/OrdinaryUser.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -249,32 +250,6 @@ TEST_F(KTAdoConnection, ADatabaseHeldByAnotherProgramIsInUseAndOpensOnceItLetsGo
     EXPECT_TRUE(db.FileInTheWayOfWrites().IsEmpty());
 }
 
-// The super-user writes any file: `check` runs in a child that gives its rights up (or here,
-// for an ordinary user). The child's exit status is the number of failed checks.
-void AsOrdinaryUser(const std::string& folder, const std::function<int()>& check)
-{
-    if (geteuid() != 0) {
-        EXPECT_EQ(check(), 0);
-        return;
-    }
-    constexpr uid_t kNobody = 65534;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
-            _exit(100);
-        _exit(check());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 100)
-        GTEST_SKIP() << "this machine lets no process give up the super-user's rights";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed as an ordinary user";
-}
-
 TEST_F(KTAdoConnection, TheReadOnlyFileThatKeepsTheDatabaseFromWritingIsNamed)
 {
     {
@@ -283,7 +258,7 @@ TEST_F(KTAdoConnection, TheReadOnlyFileThatKeepsTheDatabaseFromWritingIsNamed)
         ASSERT_EQ(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('a')"), 1);
     }
     const std::string shm = m_path + "-shm";
-    AsOrdinaryUser(m_folder.Dir(), [&] {
+    testkit::AsOrdinaryUser(m_folder.Dir(), [&] {
         int failed = 0;
         // What failed goes to standard error, since the child has no test to report to.
         const auto expect = [&](bool ok, const char* what) {
@@ -312,10 +287,20 @@ TEST_F(KTAdoConnection, TheReadOnlyFileThatKeepsTheDatabaseFromWritingIsNamed)
         }
         // Once that file is writable too, the database is.
         chmod(shm.c_str(), 0644);
+        {
+            KTAdo db;
+            expect(db.ConnectDB(m_path.c_str(), kPassword) == 1, "connect");
+            expect(db.FileInTheWayOfWrites().IsEmpty(), "nothing in the way");
+            expect(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('c')") == 1, "writes");
+        }
+        // A folder in which the engine cannot make its log (the last connection took it away)
+        // keeps the writable database from opening at all: the folder is named.
+        chmod(m_folder.Dir().c_str(), 0500);
         KTAdo db;
-        expect(db.ConnectDB(m_path.c_str(), kPassword) == 1, "connect");
-        expect(db.FileInTheWayOfWrites().IsEmpty(), "nothing in the way");
-        expect(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('c')") == 1, "writes");
+        expect(db.ConnectDB(m_path.c_str(), kPassword) == 0, "no connection without a log");
+        expect(db.GetLastFault() == DatabaseFault::ReadOnly, "read-only fault of the folder");
+        expect(KTAdo::FileInTheWayOfWrites(m_path.c_str()) == CString(m_folder.Dir().c_str()), "the folder named");
+        chmod(m_folder.Dir().c_str(), 0700);
         return failed;
     });
 }

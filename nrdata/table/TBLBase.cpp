@@ -60,9 +60,10 @@ CString TBLBase::GetConditionString(int having) const
 
 int TBLBase::CursorOpen(const char* sql, CursorTypeEnum cursor, LockTypeEnum lock)
 {
-    if (!m_pDB || !m_pDB->OpenRecordset(sql, cursor, lock))
-        return -1;
-    return CursorCount();
+    m_bCursorFailed = 0;
+    const int count = m_pDB && m_pDB->OpenRecordset(sql, cursor, lock) ? CursorCount() : -1;
+    m_bCursorFailed = count < 0 ? 1 : 0;
+    return count;
 }
 
 int TBLBase::CursorCount()

@@ -53,6 +53,9 @@ public:
 
     // Opens a record set: the number of its rows, or -1 when it cannot be opened.
     int CursorOpen(const char* sql, CursorTypeEnum cursor, LockTypeEnum lock);
+    // 1 when the last CursorOpen (also that of Get) failed: the database gave an error rather
+    // than an answer, so that "no row" is not to be believed (the cause is the connection's).
+    int CursorFailed() const { return m_bCursorFailed; }
     // Rows of the open record set (-1 when none is open).
     int CursorCount();
     // Moves to the next row: 1 when it moved, 0 at the end or on an error.
@@ -95,5 +98,6 @@ private:
     KTAdo* m_pDB { nullptr };
     CStringArray m_conditions;
     int m_bShowErrors { 1 };
+    int m_bCursorFailed { 0 };
     CString m_strLastError;
 };

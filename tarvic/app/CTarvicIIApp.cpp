@@ -5,6 +5,7 @@
 #include "tarvic/app/CTarvicCommandLineInfo.h"
 #include "tarvic/app/ComRegistration.h"
 #include "tarvic/app/CrashDump.h"
+#include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
@@ -132,13 +133,21 @@ BOOL CTarvicIIApp::InitInstance()
 
     const CString dataFolder = PrepareDataFolder(g_Config, IniPath());
     SetDataFolder(dataFolder);
-    PrepareDatabaseFile(dataFolder, ProgramFolder());
+    const DatabaseFilePreparation prepared = PrepareDatabaseFile(dataFolder, ProgramFolder());
     ConnectDatabase(g_Database, dataFolder);
+    const CString damage = CheckDatabaseSoundness(g_Database);
+    const CString lostDatabase = RecordingsWithoutTheirDatabase(prepared, dataFolder);
     // Before the station handles its first message (only a database box above may have pumped;
-    // a recording started meanwhile holds its working file and is left alone). The box comes
-    // once the files are done, since it pumps.
+    // a recording started meanwhile holds its working file and is left alone). The boxes come
+    // once the files are done, since they pump.
+    RecordingRecoveryReport recovered;
     if (CTarvicIIView* view = GetView())
-        TellCompletedRecordings(CompleteInterruptedRecordings(g_Database, view->StudyRows(), dataFolder));
+        recovered = CompleteInterruptedRecordings(g_Database, view->StudyRows(), dataFolder);
+    if (!damage.IsEmpty())
+        StationMessageBox(damage, MB_OK | MB_ICONERROR);
+    if (!lostDatabase.IsEmpty())
+        StationMessageBox(lostDatabase, MB_OK | MB_ICONWARNING);
+    TellCompletedRecordings(recovered);
     return TRUE;
 }
 
@@ -150,6 +159,7 @@ int CTarvicIIApp::ExitInstance()
         m_bCrashDumps = 0;
     }
     g_Database.Disconnect();
+    tarvic::ResetDatabaseWatch();
     tarvic::SetDataFolder(CString());
     m_bATLInited = 0;
     m_bStartUpComplete = 0;

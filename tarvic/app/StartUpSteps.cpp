@@ -1,6 +1,7 @@
 // Language, data folder and database at start-up.
 #include "tarvic/app/StartUpSteps.h"
 
+#include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
@@ -8,6 +9,7 @@
 #include "appcommon/StationDatabase.h"
 #include "ktutil/KTGF.h"
 #include "nyraclient/startup/NyraRunLog.h"
+#include "nrdata/record/RecordFilePath.h"
 #include "nrdata/startup/NRDataLanguage.h"
 
 #include "platform/core/FileSystem.h"
@@ -22,6 +24,11 @@ constexpr char kFallbackDataFolder[] = "C:\\Data";
 
 constexpr char kLogDatabase[] = "[ DATABASE ] %s";
 constexpr char kLogDatabaseOpened[] = "[ DATABASE ] Database opened - %s";
+constexpr char kLogSetAside[] = "[ DATABASE ] A log without its database was set aside - %s: now %s";
+constexpr char kLogNotSetAside[] = "[ DATABASE ] A log without its database could not be set aside - %s";
+constexpr char kLogMadeAnew[] = "[ DATABASE ] No database in the data folder; the empty one was copied in - %s";
+constexpr char kLogRecordsWithoutDatabase[] =
+    "[ DATABASE ] The Records folder holds recordings of a database that is gone - %s";
 
 } // namespace
 
@@ -51,13 +58,57 @@ CString PrepareDataFolder(NyraConfig& config, LPCTSTR iniPath)
     return config.DataPath;
 }
 
-void PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder)
+std::vector<CString> SetAsideLogsWithoutDatabase(const CString& databasePath)
 {
+    std::vector<CString> setAside;
+    if (KTGF::IsFile(databasePath))
+        return setAside;
+    const CString stamp = COleDateTime::GetCurrentTime().Format("%Y%m%d-%H%M%S");
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const CString file = databasePath + suffix;
+        if (!KTGF::IsFile(file))
+            continue;
+        const CString name = file.Mid(file.ReverseFind('/') + 1) + ".without-database-" + stamp;
+        const CString aside = file.Left(file.ReverseFind('/') + 1) + name;
+        if (KTGF::RenameFile(file, name) == 0) {
+            RunLog.Log(kLogSetAside, static_cast<LPCTSTR>(file), static_cast<LPCTSTR>(aside));
+            setAside.push_back(aside);
+        } else {
+            RunLog.Log(kLogNotSetAside, static_cast<LPCTSTR>(file));
+        }
+    }
+    return setAside;
+}
+
+DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder)
+{
+    DatabaseFilePreparation preparation;
     const CString target = KTGF::MakePath(dataFolder, kDatabaseFileName);
     if (KTGF::IsFile(target))
-        return;
-    // The result does not matter here: the connection that follows reports a missing database.
-    KTGF::CopyFileA(KTGF::MakePath(programFolder, kDatabaseFileName), target, TRUE, TRUE, nullptr);
+        return preparation;
+    preparation.madeAnew = true;
+    // A log of the database before would be applied by the engine to the new copy as if it
+    // were its own: the new database would hold the old one's last changes and nothing else.
+    preparation.setAside = SetAsideLogsWithoutDatabase(target);
+    // A copy that fails is told by the connection that follows, as a missing database.
+    if (KTGF::CopyFileA(KTGF::MakePath(programFolder, kDatabaseFileName), target, TRUE, TRUE, nullptr) == 0)
+        RunLog.Log(kLogMadeAnew, static_cast<LPCTSTR>(target));
+    return preparation;
+}
+
+CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder)
+{
+    if (!preparation.madeAnew)
+        return CString();
+    const CString records = nrdata::record::RecordsFolderOf(dataFolder);
+    CStringArray files;
+    const bool recordings =
+        KTGF::GetDirFiles(records, CString("*") + nrdata::record::kCommittedExtension, &files, FALSE) > 0 ||
+        KTGF::GetDirFiles(records, CString("*") + nrdata::record::kWorkingExtension, &files, FALSE) > 0;
+    if (!recordings)
+        return CString();
+    RunLog.Log(kLogRecordsWithoutDatabase, static_cast<LPCTSTR>(records));
+    return FormatText(IDS_RECORDS_WITHOUT_DATABASE, {KTGF::MakePath(dataFolder, kDatabaseFileName), records});
 }
 
 int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)
@@ -81,6 +132,11 @@ int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)
 
 int OpenDatabaseWhenNeeded()
 {
+    if (!g_Database.IsConnected())
+        return ConnectDatabase(g_Database, DataFolder());
+    // A command writes to the database where the station and the review station find it.
+    if (const CString moved = KeepDatabaseInPlace(g_Database); !moved.IsEmpty())
+        StationMessageBox(moved, MB_OK | MB_ICONWARNING);
     return g_Database.IsConnected() ? 1 : ConnectDatabase(g_Database, DataFolder());
 }
 

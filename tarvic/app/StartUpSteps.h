@@ -5,6 +5,8 @@
 #include "ktutilex/KTAdo.h"
 #include "nrdata/config/NyraConfig.h"
 
+#include <vector>
+
 namespace tarvic {
 
 // The language of the setting "Language": 1 to 14 but 3 loads that language's module from
@@ -19,9 +21,29 @@ HINSTANCE LoadLanguageResources(NyraConfig& config, LPCTSTR folder);
 // saved to `iniPath`. Returns the data folder.
 CString PrepareDataFolder(NyraConfig& config, LPCTSTR iniPath);
 
+// What preparing the database file did.
+struct DatabaseFilePreparation
+{
+    // The data folder had no database: the empty one was copied in (or was to be).
+    bool madeAnew{false};
+    // The names that a write-ahead log or shared-memory file without its database was given.
+    std::vector<CString> setAside;
+};
+
 // Copies the empty database of `programFolder` into `dataFolder` when the data folder has none;
-// an existing database is never written over.
-void PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder);
+// an existing database is never written over. A write-ahead log or shared-memory file that the
+// data folder holds without its database (left by a crash or by a database moved away) is set
+// aside first (named in the run log), so that the engine never applies it to the new copy.
+DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder);
+
+// The files an engine keeps beside the database at `databasePath` ("-wal", "-shm", "-journal"),
+// when the database itself is not there, are renamed "<name>.without-database-<local time>"; a
+// line of the run log names each. Returns their new paths.
+std::vector<CString> SetAsideLogsWithoutDatabase(const CString& databasePath);
+
+// What the user is told when the database was made anew while the data folder's "Records" holds
+// recordings (of the database before): the text naming the folder; empty otherwise.
+CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder);
 
 // Connects `database` to the data folder's database with the stations' password, waiting no
 // longer than a moment for another program's lock: 1, or 0 after telling the user the cause

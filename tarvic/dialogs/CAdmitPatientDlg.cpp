@@ -9,7 +9,9 @@
 #include "tarvic/dialogs/BedDialogControls.h"
 #include "tarvic/dialogs/CWaitMessageDlg.h"
 #include "tarvic/res/BedDialogIds.h"
+#include "tarvic/res/TarvicResourceIds.h"
 
+#include "appcommon/StationDatabase.h"
 #include "nrdata/list/CSortList.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/manager/NyraClientManager.h"
@@ -263,6 +265,9 @@ int CAdmitPatientDlg::FillList(const char* clause)
     m_List.SetRedraw(TRUE);
     m_List.Invalidate(FALSE);
     EnableButton(IDC_ADMIT, FALSE);
+    // An empty list must not pass for a ward without patients.
+    if (count < 0)
+        tarvic::records::TellListNotRead();
     return shown;
 }
 
@@ -319,6 +324,14 @@ void CAdmitPatientDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
             SetSearchEditsReadOnly(TRUE);
             return;
         }
+        // The database did not answer (damaged, held by another program): a click that fills
+        // nothing would leave the user guessing.
+        if (m_SelectedPatient.CursorFailed())
+            StationMessageBox(LoadText(IDS_PATIENT_NOT_READ) + "\n\n" +
+                                  appcommon::DatabaseProblemText(
+                                      g_Database.GetLastFault(),
+                                      KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName)),
+                              MB_OK | MB_ICONERROR);
     }
     m_SelectedPatient.Clear();
     m_strPatientId.Empty();

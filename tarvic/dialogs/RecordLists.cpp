@@ -103,11 +103,17 @@ void RefuseInput(CDialog& dialog, UINT textId, int editId)
 
 void TellDatabaseRefused()
 {
-    const CString inUse = appcommon::SaveRefusedText(g_Database.GetLastFault());
-    if (inUse.IsEmpty())
-        StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
-    else
+    const DatabaseFault fault = g_Database.GetLastFault();
+    const CString inUse = appcommon::SaveRefusedText(fault);
+    if (!inUse.IsEmpty())
         StationMessageBox(inUse, MB_OK | MB_ICONWARNING);
+    else if (fault == DatabaseFault::Damaged)
+        StationMessageBox(LoadText(IDS_DATABASE_ERROR) + "\n\n" +
+                              appcommon::DatabaseProblemText(
+                                  fault, KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName)),
+                          MB_OK | MB_ICONSTOP);
+    else
+        StationMessageBox(IDS_DATABASE_ERROR, MB_OK | MB_ICONSTOP);
 }
 
 void TellListNotRead()

@@ -10,6 +10,8 @@
 
 #include "ktutil/KTGF.h"
 #include "ktutilex/KTAdo.h"
+#include "nrdata/packet/PKPatient_v110.h"
+#include "nrdata/record/RecordFileFormat.h"
 #include "nrdata/record/RecordFilePath.h"
 #include "nrdata/table/RecordFileStem.h"
 #include "nrdata/table/TBLPatient.h"
@@ -19,6 +21,7 @@
 #include "platform/core/File.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,6 +37,8 @@ constexpr char kLogCompleted[] =
     "[ RECORD ] Interrupted recording completed - %s: %llu records, %llu of them added now";
 constexpr char kLogKept[] = "[ RECORD ] Interrupted recording kept - %s: %s";
 constexpr char kLogInUse[] = "[ RECORD ] Recording still being written elsewhere, left alone - %s";
+constexpr char kLogRowWaits[] = "[ RECORD ] Interrupted recording committed, its study row waits for the "
+                                "database - %s: %llu records, %llu of them added now";
 
 // The note an orderly end leaves in the "Records" folder: one working file name a line.
 constexpr char kLeftAtEndName[] = "LeftAtEnd.txt";
@@ -72,64 +77,182 @@ COleDateTime StartOf(const CString& studyId)
     return COleDateTime(number(0, 4), number(4, 2), number(6, 2), number(8, 2), number(10, 2), number(12, 2));
 }
 
-// The study row whose recording file has this name; none when the recording ended before its
-// first commit.
-std::optional<TBLStudyRow> FindStudyRow(KTAdo& db, const WorkingName& name)
+// What the database answered about the study row of a recording file.
+struct StudyLookup
 {
+    // False when the database could not answer (not open, held by another program, damaged).
+    bool answered{false};
+    // The row, when one holds the file's study; none when the recording ended before its first
+    // commit.
+    std::optional<TBLStudyRow> row;
+};
+
+StudyLookup FindStudyRow(KTAdo& db, const WorkingName& name)
+{
+    StudyLookup lookup;
+    if (!db.IsConnected())
+        return lookup;
     TBLStudy study(&db);
     study.SetShowErrors(0);
     study.AddCondition(FormatString("S_STUDY_ID='%s'", KTAdo::EscapeString(name.studyId).GetString()));
-    std::optional<TBLStudyRow> found;
     const int count = study.CursorOpenCondition();
-    for (int i = 0; i < count && !found; ++i) {
-        if (study.CursorGet() == 1 && MakeRecordFileStem(study.S_ID, study.S_STUDY_ID) == name.stem)
-            found = static_cast<const TBLStudyRow&>(study);
+    lookup.answered = count >= 0;
+    for (int i = 0; i < count && !lookup.row; ++i) {
+        if (study.CursorGet() != 1) {
+            lookup.answered = false;
+            break;
+        }
+        if (MakeRecordFileStem(study.S_ID, study.S_STUDY_ID) == name.stem)
+            lookup.row = static_cast<const TBLStudyRow&>(study);
         study.CursorMove();
     }
     study.CursorClose();
-    return found;
+    return lookup;
 }
 
-// The patient a file name stands for. A name holds "_" where the id has a character that no
-// file name may hold, so an id that is not found as it stands is looked for with "_" as any
-// one character; failing that the name's text is taken as the id.
-TBLPatientRow FindPatient(KTAdo& db, const CString& patientPart)
+// The patient block of the recording's head, as the station wrote it at record start from the
+// admitted patient (ids and names of up to 20 bytes); none when the file has no head of this
+// format.
+std::optional<TBLPatientRow> ReadRecordedPatient(const CString& path)
+{
+    using namespace nrdata::record;
+    std::array<BYTE, kWaveOffset> head{};
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return std::nullopt;
+    try {
+        if (file.Read(head.data(), UINT(head.size())) != head.size())
+            return std::nullopt;
+    } catch (CFileException* error) {
+        error->Delete();
+        return std::nullopt;
+    }
+    const BYTE* block = head.data() + kHeaderBlockSize + kOffPatientPacket;
+    if (!IsRecordingHead(head.data()) || block[0] != PK_TYPE_PATIENT)
+        return std::nullopt;
+    PKPatient_v110 packet;
+    packet.SetPacket(block, int(kPatientPacketSize), 0);
+    TBLPatientRow patient;
+    patient.P_ID = packet.GetPatientId();
+    patient.P_FIRST_NAME = packet.GetFirstName();
+    patient.P_LAST_NAME = packet.GetLastName();
+    if (patient.P_ID.IsEmpty())
+        return std::nullopt;
+    return patient;
+}
+
+// The recording's own patient block when its id gives the file's name (an id longer than the
+// block holds does not).
+std::optional<TBLPatientRow> RecordedPatientOf(const std::optional<TBLPatientRow>& recorded, const WorkingName& name)
+{
+    if (recorded && MakeRecordFileStem(recorded->P_ID, name.studyId) == name.stem)
+        return recorded;
+    return std::nullopt;
+}
+
+// The patient id of a recording whose study row does not say it: the recording's own patient
+// block, or else the one patient of the database whose id gives the file's name. A file name
+// cannot be turned back into an id: "_" stands for every character a file name may not hold and
+// for "..", so "AB/12" and "AB\12" give the same name. Empty when no patient, or more than one,
+// gives the name.
+CString PatientIdOf(KTAdo& db, const WorkingName& name, const std::optional<TBLPatientRow>& recorded)
+{
+    if (const std::optional<TBLPatientRow> own = RecordedPatientOf(recorded, name))
+        return own->P_ID;
+    TBLPatient candidates(&db);
+    candidates.SetShowErrors(0);
+    CString pattern = name.patientPart;
+    pattern.Replace("_", "%");
+    candidates.AddCondition(FormatString("P_ID LIKE '%s'", KTAdo::EscapeString(pattern).GetString()));
+    std::vector<CString> found;
+    const int count = candidates.CursorOpenCondition();
+    for (int i = 0; i < count && found.size() < 2; ++i) {
+        if (candidates.CursorGet() == 1 && MakeSafeFileNamePart(candidates.P_ID) == name.patientPart)
+            found.push_back(candidates.P_ID);
+        candidates.CursorMove();
+    }
+    candidates.CursorClose();
+    return found.size() == 1 ? found.front() : CString();
+}
+
+// The patient of `id` as the box names her: the database's record, else the recording's own
+// patient block, else the id alone.
+TBLPatientRow PatientNamed(KTAdo& db, const CString& id, const std::optional<TBLPatientRow>& recorded)
 {
     TBLPatient patient(&db);
     patient.SetShowErrors(0);
-    patient.P_ID = patientPart;
-    if (patient.Get() == 1)
+    patient.P_ID = id;
+    if (db.IsConnected() && patient.Get() == 1)
         return patient;
-    if (patientPart.Find('_') >= 0) {
-        TBLPatient candidates(&db);
-        candidates.SetShowErrors(0);
-        candidates.AddCondition(FormatString("P_ID LIKE '%s'", KTAdo::EscapeString(patientPart).GetString()));
-        const int count = candidates.CursorOpenCondition();
-        for (int i = 0; i < count; ++i) {
-            if (candidates.CursorGet() == 1 && MakeSafeFileNamePart(candidates.P_ID) == patientPart) {
-                const TBLPatientRow found = candidates;
-                candidates.CursorClose();
-                return found;
-            }
-            candidates.CursorMove();
-        }
-        candidates.CursorClose();
-    }
+    if (recorded && recorded->P_ID == id)
+        return *recorded;
     TBLPatientRow unknown;
-    unknown.P_ID = patientPart;
+    unknown.P_ID = id;
     return unknown;
 }
 
 // The row of a recording that never had one: what a station would have written at its first
 // commit, without the doctor and the nurse it no longer knows.
-TBLStudyRow NewStudyRow(const TBLPatientRow& patient, const WorkingName& name)
+TBLStudyRow NewStudyRow(const CString& patientId, const WorkingName& name)
 {
     TBLStudy study;
-    study.S_ID = patient.P_ID;
+    study.S_ID = patientId;
     study.S_STUDY_ID = name.studyId;
     study.SetStartTime(StartOf(name.studyId), 0);
     study.S_EDIT_DATE = study.S_START_TIME;
     return study;
+}
+
+// What became of one working file.
+enum class Outcome
+{
+    Completed, // the committed copy is whole; the row is stored or waits in the writer
+    Kept,      // left as it was (why: `problem`)
+    InUse,     // a running recording writes it
+};
+
+struct FileOutcome
+{
+    Outcome outcome{Outcome::Kept};
+    RecoveredStudy study;
+    CString problem;
+};
+
+// Completes the recording of the working file `path` once the database has answered which study
+// row it has (`lookup`): the committed copy is brought up to date, and the row completed (or,
+// for a recording killed before its first commit, added under the recording's patient) in
+// `rows`, which deletes the working file once the row is stored.
+FileOutcome CompleteWithRow(KTAdo& db, StudyRowWriter& rows, const CString& path, const WorkingName& name,
+                            const StudyLookup& lookup)
+{
+    FileOutcome result;
+    const std::optional<TBLStudyRow>& existing = lookup.row;
+    const ULONGLONG recordsInRow = existing ? ULONGLONG(std::max<LONG>(existing->S_LENGTH, 0)) : 0;
+    const RecoveredRecording recovered = FinishRecording(path, recordsInRow);
+    if (recovered.status == RecoveryStatus::InUse) {
+        result.outcome = Outcome::InUse;
+        return result;
+    }
+    if (recovered.status != RecoveryStatus::Finished) {
+        result.problem = recovered.problem;
+        return result;
+    }
+    const std::optional<TBLPatientRow> recorded = ReadRecordedPatient(path);
+    const CString patientId = existing ? existing->S_ID : PatientIdOf(db, name, recorded);
+    if (patientId.IsEmpty()) {
+        // A row under an id that no patient has would be seen by nobody.
+        result.problem = "no single patient of the database has an id that gives the file's name";
+        return result;
+    }
+    TBLStudyRow row = existing ? *existing : NewStudyRow(patientId, name);
+    row.S_LENGTH = static_cast<LONG>(recovered.records);
+    row.S_LOSS = (existing ? std::max<LONG>(existing->S_LOSS, 0) : 0) + static_cast<LONG>(recovered.blanks);
+    RunLog.Log(kLogCompleted, static_cast<LPCTSTR>(path), static_cast<unsigned long long>(recovered.records),
+               static_cast<unsigned long long>(recovered.appended));
+    const BOOL stored = rows.Complete(row, path, FALSE);
+    result.outcome = Outcome::Completed;
+    result.study = {PatientText(PatientNamed(db, patientId, recorded)), row.S_START_TIME, recovered.records, stored};
+    return result;
 }
 
 // "1:02:03" for 3723 records of a second each.
@@ -216,9 +339,25 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
             report.kept.push_back(fileName);
             continue;
         }
-        const std::optional<TBLStudyRow> existing = FindStudyRow(database, *name);
-        const ULONGLONG recordsInRow = existing ? ULONGLONG(std::max<LONG>(existing->S_LENGTH, 0)) : 0;
-        const RecoveredRecording recovered = FinishRecording(path, recordsInRow);
+        const bool inOrder = leftInOrder.count(fileName) != 0;
+        const StudyLookup lookup = FindStudyRow(database, *name);
+        if (lookup.answered) {
+            FileOutcome result = CompleteWithRow(database, rows, path, *name, lookup);
+            if (result.outcome == Outcome::InUse) {
+                RunLog.Log(kLogInUse, static_cast<LPCTSTR>(path));
+            } else if (result.outcome == Outcome::Kept) {
+                RunLog.Log(kLogKept, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(result.problem));
+                report.kept.push_back(fileName);
+            } else {
+                result.study.leftInOrder = inOrder;
+                report.completed.push_back(result.study);
+            }
+            continue;
+        }
+        // The database cannot say now which row the recording has (another program holds it):
+        // the files are made whole now, the row once the database answers, under the
+        // recording's own patient and study, never a patient made up from the file name.
+        const RecoveredRecording recovered = FinishRecording(path);
         if (recovered.status == RecoveryStatus::InUse) {
             RunLog.Log(kLogInUse, static_cast<LPCTSTR>(path));
             continue;
@@ -228,17 +367,20 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
             report.kept.push_back(fileName);
             continue;
         }
-        const TBLPatientRow patient = FindPatient(database, existing ? existing->S_ID : name->patientPart);
-        TBLStudyRow row = existing ? *existing : NewStudyRow(patient, *name);
-        row.S_LENGTH = static_cast<LONG>(recovered.records);
-        row.S_LOSS =
-            (existing ? std::max<LONG>(existing->S_LOSS, 0) : 0) + static_cast<LONG>(recovered.blanks);
-        RunLog.Log(kLogCompleted, static_cast<LPCTSTR>(path),
-                   static_cast<unsigned long long>(recovered.records),
+        RunLog.Log(kLogRowWaits, static_cast<LPCTSTR>(path), static_cast<unsigned long long>(recovered.records),
                    static_cast<unsigned long long>(recovered.appended));
-        const BOOL stored = rows.Complete(row, path, FALSE);
-        report.completed.push_back({PatientText(patient), row.S_START_TIME, recovered.records, stored,
-                                    leftInOrder.count(fileName) != 0});
+        rows.CompleteLater(path, [&database, &rows, path, name = *name]() -> BOOL {
+            const StudyLookup later = FindStudyRow(database, name);
+            if (!later.answered)
+                return FALSE;
+            const FileOutcome result = CompleteWithRow(database, rows, path, name, later);
+            if (result.outcome == Outcome::Kept)
+                RunLog.Log(kLogKept, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(result.problem));
+            return TRUE;
+        });
+        const std::optional<TBLPatientRow> recorded = RecordedPatientOf(ReadRecordedPatient(path), *name);
+        report.completed.push_back({recorded ? PatientText(*recorded) : name->patientPart, StartOf(name->studyId),
+                                    recovered.records, FALSE, inOrder});
     }
     // What the note named is done with now, or is named again by the next orderly end.
     KTGF::DeleteFileA(KTGF::MakePath(recordsFolder, kLeftAtEndName), FALSE);

@@ -6,7 +6,14 @@
 // date with the whole, valid records that continue it (nyraclient/record/RecordRecovery.h), the
 // study row takes the committed length and the signal loss (a row is added when the recording
 // ended before its first commit), and the working file is deleted once the row is stored (rows
-// the database refuses now wait in the view's StudyRowWriter). A working file that another
+// the database refuses now wait in the view's StudyRowWriter).
+//
+// Which study and patient a file belongs to is taken from the study row that gives the file's
+// name, or, for a recording killed before its first commit, from the recording's own patient
+// block (the admitted patient), never from the file name alone: the name holds "_" for every
+// character a file name may not hold, and cannot be turned back into an id. When the database
+// cannot answer at start-up (another program holds it), the committed copy is completed at once
+// and the row waits in the StudyRowWriter until the database answers. A working file that another
 // running recording holds is left alone; one that cannot be read, or whose copy cannot be
 // written now, stays where it is. The run log gets a line for each file, and the user one box
 // that names them all; those an orderly end left (its note names them) are told apart, since

@@ -1,6 +1,7 @@
 // Writing the study rows of the recordings without holding up the station.
 #include "tarvic/record/StudyRowWriter.h"
 
+#include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/record/RecordingRecovery.h"
 #include "tarvic/res/TarvicResourceIds.h"
@@ -59,10 +60,25 @@ BOOL StudyRowWriter::Store(const TBLStudyRow& row)
     return stored;
 }
 
-BOOL StudyRowWriter::Write(const TBLStudyRow& row)
+bool StudyRowWriter::ReadyToWrite()
 {
     if (!m_db.IsConnected() && m_reopen)
         m_reopen();
+    if (!m_db.IsConnected())
+        return false;
+    // The rows go where the next start and the review station look for them.
+    if (const CString moved = KeepDatabaseInPlace(m_db); !moved.IsEmpty())
+        m_toTell.emplace_back(moved, MB_ICONWARNING);
+    return m_db.IsConnected() != 0;
+}
+
+BOOL StudyRowWriter::Write(const TBLStudyRow& row)
+{
+    if (!ReadyToWrite()) {
+        // Why the database could not be opened, not the missing connection's own complaint.
+        NoteFailure(row, m_db.GetLastErrorString());
+        return FALSE;
+    }
     QuickWrites quick(m_db);
     TBLStudy study(&m_db);
     study.SetShowErrors(0);
@@ -85,6 +101,8 @@ BOOL StudyRowWriter::Write(const TBLStudyRow& row)
 void StudyRowWriter::NoteFailure(const TBLStudyRow& row, const CString& error)
 {
     m_failure = m_db.GetLastFault();
+    if (const CString damage = DamageToTell(m_failure, m_db.GetDataSource()); !damage.IsEmpty())
+        m_toTell.emplace_back(damage, MB_ICONERROR);
     if (m_failingSince)
         return;
     m_failingSince = GetTickCount64();
@@ -104,11 +122,20 @@ void StudyRowWriter::NoteSuccess()
 
 void StudyRowWriter::TellWhenDue()
 {
-    if (!m_failingSince || m_told || m_telling || m_retrying ||
-        GetTickCount64() - *m_failingSince < kTellAfterMs)
+    if (m_telling || m_retrying)
+        return;
+    m_telling = true;
+    while (!m_toTell.empty()) {
+        const auto [text, icon] = m_toTell.front();
+        m_toTell.erase(m_toTell.begin());
+        StationMessageBox(text, MB_OK | icon);
+    }
+    m_telling = false;
+    if (!m_failingSince || m_told || GetTickCount64() - *m_failingSince < kTellAfterMs)
         return;
     m_told = true;
-    if (m_failure == DatabaseFault::DiskFull && m_diskFullTold)
+    // The user knows already why the rows are refused.
+    if ((m_failure == DatabaseFault::DiskFull && m_diskFullTold) || m_failure == DatabaseFault::Damaged)
         return;
     m_telling = true;
     const bool recording = !m_recording || m_recording();
@@ -161,12 +188,30 @@ BOOL StudyRowWriter::TryComplete(Pending& pending)
     return TRUE;
 }
 
+void StudyRowWriter::CompleteLater(const CString& workingPath, std::function<BOOL()> attempt)
+{
+    WARD_CHECK_UI_THREAD();
+    m_later.push_back({workingPath, std::move(attempt)});
+}
+
 void StudyRowWriter::RetryPending()
 {
     WARD_CHECK_UI_THREAD();
-    if (m_retrying || m_pending.empty())
+    if (m_retrying || (m_pending.empty() && m_later.empty()))
         return;
     m_retrying = true;
+    // The recordings whose rows had to wait for the database first: what they complete now
+    // joins the waiting rows.
+    if (!m_later.empty() && ReadyToWrite()) {
+        std::vector<Later> later;
+        later.swap(m_later);
+        std::vector<Later> still;
+        for (Later& recovery : later)
+            if (!recovery.attempt())
+                still.push_back(std::move(recovery));
+        still.insert(still.end(), std::make_move_iterator(m_later.begin()), std::make_move_iterator(m_later.end()));
+        m_later.swap(still);
+    }
     std::vector<Pending> waiting;
     waiting.swap(m_pending);
     std::vector<Pending> still;
@@ -183,13 +228,16 @@ void StudyRowWriter::RetryPending()
 void StudyRowWriter::LeavePending()
 {
     std::vector<CString> left;
-    for (const Pending& pending : m_pending) {
-        RunLog.Log(kLogLeft, static_cast<LPCTSTR>(pending.workingPath));
+    for (const Pending& pending : m_pending)
         left.push_back(pending.workingPath);
-    }
+    for (const Later& recovery : m_later)
+        left.push_back(recovery.workingPath);
+    for (const CString& path : left)
+        RunLog.Log(kLogLeft, static_cast<LPCTSTR>(path));
     if (!left.empty())
         NoteLeftAtOrderlyEnd(left);
     m_pending.clear();
+    m_later.clear();
 }
 
 } // namespace tarvic

@@ -14,7 +14,12 @@
 // A failure is not shown by itself: the database's own text goes to the run log at the first
 // failure of a streak, and only a database that stays unwritable for kTellAfterMs is told to the
 // user, once, until a row is stored again (not at all when a full disk refuses the rows and the
-// user has been told of the full disk already).
+// user has been told of the full disk already). A damaged database is told at its first answer
+// that says so (once in the station's run, DatabaseWatch.h), and a database that was moved away
+// before a write is put back first (DatabaseWatch.h) and told.
+//
+// A recovery at start-up that could not learn from the database which row its recording has
+// (another program held the database) waits here too, and is tried again with the waiting rows.
 //
 // Used on the user-interface thread only. A message box may run a nested message loop, so every
 // entry point may be called again while another is still running; the list of waiting rows is
@@ -29,6 +34,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class KTAdo;
@@ -59,9 +65,13 @@ public:
     // are committed first and the row takes the committed length. TRUE when all of it is done
     // now; otherwise the rest waits and is tried again by RetryPending.
     BOOL Complete(const TBLStudyRow& row, const CString& workingPath, BOOL commitMissing);
+    // A recording whose row cannot be worked out now: `attempt` is called again with the waiting
+    // rows until it returns TRUE (it completed the recording, through Complete, or gave it up).
+    // `workingPath` is its working file, named at the end should the station end first.
+    void CompleteLater(const CString& workingPath, std::function<BOOL()> attempt);
     // Tries the waiting completions again.
     void RetryPending();
-    size_t GetPendingCount() const { return m_pending.size(); }
+    size_t GetPendingCount() const { return m_pending.size() + m_later.size(); }
     // The station ends: what still waits is left to the next start (the run log names it, and a
     // note beside the files tells the next start that the station ended in order).
     void LeavePending();
@@ -70,6 +80,12 @@ public:
     void DiskFullTold() { m_diskFullTold = true; }
 
 private:
+    struct Later
+    {
+        CString workingPath;
+        std::function<BOOL()> attempt;
+    };
+
     struct Pending
     {
         TBLStudyRow row;
@@ -86,13 +102,19 @@ private:
     BOOL Write(const TBLStudyRow& row);
     void NoteFailure(const TBLStudyRow& row, const CString& error);
     void NoteSuccess();
-    // Shows the unwritable database's box when it is due and no walk of the list runs.
+    // Shows what waits to be told (a damaged or moved database), and the unwritable database's
+    // box when it is due, when no walk of the list runs.
     void TellWhenDue();
+    // Whether `m_db` can take a write now: connected (again) and in its place.
+    bool ReadyToWrite();
 
     KTAdo& m_db;
     std::function<int()> m_reopen;
     std::function<bool()> m_recording;
     std::vector<Pending> m_pending;
+    std::vector<Later> m_later;
+    // Texts for the user with their icons, shown by TellWhenDue in order.
+    std::vector<std::pair<CString, UINT>> m_toTell;
     // Tick of the first failure of the current streak; none while rows are stored.
     std::optional<ULONGLONG> m_failingSince;
     // Why the last row of the streak was refused.

@@ -80,6 +80,18 @@ constexpr UINT IDS_RECOVERY_KEPT = 12407;
 constexpr UINT IDS_RECOVERED_LEFT_IN_ORDER = 12430;
 // IDS_DATABASE_UNWRITABLE when no recording runs any more.
 constexpr UINT IDS_DATABASE_UNWRITABLE_ENDED = 12431;
+// A database made anew beside the recordings of the one before.
+constexpr UINT IDS_RECORDS_WITHOUT_DATABASE = 12432;
+// A damaged database, found at start-up or by a later answer of the database.
+constexpr UINT IDS_DATABASE_DAMAGED_RUNNING = 12433;
+// The database moved, deleted or replaced while the station runs, and what the station did.
+constexpr UINT IDS_DATABASE_MOVED = 12434;
+constexpr UINT IDS_DATABASE_DELETED = 12435;
+constexpr UINT IDS_DATABASE_PUT_BACK = 12436;
+constexpr UINT IDS_DATABASE_NOT_PUT_BACK = 12437;
+constexpr UINT IDS_DATABASE_REPLACED = 12438;
+// A patient chosen in a list whose record the database does not give.
+constexpr UINT IDS_PATIENT_NOT_READ = 12439;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

@@ -50,6 +50,27 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_UNWRITABLE_ENDED, "The database could not be written for a minute. The study records of the "
                                     "recordings that ended are stored as soon as the database can be written "
                                     "again."},
+    {IDS_RECORDS_WITHOUT_DATABASE,
+     "There was no database in the data folder, so a new, empty one has been made:\n%1\n\nThe recordings in "
+     "this folder belong to the database before; their patients and studies are not listed until that database "
+     "is back:\n%2\n\nPlease ask the IT staff to restore it from a copy (a backup) while the central station is "
+     "closed."},
+    {IDS_DATABASE_DAMAGED_RUNNING,
+     "The database is damaged:\n%1\n\nThe recordings go on to their files, but patients and study records may "
+     "not be read or stored until the database is restored. Please ask the IT staff to restore it from a copy (a "
+     "backup)."},
+    {IDS_DATABASE_MOVED, "The database %1 was moved to %2 while the central station was running."},
+    {IDS_DATABASE_DELETED,
+     "The database %1 was deleted (or moved to another disk) while the central station was running."},
+    {IDS_DATABASE_PUT_BACK, "The station has put a copy of it back in its place, with everything written until "
+                            "then. Study records are stored there from now on."},
+    {IDS_DATABASE_NOT_PUT_BACK,
+     "The station could not put a copy of it back in its place (the run log tells why). Until the station "
+     "ends, study records go into the file it has open. Please ask the IT staff to restore the database at %1 "
+     "before the station is started again."},
+    {IDS_DATABASE_REPLACED, "The database %1 was replaced by another file while the central station was running. "
+                            "Study records are stored in the new file from now on."},
+    {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

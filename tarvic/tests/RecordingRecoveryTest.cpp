@@ -2,8 +2,11 @@
 // brought up to date from its working file, each study row completed (or added, for a recording
 // killed before its first commit), each working file removed once its row is stored; a working
 // file that cannot be read stays and is named, one that another station still writes is left
-// alone; one box tells the user. Rows the database refuses at start-up are stored later. What an
-// orderly end left for want of the database is told as that, not as the leftovers of a crash.
+// alone; one box tells the user. Rows the database refuses at start-up are stored later, under
+// the recording's own patient and study when another program kept the database from telling
+// them at start-up. What an orderly end left for want of the database is told as that, not as
+// the leftovers of a crash.
+#include "testkit/OtherProgramsLock.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -22,6 +25,7 @@ using namespace stationtest;
 
 namespace {
 
+using testkit::OtherProgramsLock;
 namespace fs = std::filesystem;
 using nrdata::record::kRecordSize;
 
@@ -206,6 +210,92 @@ TEST_F(StartUpRecovery, WhatAnOrderlyEndLeftForWantOfTheDatabaseIsNotToldAsACras
     EXPECT_EQ(row.S_LENGTH, 20);
     EXPECT_FALSE(fs::exists(RecordFile("P-0031", "20261210070000", ".TMP")));
     EXPECT_FALSE(fs::exists(folder / "Data/Records/LeftAtEnd.txt")) << "the note outlived its use";
+}
+
+TEST_F(StartUpRecovery, UnderAnotherProgramsLockEachRecordingKeepsItsOwnPatientAndStudy)
+{
+    const RunLogHere log(folder / "run.log");
+    // Ids with characters that no file name holds: the files of the first two and of a patient
+    // whose id really is "AB_12" all begin "AB_12_". Two of them were killed after a commit
+    // (their rows hold 10 records), two before the first one (no rows).
+    struct Case
+    {
+        RecordedPatient patient;
+        COleDateTime start;
+        bool committed;
+    };
+    const Case cases[] = {
+        {{"AB/12", "ALMA", "BERG"}, COleDateTime(2026, 12, 10, 9, 0, 0), true},
+        {{"AB\\12", "BEA", "DAHL"}, COleDateTime(2026, 12, 10, 9, 5, 0), false},
+        {{"O'NEIL\"7", "CARO", "NEIL"}, COleDateTime(2026, 12, 10, 9, 10, 0), true},
+        {{"../../PWN'", "DORA", "LUND"}, COleDateTime(2026, 12, 10, 9, 15, 0), false},
+    };
+    constexpr int kSeconds = 15;
+    std::vector<RecordingBytes> recordings;
+    const auto addPatient = [&](const RecordedPatient& recorded) {
+        TBLPatient patient(&db);
+        patient.P_ID = recorded.id.c_str();
+        patient.P_FIRST_NAME = recorded.first.c_str();
+        patient.P_LAST_NAME = recorded.last.c_str();
+        ASSERT_EQ(patient.Add(), 1);
+    };
+    addPatient({"AB_12", "ZOE", "ROTH"});
+    for (const Case& c : cases) {
+        addPatient(c.patient);
+        recordings.emplace_back(c.start, kSeconds, &c.patient);
+        const CString studyId = c.start.Format("%Y%m%d%H%M%S");
+        WriteBytes(RecordFile(c.patient.id.c_str(), studyId, ".TMP"), recordings.back().File(kSeconds));
+        if (c.committed) {
+            AddStudy(c.patient.id.c_str(), c.start, 10, 0);
+            WriteBytes(RecordFile(c.patient.id.c_str(), studyId, ".FMF"), recordings.back().File(10));
+        }
+    }
+    db.Disconnect();
+
+    // Another program has the whole database while the station starts.
+    OtherProgramsLock other(folder / "Data/TarvicII.mdb", "exclusive");
+    ASSERT_TRUE(other.WaitHeld());
+    StartStation({.emptyDatabase = false});
+    const auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].text.Find("in use by another program"), -1) << shown[0].text.GetString();
+    // Named as the admission named them, from the recordings themselves.
+    EXPECT_EQ(shown[1].text,
+              "The central station did not end in order last time. The recordings it was writing then "
+              "have been completed:\n"
+              "- ALMA BERG (AB/12): recording started 2026-12-10 09:00:00, 0:00:15 long\n"
+              "- BEA DAHL (AB\\12): recording started 2026-12-10 09:05:00, 0:00:15 long\n"
+              "- CARO NEIL (O'NEIL\"7): recording started 2026-12-10 09:10:00, 0:00:15 long\n"
+              "- DORA LUND (../../PWN'): recording started 2026-12-10 09:15:00, 0:00:15 long\n\n"
+              "Their study records are stored as soon as the database can be written again.");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ReadBytes(RecordFile(cases[i].patient.id.c_str(), cases[i].start.Format("%Y%m%d%H%M%S"), ".FMF")),
+                  recordings[i].File(kSeconds))
+            << cases[i].patient.id;
+
+    other.Release();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (const Case& c : cases)
+                if (fs::exists(RecordFile(c.patient.id.c_str(), c.start.Format("%Y%m%d%H%M%S"), ".TMP")))
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(30)))
+        << log.Text();
+    // Every row under its patient with the whole recording, and not one more.
+    for (const Case& c : cases) {
+        TBLStudy row;
+        ASSERT_TRUE(ReadStudy(c.patient.id.c_str(), c.start.Format("%Y%m%d%H%M%S"), row)) << c.patient.id;
+        EXPECT_EQ(row.S_ID, c.patient.id.c_str());
+        EXPECT_EQ(row.S_LENGTH, kSeconds) << c.patient.id;
+        EXPECT_EQ(row.S_START_TIME, c.start) << c.patient.id;
+    }
+    TBLStudy all(&g_Database);
+    EXPECT_EQ(all.CursorOpenEx(nullptr), int(std::size(cases)));
+    all.CursorClose();
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    EXPECT_EQ(log.Text().find("Invalid pointer"), std::string::npos) << log.Text();
 }
 
 } // namespace

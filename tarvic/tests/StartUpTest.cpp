@@ -17,6 +17,7 @@
 #include "platform/msg/MessageBoxService.h"
 #include "testkit/BuildFolders.h"
 #include "testkit/ChildProcess.h"
+#include "testkit/OrdinaryUser.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -291,6 +294,35 @@ TEST(StationStartUp, WithoutADatabaseTheStationNamesTheCauseAndRunsOn)
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
     EXPECT_NE(log.Text().find("[ DATABASE ] Database opened - " + held / "TarvicII.mdb"), std::string::npos)
         << log.Text();
+}
+
+TEST(StationStartUp, AReadOnlyDataFolderIsNamedAsWhatKeepsTheDatabaseFromWriting)
+{
+    TempFolder program, station;
+    fs::copy_file(BinFile("TarvicII.mdb"), program / "TarvicII.mdb");
+    station.MakeDir("Data");
+    station.MakeDir("Log");
+    const std::string data = station / "Data";
+    tarvic::PrepareDatabaseFile(data.c_str(), program.Root());
+    // The database itself stays writable; its folder does not.
+    testkit::AsOrdinaryUser(station.Dir(), [&] {
+        const stationtest::RunLogHere log(station / "Log/run.log");
+        chmod(data.c_str(), 0500);
+        platform::msg::ResetMessageBoxScript();
+        KTAdo database;
+        const int connected = tarvic::ConnectDatabase(database, data.c_str());
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        chmod(data.c_str(), 0700);
+        const std::string expected = "The database cannot be written. Its folder is read-only, so the database "
+                                     "cannot keep its working files there:\n" +
+                                     data + "\n\nPlease ask the IT staff to make the folder writable.";
+        if (connected == 0 && shown.size() == 1 && shown[0].text == expected.c_str())
+            return 0;
+        std::fprintf(stderr, "failed as an ordinary user: connected %d, %zu boxes\n", connected, shown.size());
+        for (const auto& box : shown)
+            std::fprintf(stderr, "box: %s\n", box.text.GetString());
+        return 1;
+    });
 }
 
 // ---- crash dumps --------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "nyraclient/bedwindow/NyraControl.h"
 
 #include "testkit/Golden.h"
+#include "testkit/OtherProgramsLock.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -122,40 +123,7 @@ namespace fs = std::filesystem;
 using namespace tarvic::config;
 using namespace tarvic::records;
 
-// The lock of another program: python3 running hold_database_lock.py on the database, in its
-// "exclusive" mode (nobody else reads or writes) or its "write" mode (others read). Held from
-// WaitHeld() until Release() or the object's end.
-class OtherProgramsLock
-{
-public:
-    OtherProgramsLock(const std::string& database, const char* mode)
-    {
-        const std::string command = "python3 '" + testkit::SourcePath("tarvic/tests/support/hold_database_lock.py") +
-                                    "' '" + database + "' '" + m_ready + "' " + mode;
-        // Closed on exec: a program the test starts later must not hold its input open.
-        m_pipe = popen(command.c_str(), "we");
-    }
-    ~OtherProgramsLock() { Release(); }
-    OtherProgramsLock(const OtherProgramsLock&) = delete;
-    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
-
-    bool WaitHeld() const
-    {
-        return m_pipe != nullptr && WaitUntil([&] { return fs::exists(m_ready); }, std::chrono::seconds(30));
-    }
-    // Lets go (its standard input ends) and waits until it has.
-    void Release()
-    {
-        if (m_pipe != nullptr)
-            pclose(m_pipe);
-        m_pipe = nullptr;
-    }
-
-private:
-    testkit::TempFolder m_folder;
-    const std::string m_ready{m_folder / "held"};
-    FILE* m_pipe{nullptr};
-};
+using testkit::OtherProgramsLock;
 
 // The longest time between two parameter packets the station relayed to a viewing station from
 // `from` to `to` (the monitor sends one a second), the time after the last one included.
@@ -278,11 +246,15 @@ protected:
         DatabaseOfAnotherProgram::TearDown();
     }
 
+    // True once the main window shows without a title, as start-up leaves it in English: until
+    // then it carries the program's title, as the station's boxes do.
     bool StartStationOnDisplay()
     {
-        return StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
-                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}) &&
-               testkit::WaitForWindowOf(pid) != 0;
+        if (!StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
+                           "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}))
+            return false;
+        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
+        return mainWindow != 0;
     }
 
     // The clock in the main window's top right corner, as the screen shows it now.
@@ -300,6 +272,7 @@ protected:
     // The OK button of a message box with one button: centred, 11 pixels above its bottom edge.
     static CPoint OkOfBox(const CRect& box) { return CPoint(box.CenterPoint().x, box.bottom - 22); }
 
+    testkit::XWindow mainWindow{0};
     static inline bool s_display{false};
     static inline bool s_missing{false};
 };
@@ -315,7 +288,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
         << "the monitor was not served\n" << monitor.Output();
 
     // The box of start-up names the cause; the station runs behind it.
-    const CRect box = Dialog("Tarvic II");
+    const CRect box = Dialog("Tarvic II", nullptr, mainWindow);
     ASSERT_FALSE(box.IsRectEmpty()) << "start-up said nothing of the database";
     Picture("tarvic_DatabaseLock_InUseAtStartUp");
     EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";

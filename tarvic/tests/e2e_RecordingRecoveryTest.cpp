@@ -2,15 +2,20 @@
 // monitor simulator over loopback; the next start of the TarvicII program is killed too, in the
 // middle of bringing the committed recording up to date (an injected fault); the start after that
 // completes the recording. The committed file is then compared record for record with what the
-// monitor sent, and the study row with the file.
+// monitor sent, and the study row with the file. Also: a patient whose id no file name can hold
+// ("AB/12"), and another program (sqlite3 in python3) holding the database while the next
+// start completes the recording: the row goes to that patient once the database is free.
 //
 // The station that records runs in a child process of this test program (the station's own
 // start-up, with the test's hands to admit and record, which a headless program offers nobody);
 // the two starts after it are the program itself, with the killed station's settings and so its
 // data folder.
+#include "testkit/OtherProgramsLock.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 #include "support/StationProcess.h"
+
+#include "nrdata/table/RecordFileStem.h"
 
 #include "nyraclient/client/ClientMessages.h"
 
@@ -28,6 +33,7 @@ using namespace stationtest;
 
 namespace {
 
+using testkit::OtherProgramsLock;
 namespace fs = std::filesystem;
 using nrdata::record::kHeadSize;
 using nrdata::record::kRecordSize;
@@ -35,6 +41,25 @@ using nrdata::record::kRecordSize;
 constexpr char kPatient[] = "CTG-1001";
 constexpr int kSeconds = 107;
 constexpr auto kLimit = std::chrono::seconds(30);
+
+// The patient the killed station admits: id, first name and last name, a line each in
+// <parent>/patient.
+struct Admitted
+{
+    std::string id{kPatient}, first{"Anna"}, last{"Berg"};
+};
+
+Admitted ReadAdmitted(const std::string& parent)
+{
+    Admitted admitted;
+    if (!fs::exists(parent + "/patient"))
+        return admitted;
+    std::istringstream lines(testkit::ReadText(parent + "/patient"));
+    std::getline(lines, admitted.id);
+    std::getline(lines, admitted.first);
+    std::getline(lines, admitted.last);
+    return admitted;
+}
 
 // ---- the station that is killed (child process) ------------------------------------------------
 
@@ -60,10 +85,13 @@ public:
                 [&] { return (bed = BedFrom("127.0.0.2")) != nullptr && fs::exists(parent + "/announced"); },
                 kLimit))
             return 3;
+        const Admitted admitted = ReadAdmitted(parent);
         TBLPatient patient(&g_Database);
-        patient.P_ID = kPatient;
-        patient.P_FIRST_NAME = "Anna";
-        patient.P_LAST_NAME = "Berg";
+        patient.P_ID = admitted.id.c_str();
+        patient.P_FIRST_NAME = admitted.first.c_str();
+        patient.P_LAST_NAME = admitted.last.c_str();
+        if (patient.Add() != 1)
+            return 6;
         bed->Admit(patient);
         if (!PumpUntil([&] { return bed->IsAdmitted() != 0; }, kLimit))
             return 4;
@@ -123,21 +151,34 @@ ULONGLONG RecordsOf(const std::string& path)
     return nrdata::record::RecordCountOf(fs::exists(path) ? fs::file_size(path) : 0);
 }
 
-TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfThemIsKilledInTheMiddle)
+// A station that records `admitted` for `seconds` of the monitor and is killed then.
+class KilledWhileRecording : public ::testing::Test
 {
+protected:
+    // Runs the recording station and the monitor until the station is killed; the working and
+    // committed files and the records the monitor sent are the test's then.
+    void RecordAndKill(const Admitted& admitted, int seconds);
+
     testkit::TempFolder parent;
+    RemovedAtEnd stationFolder;
+    std::string studyId, working, committed;
+    std::vector<monitorsim::Bytes> sent;
+};
+
+void KilledWhileRecording::RecordAndKill(const Admitted& admitted, int seconds)
+{
+    parent.Write("patient", admitted.id + "\n" + admitted.first + "\n" + admitted.last + "\n");
     const pid_t child = testkit::StartChild("recording-station", parent.Dir());
     ASSERT_GT(child, 0);
     KilledAtEnd stopChild{child};
     ASSERT_TRUE(WaitUntil([&] { return parent.Exists("station"); }, kLimit));
     std::istringstream named(parent.Read("station"));
-    RemovedAtEnd stationFolder;
     int port = 0;
     named >> stationFolder.path >> port;
 
     MonitorSim sim;
     sim.LoadTrace(monitorsim::SampleTracePath());
-    sim.SetPatient(kPatient, "Anna", "Berg");
+    sim.SetPatient(admitted.id, admitted.first, admitted.last);
     ASSERT_TRUE(sim.ConnectTcp("127.0.0.1", port, "127.0.0.2"));
     // The connect notice first: its acknowledgement carries the key of every later packet.
     ASSERT_TRUE(sim.Send(sim.ConnectPacket()));
@@ -153,26 +194,34 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
             return parent.Exists("recording");
         },
         kLimit));
-    const std::string studyId = parent.Read("recording");
-    const std::string records = stationFolder.path + "/Data/Records/" + kPatient + "_" + studyId;
-    const std::string working = records + ".TMP", committed = records + ".FMF";
+    studyId = parent.Read("recording");
+    const std::string records = stationFolder.path + "/Data/Records/" +
+                                std::string(MakeRecordFileStem(admitted.id.c_str(), studyId.c_str()));
+    working = records + ".TMP";
+    committed = records + ".FMF";
 
-    std::vector<monitorsim::Bytes> sent;
-    for (int second = 0; second < kSeconds; ++second) {
+    for (int second = 0; second < seconds; ++second) {
         for (int wave = 0; wave < MonitorSim::kWavesPerSecond; ++wave)
             ASSERT_TRUE(sim.Send(sim.WavePacket()));
         sent.push_back(sim.ParamPacket());
         ASSERT_TRUE(sim.Send(sent.back()));
         ASSERT_TRUE(AwaitParamAck(sim)) << "second " << second;
     }
-    // Killed once the monitor had its 107th record acknowledged and the file thread, which
+    // Killed once the monitor had its last record acknowledged and the file thread, which
     // writes behind the acknowledgements (further behind on a busy machine), had written all but
     // the last.
-    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(working) >= ULONGLONG(kSeconds - 1); }, kLimit));
+    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(working) >= ULONGLONG(seconds - 1); }, kLimit));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     const int childStatus = testkit::WaitForChild(child);
     stopChild.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(childStatus)) << childStatus;
+}
+
+TEST_F(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfThemIsKilledInTheMiddle)
+{
+    RecordAndKill(Admitted{}, kSeconds);
+    if (HasFatalFailure())
+        return;
 
     // What the killed station left: its last commit, ten records a commit, and more in the
     // working file.
@@ -234,6 +283,56 @@ TEST(KilledWhileRecording, TheNextStartsCompleteTheRecordingEvenWhenTheFirstOfTh
                        std::to_string(kept) + " records"),
               std::string::npos)
         << log;
+}
+
+TEST_F(KilledWhileRecording, AStartUnderAnotherProgramsLockFilesTheRecordingUnderItsPatientOnceFree)
+{
+    // "AB/12" cannot stand in a file name: the files are "AB_12_<study>".
+    const Admitted alma{"AB/12", "ALMA", "BERG"};
+    constexpr int kRecorded = 15;
+    RecordAndKill(alma, kRecorded);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(RecordsOf(committed), 10u);
+
+    // Another program has the whole database as the station starts again.
+    StationProcess station;
+    fs::copy_file(stationFolder.path + "/TarvicII.ini", station.program / "TarvicII.ini");
+    const std::string database = stationFolder.path + "/Data/TarvicII.mdb";
+    auto other = std::make_unique<OtherProgramsLock>(database, "exclusive");
+    ASSERT_TRUE(other->WaitHeld());
+    const pid_t pid = station.Start(FreePortsArguments());
+    ASSERT_GT(pid, 0);
+    // The station asks the database first; once the committed file holds the working file's
+    // records, it has had its answer (none) and finished the files.
+    const ULONGLONG written = RecordsOf(working);
+    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(committed) == written; }, kLimit)) << station.RunLogs();
+    other.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !fs::exists(working); }, kLimit)) << station.RunLogs();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = StationProcess::WaitForEnd(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // One row, the patient's, as long as the committed recording.
+    const ULONGLONG kept = RecordsOf(committed);
+    EXPECT_GE(kept, ULONGLONG(kRecorded - 1));
+    KTAdo db;
+    ASSERT_EQ(db.ConnectDB(database.c_str(), tarvic::kDatabasePassword), 1);
+    TBLStudy row(&db);
+    row.S_ID = alma.id.c_str();
+    row.S_STUDY_ID = studyId.c_str();
+    ASSERT_EQ(row.Get(), 1);
+    EXPECT_EQ(ULONGLONG(row.S_LENGTH), kept);
+    TBLStudy all(&db);
+    EXPECT_EQ(all.CursorOpenEx(nullptr), 1) << "a row for a patient that does not exist";
+    all.CursorClose();
+    db.Disconnect();
+    const std::string log = station.RunLogs();
+    EXPECT_NE(log.find("[ RECORD ] Interrupted recording completed - " + working + ": " + std::to_string(kept) +
+                       " records"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Invalid pointer"), std::string::npos) << log;
 }
 
 } // namespace

@@ -61,17 +61,26 @@ inline int Count(const std::string& text, const std::string& part)
     return count;
 }
 
-// A recording as its file holds it: the head (started at `start`, no wave snapshot) and one
-// record per second from the simulated monitor.
+// The patient a recording's head holds: the patient admitted when it started.
+struct RecordedPatient
+{
+    std::string id, first, last;
+};
+
+// A recording as its file holds it: the head (started at `start`, no wave snapshot, the patient
+// block of `patient` or else the simulated monitor's own) and one record per second from the
+// simulated monitor.
 struct RecordingBytes
 {
     std::vector<BYTE> head;
     std::vector<monitorsim::Bytes> records;
 
-    RecordingBytes(const COleDateTime& start, int seconds)
+    RecordingBytes(const COleDateTime& start, int seconds, const RecordedPatient* patient = nullptr)
     {
         monitorsim::MonitorSim monitor;
         monitor.LoadTrace(monitorsim::SampleTracePath());
+        if (patient != nullptr)
+            monitor.SetPatient(patient->id, patient->first, patient->last);
         const monitorsim::Bytes monitorPacket = monitor.MonitorPacket(),
                                 patientPacket = monitor.PatientPacket();
         const auto block1 = nrdata::record::MakeHeaderBlock1(start, monitorPacket.data());

@@ -1,0 +1,43 @@
+// What the central station watches of its database file while it runs.
+//
+// - Soundness: start-up runs SQLite's quick check, bounded in time. A damaged database ("database
+//   disk image is malformed") is told once in a run, by the check or by the first answer of the
+//   database that says so, naming the file and what to do; the recordings go on to their files.
+// - Place: SQLite goes on with the file it opened wherever that file goes, so a database moved
+//   or deleted while the station runs would take the station's rows with it, out of reach of
+//   the next start and of the review station. Before a write the station makes sure that the
+//   database's path still names the file it has open; when it does not, a copy of the open
+//   database is put back in its place (or a file put there meanwhile is taken), the run log gets
+//   a line and the user is told once what happened and where the rows go now.
+#pragma once
+
+#include "ktutilex/KTAdo.h"
+
+#include "platform/core/CString.h"
+
+namespace tarvic {
+
+// The longest start-up's quick check runs; a database too large for it is checked as far as it
+// gets, and nothing is told.
+constexpr int kQuickCheckMs = 2000;
+
+// Start-up, once the database is connected: SQLite's quick check. Writes a run log line when it
+// finds damage or cannot finish; returns what the user is told (empty when there is nothing to
+// tell).
+CString CheckDatabaseSoundness(KTAdo& database);
+
+// `fault` came back from the database at `path`: when it says that the database is damaged,
+// the text that tells the user, the first time in this run of the station (the start-up check
+// counts); empty otherwise.
+CString DamageToTell(DatabaseFault fault, const CString& path);
+
+// Before a write on `database`: when its path no longer names the file it has open, puts the
+// database back in its place (a copy of the open file, with what its log holds, when nothing is
+// at the path; the file at the path when another was put there) and connects to it. Returns what
+// the user is told about it, once for each thing that happened; empty when all is in place.
+CString KeepDatabaseInPlace(KTAdo& database);
+
+// Forgets what was told (a new start of the station in a test).
+void ResetDatabaseWatch();
+
+} // namespace tarvic
