@@ -24,6 +24,7 @@
 #include "nyraclient/bedwindow/NyraControl.h"
 
 #include "testkit/Golden.h"
+#include "testkit/OtherProgramsLock.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -122,40 +123,7 @@ namespace fs = std::filesystem;
 using namespace tarvic::config;
 using namespace tarvic::records;
 
-// The lock of another program: python3 running hold_database_lock.py on the database, in its
-// "exclusive" mode (nobody else reads or writes) or its "write" mode (others read). Held from
-// WaitHeld() until Release() or the object's end.
-class OtherProgramsLock
-{
-public:
-    OtherProgramsLock(const std::string& database, const char* mode)
-    {
-        const std::string command = "python3 '" + testkit::SourcePath("tarvic/tests/support/hold_database_lock.py") +
-                                    "' '" + database + "' '" + m_ready + "' " + mode;
-        // Closed on exec: a program the test starts later must not hold its input open.
-        m_pipe = popen(command.c_str(), "we");
-    }
-    ~OtherProgramsLock() { Release(); }
-    OtherProgramsLock(const OtherProgramsLock&) = delete;
-    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
-
-    bool WaitHeld() const
-    {
-        return m_pipe != nullptr && WaitUntil([&] { return fs::exists(m_ready); }, std::chrono::seconds(30));
-    }
-    // Lets go (its standard input ends) and waits until it has.
-    void Release()
-    {
-        if (m_pipe != nullptr)
-            pclose(m_pipe);
-        m_pipe = nullptr;
-    }
-
-private:
-    testkit::TempFolder m_folder;
-    const std::string m_ready{m_folder / "held"};
-    FILE* m_pipe{nullptr};
-};
+using testkit::OtherProgramsLock;
 
 // The longest time between two parameter packets the station relayed to a viewing station from
 // `from` to `to` (the monitor sends one a second), the time after the last one included.
@@ -384,7 +352,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
     user.M_ID = "NURSE8";
     ASSERT_EQ(user.Get(), 1) << "the user is not in the database";
     EXPECT_EQ(user.M_NAME, "EVA HOLM");
-    EXPECT_EQ(user.M_PASSWORD, "Pw-8y");
+    EXPECT_TRUE(user.PasswordMatches("Pw-8y"));
     EXPECT_TRUE(ClockTicks());
     const std::string log = station.RunLogs();
     EXPECT_NE(log.find("in use by another program"), std::string::npos) << log;
