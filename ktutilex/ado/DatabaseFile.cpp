@@ -1,12 +1,10 @@
 // The database file of the stations: creation and the password hash.
 #include "ktutilex/ado/DatabaseFile.h"
 
-#include "ktutilex/ado/Sha256.h"
+#include "ktutilex/ado/PasswordHash.h"
 #include "ktutilex/ado/SqliteSupport.h"
 
 #include <cstdio>
-#include <fstream>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -16,21 +14,6 @@ namespace {
 
 constexpr const char* kSaltName = "PasswordSalt";
 constexpr const char* kHashName = "PasswordHash";
-
-std::string NewSalt()
-{
-    std::string salt;
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    static const char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 16; ++i) {
-        unsigned char byte = 0;
-        if (!random.read(reinterpret_cast<char*>(&byte), 1))
-            byte = static_cast<unsigned char>(std::random_device {}());
-        salt.push_back(kHex[byte >> 4]);
-        salt.push_back(kHex[byte & 0xF]);
-    }
-    return salt;
-}
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -73,8 +56,8 @@ void StorePasswordHash(sqlite3* db, const char* password)
 {
     Exec(db, (std::string("CREATE TABLE IF NOT EXISTS ") + kInfoTable +
               " (Name TEXT NOT NULL PRIMARY KEY, Value TEXT)").c_str());
-    const std::string salt = NewSalt();
-    const std::string hash = Sha256Hex(salt + (password ? password : ""));
+    const std::string salt = NewPasswordSalt();
+    const std::string hash = SaltedPasswordHash(salt, password ? password : "");
     const std::string sql = std::string("INSERT OR REPLACE INTO ") + kInfoTable + " (Name, Value) VALUES (?, ?)";
     for (const auto& [name, value] : { std::pair<const char*, std::string>(kSaltName, salt),
                                        std::pair<const char*, std::string>(kHashName, hash) }) {
@@ -92,7 +75,7 @@ bool PasswordMatches(sqlite3* db, const char* password)
     if (!tableExists || hash.empty())
         return true;
     const std::string salt = ReadInfo(db, kSaltName, tableExists);
-    return Sha256Hex(salt + (password ? password : "")) == hash;
+    return SaltedPasswordHash(salt, password ? password : "") == hash;
 }
 
 void CreateDatabaseFile(const char* path, const char* schemaSql, const char* password)

@@ -4,6 +4,9 @@
 // Besides the row, a table object keeps the loaded key: a copy of the key columns taken when
 // the row was added, read or cleared. Update refuses to run when a key member differs from it,
 // so an update never moves a row to another key.
+//
+// A row type may prepare its members for storing (`void PrepareToStore()`, the user table
+// hashes a typed password there); Add and Update call it before the texts are cut to width.
 #pragma once
 
 #include "nrdata/table/TBLBase.h"
@@ -64,6 +67,7 @@ public:
     // Inserts the members as a new row (texts cut to their widths first).
     int Add()
     {
+        PrepareRowToStore();
         FieldCheck();
         if (!AddRow(Data::kTableName, Fields()))
             return 0;
@@ -76,6 +80,7 @@ public:
     {
         if (KeyChanged())
             return 0;
+        PrepareRowToStore();
         FieldCheck();
         return UpdateRow(Data::kTableName, Fields());
     }
@@ -89,6 +94,12 @@ public:
     static std::span<const TBLColumn<Data>> Columns() { return Data::Columns(); }
 
 private:
+    void PrepareRowToStore()
+    {
+        if constexpr (requires(Data& row) { row.PrepareToStore(); })
+            Data::PrepareToStore();
+    }
+
     TBLFields Fields()
     {
         TBLFields fields;

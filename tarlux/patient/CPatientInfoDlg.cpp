@@ -2,7 +2,10 @@
 // deleting studies.
 #include "tarlux/patient/CPatientInfoDlg.h"
 
+#include "tarlux/app/ReviewDatabase.h"
 #include "tarlux/app/ReviewGlobals.h"
+#include "tarlux/common/CommentSave.h"
+#include "tarlux/common/DatabaseRefusal.h"
 #include "tarlux/common/ReviewDialogs.h"
 #include "tarlux/context/CReviewContext.h"
 #include "tarlux/res/TarluxResources.h"
@@ -83,6 +86,14 @@ KTAdo* Database()
 {
     KTAdo& db = ReviewDatabase();
     return db.IsConnected() ? &db : nullptr;
+}
+
+// The connection for a change the user asked for: a database another program held at start-up
+// is opened now; null when it still cannot be (its last fault says why).
+KTAdo* DatabaseForChange()
+{
+    OpenReviewDatabase();
+    return Database();
 }
 
 } // namespace
@@ -214,20 +225,20 @@ void CPatientInfoDlg::SetEditMode(bool editing)
     GetDlgItem(IDC_PINFO_EDIT)->EnableWindow(editing || !m_patientId.IsEmpty());
 }
 
-void CPatientInfoDlg::SaveComment()
+bool CPatientInfoDlg::SaveComment()
 {
-    KTAdo* db = Database();
-    if (!db || m_patientId.IsEmpty())
-        return;
-    TBLPatient patient(db);
-    patient.P_ID = m_patientId;
-    if (patient.Get() != 1)
-        return;
+    if (m_patientId.IsEmpty())
+        return true;
     CString comment;
     GetDlgItem(IDC_PINFO_COMMENT)->GetWindowText(comment);
-    patient.P_COMMENT = comment;
-    patient.P_EDIT_DATE = COleDateTime::GetCurrentTime();
-    patient.Update();
+    KTAdo* db = DatabaseForChange();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const CommentSaveResult saved =
+        db ? SavePatientComment(db, m_patientId, comment, now) : CommentSaveResult::Refused;
+    if (saved != CommentSaveResult::Refused)
+        return true;
+    TellSaveRefused(GetSafeHwnd(), ReviewDatabase());
+    return false;
 }
 
 void CPatientInfoDlg::OnEditSave()
@@ -236,7 +247,10 @@ void CPatientInfoDlg::OnEditSave()
         SetEditMode(true);
         return;
     }
-    SaveComment();
+    // Refused: the comment stays in the box, still in edit mode, for Save once the database
+    // takes it.
+    if (!SaveComment())
+        return;
     SetEditMode(false);
     if (CReviewContext::HasInstance())
         CReviewContext::GetInstance()->RefreshPatientList();
@@ -291,15 +305,15 @@ void CPatientInfoDlg::DeleteSelectedStudies()
         return;
     std::sort(selected.begin(), selected.end());
 
-    KTAdo* db = Database();
+    KTAdo* db = DatabaseForChange();
     std::vector<int> deleted;
     CStringArray deletedIds;
     CString refusal;
+    DatabaseFault refusalFault = DatabaseFault::None;
     bool refused = false;
     for (const int item : selected) {
         const CString studyId = m_history.GetItemText(item, 0);
-        CString error;
-        switch (DeleteStudy(db, m_patientId, studyId, &error)) {
+        switch (DeleteStudy(db, m_patientId, studyId)) {
         case StudyDeleteResult::Deleted:
             deleted.push_back(item);
             deletedIds.Add(studyId);
@@ -313,16 +327,18 @@ void CPatientInfoDlg::DeleteSelectedStudies()
             break;
         }
         case StudyDeleteResult::RowRefused:
-            if (!refused)
-                refusal = error;
+            // The first refusal's cause is told; the connection keeps it until its next error.
+            if (!refused) {
+                refusal = ReviewDatabase().GetLastErrorString();
+                refusalFault = ReviewDatabase().GetLastFault();
+            }
             refused = true;
             break;
         }
     }
     // One box for every row the database kept: those studies stay, with their recordings.
     if (refused)
-        ::MessageBox(GetSafeHwnd(), refusal.IsEmpty() ? CString("Internal database error!!") : refusal, kProgramName,
-                     MB_OK | MB_ICONSTOP);
+        TellDeleteRefused(GetSafeHwnd(), refusalFault, refusal);
 
     for (auto it = deleted.rbegin(); it != deleted.rend(); ++it)
         m_history.DeleteItem(*it);

@@ -5,8 +5,10 @@
 //
 // Deleting asks first, then takes each study on its own: one the central station still
 // records is refused as in use; otherwise its row goes first and only then its recording, so a
-// row the database refuses keeps both, the study stays in the list and the error is shown
-// once for the whole deletion.
+// row the database refuses keeps both, the study stays in the list and the cause is told once
+// for the whole deletion, in words (another program's lock: try again in a moment).
+// A comment the database does not save is told the same way and stays in the box, in edit
+// mode, for Save again.
 #pragma once
 
 #include "platform/gdi/CBrush.h"
@@ -50,7 +52,8 @@ private:
     void ClearFields();
     void FillHistory();
     void SetEditMode(bool editing);
-    void SaveComment();
+    // Saves the comment; false (told) when the database refused it.
+    bool SaveComment();
 
     CListCtrl m_history;
     CString m_patientId;

@@ -212,6 +212,9 @@ constexpr UINT IDS_COVER_FOOTER = 13017;
 // then the file's path; the second text when none of its trend could be read (the path only).
 constexpr UINT IDS_RECORD_FILE_DAMAGED = 13030;
 constexpr UINT IDS_RECORD_FILE_DAMAGED_EMPTY = 13031;
+// A change the database did not take: the first line of the message, the cause follows.
+constexpr UINT IDS_NOTHING_SAVED = 13032;
+constexpr UINT IDS_STUDIES_NOT_DELETED = 13033;
 
 // ---- messages the review context and the settings sheet post to the view ----------------------------
 constexpr UINT WM_PATIENT_CHANGED = WM_USER + 1;

@@ -1,12 +1,14 @@
 // The study information dialog: the study's fields, editing its comment, and its two pages.
 #include "tarlux/study/CStudyInfoDlg.h"
 
+#include "tarlux/app/ReviewDatabase.h"
 #include "tarlux/app/ReviewGlobals.h"
+#include "tarlux/common/DatabaseRefusal.h"
 #include "tarlux/common/ReviewDialogs.h"
 #include "tarlux/context/CReviewContext.h"
 #include "tarlux/print/ReviewExportName.h"
 #include "tarlux/res/TarluxResources.h"
-#include "tarlux/study/StudyComment.h"
+#include "tarlux/common/CommentSave.h"
 #include "tarlux/study/StudyRecording.h"
 
 #include "ktutil/KTGF.h"
@@ -312,8 +314,21 @@ void CStudyInfoDlg::OnEditSave()
     }
     CString comment;
     GetDlgItem(IDC_STUDY_COMMENT)->GetWindowText(comment);
-    if (!m_patientId.IsEmpty() && !m_studyId.IsEmpty())
-        SaveStudyComment(Database(), m_patientId, m_studyId, comment, COleDateTime::GetCurrentTime());
+    if (!m_patientId.IsEmpty() && !m_studyId.IsEmpty()) {
+        // A database another program held at start-up is opened now.
+        OpenReviewDatabase();
+        KTAdo& db = ReviewDatabase();
+        const CommentSaveResult saved =
+            db.IsConnected()
+                ? SaveStudyComment(&db, m_patientId, m_studyId, comment, COleDateTime::GetCurrentTime())
+                : CommentSaveResult::Refused;
+        // Refused: the comment stays in the box, still in edit mode, for Save once the database
+        // takes it.
+        if (saved == CommentSaveResult::Refused) {
+            TellSaveRefused(GetSafeHwnd(), db);
+            return;
+        }
+    }
     SetEditMode(0);
     if (CReviewContext::HasInstance())
         CReviewContext::GetInstance()->RefreshPatientInfo();

@@ -8,7 +8,9 @@
 // Loading a study reads its recording file into the context's reader and redraws both pages
 // from it; a file that cannot be opened is reported ("Can not open Record File!!!"), the fields
 // are filled all the same and the pages show an empty recording. Saving changes only the
-// comment and the edit date of that one study's row.
+// comment and the edit date of that one study's row; a save the database refuses (another
+// program's lock) is told in words and leaves the comment in the box, in edit mode, for Save
+// again.
 #pragma once
 
 #include "tarlux/study/CTrendPageDlg.h"

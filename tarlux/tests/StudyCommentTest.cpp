@@ -3,7 +3,7 @@
 
 #include "tarlux/app/ReviewDatabase.h"
 #include "tarlux/app/ReviewGlobals.h"
-#include "tarlux/study/StudyComment.h"
+#include "tarlux/common/CommentSave.h"
 
 #include "ktutilex/KTAdo.h"
 #include "nrdata/table/TBLStudy.h"
@@ -36,7 +36,8 @@ TEST(StudyComment, OnlyCommentAndEditDateOfThatRowChange)
     AddStudy(tarlux::ReviewDatabase(), "P_1", kSecond, 60);
 
     EXPECT_EQ(tarlux::SaveStudyComment(&tarlux::ReviewDatabase(), "P_1", StudyIdOf(kFirst),
-                                       "late decels; Dr's note", kEdited), 1);
+                                       "late decels; Dr's note", kEdited),
+              tarlux::CommentSaveResult::Saved);
     const TBLStudy first = Row(kFirst);
     EXPECT_EQ(first.S_COMMENT, CString("late decels; Dr's note"));
     EXPECT_EQ(first.S_EDIT_DATE, kEdited);
@@ -46,8 +47,10 @@ TEST(StudyComment, OnlyCommentAndEditDateOfThatRowChange)
     EXPECT_TRUE(second.S_COMMENT.IsEmpty());
     EXPECT_EQ(second.S_EDIT_DATE, kSecond);
 
-    EXPECT_EQ(tarlux::SaveStudyComment(&tarlux::ReviewDatabase(), "P_1", "19990101000000", "x", kEdited), 0);
-    EXPECT_EQ(tarlux::SaveStudyComment(nullptr, "P_1", StudyIdOf(kFirst), "x", kEdited), 0);
+    EXPECT_EQ(tarlux::SaveStudyComment(&tarlux::ReviewDatabase(), "P_1", "19990101000000", "x", kEdited),
+              tarlux::CommentSaveResult::RowGone);
+    EXPECT_EQ(tarlux::SaveStudyComment(nullptr, "P_1", StudyIdOf(kFirst), "x", kEdited),
+              tarlux::CommentSaveResult::Refused);
     tarlux::ReviewDatabase().Disconnect();
 }
 

@@ -74,8 +74,7 @@ void CAddUserDlg::Load()
     SetDlgItemText(IDC_ID, user.M_ID);
     SendDlgItemMessage(IDC_ID, EM_SETREADONLY, TRUE);
     SetDlgItemText(IDC_USER_NAME, user.M_NAME);
-    SetDlgItemText(IDC_PASSWORD, user.M_PASSWORD);
-    SetDlgItemText(IDC_REPEAT_PASSWORD, user.M_PASSWORD);
+    // The password edits stay empty: the stored password is a hash, and left empty it is kept.
     tarvic::bed::SelectListValue(*this, IDC_LEVEL, user.M_LEVEL);
     SetDlgItemText(IDC_REG_DATE, DayText(user.M_REG_DATE));
     SetDlgItemText(IDC_EDIT_DATE, DayText(user.M_EDIT_DATE));
@@ -126,15 +125,21 @@ void CAddUserDlg::OnOK()
     CString repeated;
     GetDlgItemText(IDC_PASSWORD, password);
     GetDlgItemText(IDC_REPEAT_PASSWORD, repeated);
-    if (Trimmed(password).IsEmpty() || Trimmed(repeated).IsEmpty()) {
-        RefuseInput(*this, IDS_ENTER_PASSWORD, Trimmed(password).IsEmpty() ? IDC_PASSWORD : IDC_REPEAT_PASSWORD);
+    const bool typed = !Trimmed(password).IsEmpty(), typedAgain = !Trimmed(repeated).IsEmpty();
+    // A stored user keeps the password when neither edit is typed in; a new user needs one.
+    const bool keepStored = !adding && !typed && !typedAgain;
+    if (!keepStored && (!typed || !typedAgain)) {
+        RefuseInput(*this, IDS_ENTER_PASSWORD, typed ? IDC_REPEAT_PASSWORD : IDC_PASSWORD);
         return;
     }
-    if (password != repeated) {
+    if (!keepStored && password != repeated) {
         RefuseInput(*this, IDS_INCORRECT_PASSWORD, IDC_PASSWORD);
         return;
     }
-    user.M_PASSWORD = password;
+    // Stored as its salted hash (TBLUser); a kept password that an older version stored as
+    // typed is hashed by the same save.
+    if (!keepStored)
+        user.M_PASSWORD = password;
     // Without a chosen level the stored one stays.
     user.M_LEVEL = tarvic::bed::SelectedListValue(*this, IDC_LEVEL, user.M_LEVEL);
     const COleDateTime now = StationClockNow();

@@ -1,5 +1,7 @@
 // CAddUserDlg: enters a new user (empty user id) or changes a stored one: name, level and
-// password. It ends with IDOK only when the row was written.
+// password. A stored user opens with both password edits empty and keeps the password unless
+// both are typed in; the password is stored as a salted hash, never shown. It ends with IDOK
+// only when the row was written.
 #pragma once
 
 #include "platform/ui/dialogs/Dialog.h"

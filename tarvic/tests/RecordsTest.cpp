@@ -18,6 +18,7 @@
 
 #include "nrdata/record/RecordFilePath.h"
 #include "nrdata/table/TBLUser.h"
+#include "nrdata/tests/support/StoredPassword.h"
 
 #include "ktutil/KTGF.h"
 
@@ -285,6 +286,110 @@ TEST_F(Records, UsersAreAddedRefusedWhenDuplicatedAndEdited)
     EXPECT_EQ(stored.M_REG_DATE, kNow);
     EXPECT_EQ(stored.M_EDIT_DATE, COleDateTime(2026, 4, 1, 9, 0, 0));
     edit->DestroyWindow();
+}
+
+// Passwords through the add user dialog, typed the user's way: the file holds a salted hash of
+// each (two users with one password hold two hashes), never the password. A stored user opens
+// with both password edits empty; a save without typing one keeps the stored password, also
+// hashing one an older version stored as typed; one edit typed alone is refused; both typed
+// change it.
+TEST_F(Records, UserPasswordsAreStoredHashedAndKeptUnlessBothEditsAreTyped)
+{
+    KTAdo file; // the database file, read past the station
+    ASSERT_EQ(file.ConnectDB(KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName),
+                             tarvic::kDatabasePassword),
+              1);
+    const auto stored = [&](const char* id) {
+        CString column;
+        EXPECT_EQ(file.OpenRecordset(FormatString("SELECT M_PASSWORD FROM TBLUser WHERE M_ID='%s'", id),
+                                     adOpenUnspecified, adLockUnspecified),
+                  1);
+        if (!file.IsEOF())
+            file.GetFieldValue("M_PASSWORD", column);
+        file.CloseRecordset();
+        return column.str();
+    };
+    // Runs the dialog for `id` (empty: a new user) as the user manager does, modally; `act` works
+    // in it once it is up. The dialog's result.
+    const auto runDialog = [&](const char* id, const std::function<void(CAddUserDlg&)>& act) {
+        CAddUserDlg dialog(view);
+        dialog.SetUserId(id);
+        testkit::ModalDriver driver;
+        bool acted = false;
+        driver.Start([&](int) {
+            auto* shown = dynamic_cast<CAddUserDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+            if (shown == nullptr)
+                return true;
+            if (!acted) {
+                acted = true;
+                act(*shown);
+                return true;
+            }
+            // Still open after what the user did: closed, so that the test goes on.
+            ClickControl(*shown, IDCANCEL);
+            return false;
+        });
+        const INT_PTR result = dialog.DoModal();
+        driver.Stop();
+        return result;
+    };
+    const auto typeInto = [](CAddUserDlg& dialog, int edit, const char* text) {
+        ClickControl(dialog, edit);
+        NullHost::TypeText(text);
+        testkit::Pump();
+    };
+    const auto save = [&](CAddUserDlg& dialog) {
+        boxes.AnswerBoxes({IDYES});
+        ClickControl(dialog, IDOK);
+    };
+
+    for (const char* id : {"N-01", "N-02"}) {
+        EXPECT_EQ(runDialog("", [&](CAddUserDlg& add) {
+                      typeInto(add, IDC_ID, id);
+                      typeInto(add, IDC_USER_NAME, "BERG");
+                      typeInto(add, IDC_PASSWORD, "Pw-1");
+                      typeInto(add, IDC_REPEAT_PASSWORD, "Pw-1");
+                      save(add);
+                  }),
+                  IDOK)
+            << id;
+        EXPECT_TRUE(nrdata_test::IsStoredHashOf(stored(id), "Pw-1")) << id << ": " << stored(id);
+    }
+    EXPECT_NE(stored("N-01"), stored("N-02"));
+    EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>(2, "Do you want to add this user?"));
+    ASSERT_EQ(file.ExecuteSQL("INSERT INTO TBLUser (M_ID, M_NAME, M_PASSWORD, M_LEVEL) "
+                              "VALUES ('OLD-1', 'LIND', 'plain-Pw', 1)"),
+              1);
+
+    // Opened and saved without typing a password: N-01 keeps its hash as it was, OLD-1's
+    // password is hashed.
+    const std::string kept = stored("N-01");
+    for (const char* id : {"N-01", "OLD-1"}) {
+        EXPECT_EQ(runDialog(id, [&](CAddUserDlg& edit) {
+                      EXPECT_EQ(Text(edit, IDC_PASSWORD), "");
+                      EXPECT_EQ(Text(edit, IDC_REPEAT_PASSWORD), "");
+                      save(edit);
+                  }),
+                  IDOK)
+            << id;
+    }
+    EXPECT_EQ(stored("N-01"), kept);
+    EXPECT_TRUE(nrdata_test::IsStoredHashOf(stored("OLD-1"), "plain-Pw")) << stored("OLD-1");
+    EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>(2, "Do you want to modify this user?"));
+
+    // One edit typed alone is refused, the focus to the other; both typed change the password.
+    EXPECT_EQ(runDialog("N-01", [&](CAddUserDlg& edit) {
+                  typeInto(edit, IDC_PASSWORD, "New-2");
+                  save(edit);
+                  EXPECT_EQ(boxes.BoxTexts(), (std::vector<std::string>{"Do you want to modify this user?",
+                                                                        "Enter password."}));
+                  EXPECT_EQ(::GetFocus(), edit.GetDlgItem(IDC_REPEAT_PASSWORD)->GetSafeHwnd());
+                  EXPECT_EQ(stored("N-01"), kept);
+                  typeInto(edit, IDC_REPEAT_PASSWORD, "New-2");
+                  save(edit);
+              }),
+              IDOK);
+    EXPECT_TRUE(nrdata_test::IsStoredHashOf(stored("N-01"), "New-2")) << stored("N-01");
 }
 
 TEST_F(Records, UserManagerSearchesAndDeletesByTheWholeId)

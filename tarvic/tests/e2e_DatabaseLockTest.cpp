@@ -357,7 +357,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
     user.M_ID = "NURSE8";
     ASSERT_EQ(user.Get(), 1) << "the user is not in the database";
     EXPECT_EQ(user.M_NAME, "EVA HOLM");
-    EXPECT_EQ(user.M_PASSWORD, "Pw-8y");
+    EXPECT_TRUE(user.PasswordMatches("Pw-8y"));
     EXPECT_TRUE(ClockTicks());
     const std::string log = station.RunLogs();
     EXPECT_NE(log.find("in use by another program"), std::string::npos) << log;

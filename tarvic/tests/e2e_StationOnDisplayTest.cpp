@@ -509,7 +509,7 @@ TEST_F(StationOnDisplay, UserAddedThroughTheUserManagerByMouseIsInTheDatabase)
     user.M_ID = "NURSE7"; // the id edit takes capitals
     ASSERT_EQ(user.Get(), 1) << "the user is not in the database";
     EXPECT_EQ(user.M_NAME, "MARIA LUND");
-    EXPECT_EQ(user.M_PASSWORD, "Pw-7x");
+    EXPECT_TRUE(user.PasswordMatches("Pw-7x"));
     EXPECT_EQ(user.M_LEVEL, 1);
 }
 

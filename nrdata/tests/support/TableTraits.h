@@ -161,14 +161,21 @@ struct StudyTraits
 
 struct UserTraits
 {
+    // A row holds its password as a salted hash (here that of "Secret-1"); being one already,
+    // it is written and reads back as it is.
+    static constexpr char kPassword[] = "sha256$00112233445566778899aabbccddeeff$"
+                                        "91d564cc98e7da92ea310b0b1f6dae479f226a5883528fcdc6d3f43cba226e51";
+    static constexpr char kPasswordLiteral[] =
+        "'sha256$00112233445566778899aabbccddeeff$"
+        "91d564cc98e7da92ea310b0b1f6dae479f226a5883528fcdc6d3f43cba226e51'";
     using Table = TBLUser;
     static constexpr const char* kTable = "TBLUser";
     static constexpr const char* kKeyColumn = "M_ID";
-    static constexpr const char* kTextColumn = "M_PASSWORD";
+    static constexpr const char* kTextColumn = "M_NAME";
     static constexpr const char* kDateColumn = "M_REG_DATE";
     static constexpr int kTextWidth = 50;
     static void SetKey(Table& t, const char* key) { t.M_ID = key; }
-    static CString& Text(Table& t) { return t.M_PASSWORD; }
+    static CString& Text(Table& t) { return t.M_NAME; }
     static COleDateTime& Date(Table& t) { return t.M_REG_DATE; }
 
     static std::vector<ColumnValue> Row()
@@ -176,7 +183,7 @@ struct UserTraits
         return {
             { "M_ID", "'doc1'", "doc1" },
             { "M_NAME", "'Dr. Hana Kim'", "Dr. Hana Kim" },
-            { "M_PASSWORD", "'Secret-1'", "Secret-1" },
+            { "M_PASSWORD", kPasswordLiteral, kPassword },
             { "M_LEVEL", "2", "2" },
             { "M_REG_DATE", "#2006-01-02 08:00:00#", "2006-01-02 08:00:00" },
             { "M_EDIT_DATE", "#2006-02-03 09:30:00#", "2006-02-03 09:30:00" },
@@ -186,7 +193,7 @@ struct UserTraits
     {
         t.M_ID = "doc1";
         t.M_NAME = "Dr. Hana Kim";
-        t.M_PASSWORD = "Secret-1";
+        t.M_PASSWORD = kPassword;
         t.M_LEVEL = 2;
         t.M_REG_DATE = COleDateTime(2006, 1, 2, 8, 0, 0);
         t.M_EDIT_DATE = COleDateTime(2006, 2, 3, 9, 30, 0);
