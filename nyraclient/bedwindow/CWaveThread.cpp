@@ -119,11 +119,15 @@ int CWaveThread::Run()
             WaitForWork(INFINITE, kNotReadyLookMs);
             continue;
         }
-        const std::size_t queued = GetQueuedCount();
-        if (queued == 0)
+        if (GetQueuedCount() == 0) {
             WaitForWork(INFINITE); // until a packet, a reset or the stop
-        else
-            PauseFor(queued > kCatchUpQueue ? 1 : kPassSleepMs);
+            continue;
+        }
+        // Until the next packet's turn; a packet handed over meanwhile only brings the painter
+        // round to wait again.
+        const auto untilTurn = std::chrono::ceil<std::chrono::milliseconds>(m_nextDraw - Clock::now());
+        if (untilTurn.count() > 0)
+            WaitForWork(INFINITE, static_cast<DWORD>(untilTurn.count()));
     }
     // The window may rebuild its work bitmap once this thread has gone.
     ReleaseWork();
@@ -160,7 +164,9 @@ bool CWaveThread::Pass(NyraControl& owner)
         reset = m_bCanvasReset;
     }
     if (!reset) {
-        DrawOnePacket(owner);
+        const auto now = Clock::now();
+        if (now >= m_nextDraw && DrawOnePacket(owner))
+            ScheduleNext(now, GetQueuedCount());
         return true;
     }
     // A canvas that could not be made yet is tried again soon.
@@ -204,7 +210,20 @@ bool CWaveThread::RebuildCanvas(NyraControl& owner)
     for (int c = 0; c < kWaveChannels; ++c)
         owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)).penUp = 1;
     m_nSweep = 0;
+    m_nextDraw = {};
     return true;
+}
+
+void CWaveThread::ScheduleNext(Clock::time_point now, std::size_t waiting)
+{
+    const auto step = waiting <= kCatchUpQueue
+                          ? kDrawStep
+                          : std::max(kDrawStep * std::int64_t(kCatchUpQueue) / std::int64_t(waiting), kShortestDrawStep);
+    // Counted from this packet's turn, so a late wake-up does not slow the strip; a painter that
+    // was idle or held up for longer than a step starts the schedule anew from now, since
+    // hurrying through what waits would show as a leap. Never sooner than half a step from now.
+    const auto from = now - m_nextDraw > step ? now : m_nextDraw;
+    m_nextDraw = std::max(from + step, now + step / 2);
 }
 
 void CWaveThread::Erase(int from, int to, int height)
@@ -213,13 +232,13 @@ void CWaveThread::Erase(int from, int to, int height)
         m_Canvas.BitBlt(from, 0, to - from, height, &m_Background, from, 0, SRCCOPY);
 }
 
-void CWaveThread::DrawOnePacket(NyraControl& owner)
+bool CWaveThread::DrawOnePacket(NyraControl& owner)
 {
     CSmartBuffer* head = nullptr;
     {
         std::lock_guard lock(m_QueueLock);
         if (m_Queue.empty())
-            return;
+            return false;
         head = m_Queue.front();
     }
     PKWave_v110 wave;
@@ -228,7 +247,7 @@ void CWaveThread::DrawOnePacket(NyraControl& owner)
         std::lock_guard lock(m_QueueLock);
         m_Queue.pop_front();
         head->RemoveRef(1);
-        return;
+        return false;
     }
     const int w = m_rcGraph.Width(), h = m_rcGraph.Height();
     WaveChannelScale& ecg = owner.GetWaveScale(WAVE_CHANNEL_ECG);
@@ -265,6 +284,7 @@ void CWaveThread::DrawOnePacket(NyraControl& owner)
         m_Queue.pop_front();
     }
     head->RemoveRef(1);
+    return true;
 }
 
 void CWaveThread::ShowColumns(NyraControl& owner, int sweep, int step)

@@ -4,10 +4,18 @@
 //
 // Packets come from the client's wave handler (through NyraControl::PushWave) on any thread and
 // wait in a queue, each holding one reference of its buffer, released exactly once (dropped,
-// drained, drawn or left at the end). At most one packet is drawn per pass. A packet wakes the
-// painter; while more wait it paces itself, 30 ms between passes, 1 ms while more than 25
-// packets wait, so it keeps up with a monitor's 25 packets a second and catches up after a
-// stall. With nothing queued it sleeps until a packet, a reset or the stop.
+// drained, drawn or left at the end). At most one packet is drawn per pass.
+//
+// The strip advances at the monitor's pace whatever way the packets come: a monitor sends 25 a
+// second (40 ms of waves each), some one by one, some a second's worth at once, and the station's
+// receiving thread may hand several over together. The painter draws them on a schedule of its
+// own, one every 38 ms (a little faster than they come, so it never falls behind a monitor
+// whose clock runs fast and waits little after a second's burst); the schedule holds also when
+// the queue was empty in between, so packets handed over one by one in a quick row are spread
+// out all the same. More than a second of waves waiting shortens the step, down to 20 ms (twice
+// the monitor's pace), so a stall is caught up with over the next seconds rather than shown as
+// one leap. With nothing queued it sleeps until a packet, a reset or the stop; with packets
+// queued, until the next one's turn (a reset or the stop sooner).
 //
 // The traces are drawn on a canvas of the wave area's size; a clean copy of the area (the
 // background) is what the erase bar restores. The columns each drawn packet changed go from the
@@ -26,6 +34,7 @@
 #include "platform/gdi/CPen.h"
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -39,9 +48,11 @@ class CWaveThread : public NyraWorkerThread<NyraControl>
 public:
     static constexpr int kExitCode = 0x1D02;
     static constexpr unsigned long kPacketSize = 56;
-    // Pass pacing: the normal sleep, and the short one while the queue is longer than this.
-    static constexpr DWORD kPassSleepMs = 30;
+    // The pacing: the step between two packets drawn, shortened while more packets wait than
+    // make a second of waves, down to the shortest step.
+    static constexpr std::chrono::microseconds kDrawStep { 38'000 };
     static constexpr std::size_t kCatchUpQueue = 25;
+    static constexpr std::chrono::microseconds kShortestDrawStep { 20'000 };
     // How often a window not yet ready to be drawn on is looked at.
     static constexpr DWORD kNotReadyLookMs = 50;
 
@@ -61,12 +72,17 @@ public:
     std::size_t GetQueuedCount() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     // One pass; false when the window cannot be drawn on yet.
     bool Pass(NyraControl& owner);
     void Drain();
     // False when the canvas could not be made (no DC, no background yet).
     bool RebuildCanvas(NyraControl& owner);
-    void DrawOnePacket(NyraControl& owner);
+    // False when no packet was drawn.
+    bool DrawOnePacket(NyraControl& owner);
+    // The next packet's turn, after one was drawn at `now` with `waiting` more queued.
+    void ScheduleNext(Clock::time_point now, std::size_t waiting);
     // Restores columns [from, to) of the canvas from the background, full height.
     void Erase(int from, int to, int height);
     void DrawChannel(const PKWave_v110& wave, int channel, WaveChannelScale& scale, int baseline);
@@ -95,6 +111,8 @@ private:
     CDC m_Work;
     CBitmap* m_pOldWork { nullptr };
     int m_nSweep { 0 };
+    // When the next packet may be drawn.
+    Clock::time_point m_nextDraw {};
     std::array<CPen, 4> m_Pens;
     std::atomic<unsigned> m_nDrawn { 0 };
 };

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 
 template <typename Owner>
@@ -79,15 +78,6 @@ protected:
         }
         const DWORD limit = platform::IsTestClock() ? realMs : std::min(tickMs, realMs);
         ::WaitForSingleObject(m_Wake.get(), limit);
-    }
-
-    // A pause of `realMs` of real time that a stop ends early (a wake does not).
-    void PauseFor(DWORD realMs)
-    {
-        using namespace std::chrono;
-        const auto end = steady_clock::now() + milliseconds(realMs);
-        for (auto now = steady_clock::now(); IsRunning() && now < end; now = steady_clock::now())
-            ::WaitForSingleObject(m_Wake.get(), static_cast<DWORD>(ceil<milliseconds>(end - now).count()));
     }
 
     std::atomic<Owner*> m_pOwner { nullptr };

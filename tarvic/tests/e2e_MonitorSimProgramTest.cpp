@@ -3,16 +3,24 @@
 // ends, each say on standard error that the station closed the link and end with status 3,
 // never by the broken pipe's signal. The simulators keep no run log beside their program. A
 // station slow to answer the connect notice hears it again until it does, and the packets that
-// follow carry the key of its answer.
+// follow carry the key of its answer. A monitor streams its wave packets 40 ms apart, or each
+// second's at once when asked to.
 #include "support/MonitorSimProcess.h"
 #include "support/StationProcess.h"
 
+#include "nrdata/packet/PKAlarm_v110.h"
 #include "nrdata/packet/PKBase.h"
 #include "nrdata/packet/PKControl.h"
+#include "nrdata/packet/PKMonitor_v110.h"
+#include "nrdata/packet/PKParam_v110.h"
+#include "nrdata/packet/PKPatient_v110.h"
+#include "nrdata/packet/PKProtocolVer.h"
+#include "nrdata/packet/PKWave_v110.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <netinet/in.h>
@@ -145,6 +153,107 @@ TEST(MonitorSimProgram, RepeatsItsConnectNoticeUntilTheStationAnswers)
     sim.WaitForEnd(std::chrono::seconds(30));
     EXPECT_NE(sim.Output().find("no answer to the connect notice yet; sending it again"), std::string::npos)
         << sim.Output();
+}
+
+// A station on loopback for one monitor: it answers the connect notice with `key` and the
+// announcement with ACKs, and notes when each wave packet came whole, until the monitor leaves.
+std::vector<std::chrono::steady_clock::time_point> WaveArrivals(const std::vector<std::string>& simulatorArguments)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0
+        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(listener);
+        return arrivals;
+    }
+    std::vector<std::string> arguments { "--tcp", "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) };
+    arguments.insert(arguments.end(), simulatorArguments.begin(), simulatorArguments.end());
+    MonitorSimProcess sim;
+    pollfd waiting { listener, POLLIN, 0 };
+    const int link = sim.Start(arguments) && poll(&waiting, 1, 30000) == 1 ? accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    close(listener);
+    if (link < 0)
+        return arrivals;
+    const auto answer = [&](BYTE code, BYTE data) {
+        PKControl packet;
+        packet.SetType(code);
+        packet.SetData(data);
+        packet.SetKey(0x2A);
+        send(link, packet.GetPacket(), std::size_t(packet.GetPacketSize()), MSG_NOSIGNAL);
+    };
+    const auto sizeOf = [](BYTE kind) {
+        switch (kind) {
+        case PK_TYPE_CONTROL: return PKControl::kSize;
+        case PK_TYPE_PROTOCOL_VER: return PKProtocolVer::kSize;
+        case PK_TYPE_PATIENT: return PKPatient_v110::kSize;
+        case PK_TYPE_ALARM: return PKAlarm_v110::kSize;
+        case PK_TYPE_MONITOR: return PKMonitor_v110::kSize;
+        case PK_TYPE_WAVE: return PKWave_v110::kSize;
+        case PK_TYPE_PARAM: return PKParam_v110::kSize;
+        default: return 0;
+        }
+    };
+    std::vector<BYTE> stream;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p { link, POLLIN, 0 };
+        if (poll(&p, 1, 1000) <= 0)
+            continue;
+        BYTE buffer[4096];
+        const ssize_t got = recv(link, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break; // the monitor ran its seconds and left
+        const auto now = std::chrono::steady_clock::now();
+        stream.insert(stream.end(), buffer, buffer + got);
+        std::size_t at = 0;
+        while (at < stream.size()) {
+            const BYTE kind = stream[at];
+            const std::size_t size = std::size_t(std::max(sizeOf(kind), 1));
+            if (at + size > stream.size())
+                break;
+            if (kind == PK_TYPE_CONTROL && stream[at + 1] == PK_CONTROL_CONNECT)
+                answer(PK_CONTROL_ACK, PK_CONTROL_CONNECT);
+            else if (kind == PK_TYPE_PROTOCOL_VER || kind == PK_TYPE_MONITOR || kind == PK_TYPE_PATIENT || kind == PK_TYPE_ALARM)
+                answer(PK_CONTROL_ACK, kind);
+            else if (kind == PK_TYPE_WAVE)
+                arrivals.push_back(now);
+            at += size;
+        }
+        stream.erase(stream.begin(), stream.begin() + long(at));
+    }
+    close(link);
+    sim.WaitForEnd(std::chrono::seconds(30));
+    return arrivals;
+}
+
+// The middle one of the times between one wave packet and the next: a reader held up now and
+// then sees a few long gaps and a few short ones, and leaves the middle where the sender put it.
+double MedianWaveGapMs(const std::vector<std::chrono::steady_clock::time_point>& arrivals)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+        gaps.push_back(std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+    if (gaps.empty())
+        return -1;
+    std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+TEST(MonitorSimProgram, StreamsWavePackets40MsApartOrEachSecondsAtOnceWhenAsked)
+{
+    const auto streamed = WaveArrivals({ "--seconds", "3", "--fhr", "140" });
+    ASSERT_EQ(streamed.size(), 75u);
+    const double gap = MedianWaveGapMs(streamed);
+    EXPECT_GT(gap, 25.0);
+    EXPECT_LT(gap, 55.0);
+
+    const auto burst = WaveArrivals({ "--seconds", "3", "--fhr", "140", "--wave-burst" });
+    ASSERT_EQ(burst.size(), 75u);
+    EXPECT_LT(MedianWaveGapMs(burst), 5.0);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 //
 //   monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]
 //               [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N] [--ctg FILE | --fhr BPM]
-//               [--fault KIND@SECOND]...
+//               [--wave-burst] [--fault KIND@SECOND]...
 //
-// It announces itself (with its patient: --patient, else SIM-0001 Jane Doe), then sends the monitor's waves and one parameter packet every second,
+// It announces itself (with its patient: --patient, else SIM-0001 Jane Doe), then sends one
+// parameter packet every second and the monitor's 25 wave packets a second, 40 ms apart as a
+// monitor streams them (--wave-burst: each second's 25 at once, then the parameter packet),
 // prints what the station answers and acknowledges the settings the station sends; the alarm
 // settings it takes are what it judges its heart rate by, and a patient the station sends (an
 // admission) becomes its patient, printed as "patient: ID LAST FIRST". --fhr plays a steady FHR1 instead of
@@ -41,7 +43,7 @@ void Usage()
     std::fprintf(stderr,
                  "usage: monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]\n"
                  "                   [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N]\n"
-                 "                   [--ctg FILE | --fhr BPM] [--fault KIND@SECOND]...\n"
+                 "                   [--ctg FILE | --fhr BPM] [--wave-burst] [--fault KIND@SECOND]...\n"
                  "faults: garbage wrong-key wrong-size silence jump-back disconnect drop fhr-high fhr-low fhr-back\n");
 }
 
@@ -111,6 +113,22 @@ bool AwaitConnectAnswer(MonitorSim& sim)
     }
 }
 
+// One second of data from `start` on: the parameter packet and the second's wave packets, the
+// waves one every 40 ms as a monitor streams them, or all at once (`burst`). False when the link
+// is gone.
+bool SendSecond(MonitorSim& sim, std::chrono::steady_clock::time_point start, bool burst)
+{
+    if (burst)
+        return sim.SendSecond();
+    constexpr auto kWavePeriod = std::chrono::milliseconds(1000 / MonitorSim::kWavesPerSecond);
+    for (int i = 0; i < MonitorSim::kWavesPerSecond; ++i) {
+        std::this_thread::sleep_until(start + i * kWavePeriod);
+        if (!sim.Send(sim.WavePacket()) || (i == 0 && !sim.Send(sim.ParamPacket())))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -119,9 +137,14 @@ int main(int argc, char** argv)
     std::string patient[3] = { "SIM-0001", "Doe", "Jane" };
     int monitor = 1, displayMode = 2, steadyFhr = 0;
     long seconds = 0;
+    bool waveBurst = false;
     std::multimap<long, std::string> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--wave-burst") {
+            waveBurst = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (value == nullptr) {
             Usage();
@@ -227,7 +250,7 @@ int main(int argc, char** argv)
         }
         if (!sim.IsOpen())
             break; // the monitor left the link itself
-        if (sim.PeerClosed() || (!silent && !sim.SendSecond()))
+        if (sim.PeerClosed() || (!silent && !SendSecond(sim, next, waveBurst)))
             return StationClosed("while the monitor was sending");
         next += std::chrono::seconds(1);
         std::this_thread::sleep_until(next);
