@@ -43,9 +43,12 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         PumpDisplayUntil([&] { return std::chrono::steady_clock::now() > until; });
     }
-    KTColorPopup* OpenPopup()
+    // Opens the palette with a click at `x` on the picker. A press at the place of the one before
+    // within the double-click time is a double click, which an owner-drawn button does not take
+    // as a click: a test that opens the palette twice clicks at two places.
+    KTColorPopup* OpenPopup(int x = 10)
     {
-        if (!testkit::ClickAt(testkit::ScreenPoint(picker, 10, 10)))
+        if (!testkit::ClickAt(testkit::ScreenPoint(picker, x, 10)))
             return nullptr;
         KTColorPopup* popup = nullptr;
         PumpDisplayUntil([&] {
@@ -104,10 +107,9 @@ TEST_F(KTColorPickerOnXvfb, PaletteKeysMoveBetweenCellsChooseWithEnterAndCancelW
     ASSERT_TRUE(testkit::PressKeys({ "Return" }));
     ASSERT_TRUE(Heard(CPM_SELENDOK)) << "Enter did not choose";
     EXPECT_EQ(picker.GetColour(), COLORREF(0x002AA5));
-    // The pointer still rests on the picker: the click there opens the palette again.
 
     // Escape after a move: the colour the palette opened with, and a cancel.
-    popup = OpenPopup();
+    popup = OpenPopup(40);
     ASSERT_NE(popup, nullptr);
     HWND popupWindow = popup->m_hWnd;
     ASSERT_TRUE(testkit::PressKeys({ "Up", "Down" }));
