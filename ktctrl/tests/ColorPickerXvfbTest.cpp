@@ -87,7 +87,7 @@ TEST_F(KTColorPickerOnXvfb, PopupOpensTakesAClickAndClosesOnAClickOutside)
     EXPECT_EQ(picker.GetColour(), RGB(255, 0, 0));
     EXPECT_EQ(frame.Count(CPM_SELENDCANCEL), 0);
 
-    popup = OpenPopup();
+    popup = OpenPopup(40);
     ASSERT_NE(popup, nullptr);
     HWND popupWindow = popup->m_hWnd;
     ASSERT_TRUE(testkit::ClickAt(POINT { 900, 650 })); // the desktop
