@@ -139,7 +139,7 @@ int NyraClientManager::AcceptLink(NyraClientSock* pSock)
     BYTE peer[4] {};
     pSock->GetPeerAddress(peer);
     if (CountBeds() >= kMaxBeds) {
-        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        m_Refusals.Refused(kRefusedBedsTaken, peer);
         return -1;
     }
     NyraClientInfo* client = nullptr;
@@ -193,7 +193,7 @@ bool NyraClientManager::TakeAsBed(NyraClientInfo* pClient)
         return false;
     const BYTE* peer = pClient->m_PeerAddr;
     if (CountBeds() >= kMaxBeds) {
-        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        m_Refusals.Refused(kRefusedBedsTaken, peer);
         CloseWaitingLink(pClient);
         return false;
     }
@@ -212,7 +212,7 @@ void NyraClientManager::DropWaitingLink(NyraClientInfo* pClient)
     if (!ForgetWaitingLink(pClient))
         return;
     const BYTE* peer = pClient->m_PeerAddr;
-    RunLog.Log(kClosedWithoutData, peer[0], peer[1], peer[2], peer[3]);
+    m_Refusals.Refused(kClosedWithoutData, peer);
     CloseWaitingLink(pClient);
 }
 

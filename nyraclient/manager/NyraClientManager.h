@@ -15,6 +15,8 @@
 #include "nyraclient/manager/CClientLayout.h"
 #include "nyraclient/manager/AlarmSoundNotice.h"
 #include "nyraclient/manager/CAlarmSoundThread.h"
+#include "nyraclient/startup/NyraRunLog.h"
+#include "nyraclient/startup/RefusalLog.h"
 #include "nyraclient/thread/NyraWorkerThread.h"
 
 #include "nrdata/config/NyraConfig.h"
@@ -215,6 +217,8 @@ private:
     // Sound lock: held by the alarm-sound thread for its whole life; first in the lock order.
     CCriticalSection m_SoundLock;
     AlarmSoundNotice m_SoundNotice;
+    // The run log's refusal lines, at most one a minute for the same refusal from an address.
+    nyraclient::runlog::RefusalLog m_Refusals { RunLog };
     NyraWorkerControl<CAlarmSoundThread> m_SoundThread;
     // Sound wake lock: guards the sound thread's control against wakes from other threads (a
     // demo bed's generator). Taken alone.
