@@ -20,6 +20,8 @@
 #include "platform/core/OleDateTime.h"
 #include "platform/core/Types.h"
 
+#include <initializer_list>
+
 class CDC;
 class CStringArray;
 class KTCallBack;
@@ -103,6 +105,10 @@ public:
     // The text of `id` from the current resource module, then the chain of loaded modules;
     // empty text when none has it.
     static CString GetString(UINT id);
+    // The text of `id` with "%1", "%2" ... replaced by the values in turn. The text is never
+    // used as a printf format, so a language module's text cannot read values that are not
+    // there; a number it names without a value stays as it is.
+    static CString GetFormattedString(UINT id, std::initializer_list<LPCTSTR> values);
 
     // ==== Paths ==================================================================================
     //

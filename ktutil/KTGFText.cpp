@@ -211,3 +211,21 @@ CString KTGF::GetString(UINT id)
         return CString();
     return CString(std::move(text));
 }
+
+CString KTGF::GetFormattedString(UINT id, std::initializer_list<LPCTSTR> values)
+{
+    const CString text = GetString(id);
+    CString result;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char digit = i + 1 < text.GetLength() ? text[i + 1] : '\0';
+        const size_t index = size_t(digit - '1');
+        if (text[i] == '%' && digit >= '1' && digit <= '9' && index < values.size()) {
+            const LPCTSTR value = values.begin()[index];
+            result += value != nullptr ? value : "";
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}

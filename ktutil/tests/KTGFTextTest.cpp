@@ -183,13 +183,23 @@ TEST(KTGFText, FormatMsgDescribesKnownErrors)
     EXPECT_TRUE(KTGF::FormatMsg(0x0FFFFFFF).IsEmpty());
 }
 
-const platform::StringEntry kTestStrings[] = { { 61001, "Record \xE6\x97\xA5" } };
+const platform::StringEntry kTestStrings[] = { { 61001, "Record \xE6\x97\xA5" },
+                                                { 61002, "%2 before %1; %3, %s and 100%" } };
 const platform::ExtensionModule s_testModule("KTGFTextTest", { .strings = kTestStrings });
 
 TEST(KTGFText, GetStringFindsRegisteredTextsAndGivesEmptyTextOtherwise)
 {
     EXPECT_EQ(KTGF::GetString(61001), "Record \xE6\x97\xA5");
     EXPECT_TRUE(KTGF::GetString(0xFFF0).IsEmpty());
+}
+
+// A text of a language module names its values by number, in its own order; what it names
+// without a value, and anything printf would read, stays as it is.
+TEST(KTGFText, GetFormattedStringPutsTheValuesWhereTheTextNamesThem)
+{
+    EXPECT_EQ(KTGF::GetFormattedString(61002, { "Anna", "Berg" }), "Berg before Anna; %3, %s and 100%");
+    EXPECT_EQ(KTGF::GetFormattedString(61002, {}), "%2 before %1; %3, %s and 100%");
+    EXPECT_TRUE(KTGF::GetFormattedString(0xFFF0, { "Anna" }).IsEmpty());
 }
 
 } // namespace

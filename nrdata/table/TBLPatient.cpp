@@ -29,3 +29,12 @@ constexpr std::array kColumns {
 std::span<const TBLColumn<TBLPatientRow>> TBLPatientRow::Columns() { return kColumns; }
 
 CString TBLPatient::GetUniqueId(KTAdo* db) { return UniqueDateId(db, kTableName, "P_ID"); }
+
+CString PatientText(const TBLPatientRow& patient)
+{
+    CString name = patient.P_FIRST_NAME;
+    if (!patient.P_LAST_NAME.IsEmpty())
+        name += (name.IsEmpty() ? "" : " ") + patient.P_LAST_NAME;
+    name.Trim();
+    return name.IsEmpty() ? patient.P_ID : name + " (" + patient.P_ID + ")";
+}

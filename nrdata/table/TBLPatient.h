@@ -25,6 +25,9 @@ struct TBLPatientRow
     COleDateTime P_EDIT_DATE;
 };
 
+// How messages name a patient: "Anna Berg (P-0001)", or the id alone without a name.
+CString PatientText(const TBLPatientRow& patient);
+
 class TBLPatient : public TBLTable<TBLPatient, TBLPatientRow>
 {
 public:

@@ -22,7 +22,9 @@
 
 #include "nrdata/buffer/CSmartBuffer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,7 @@ void NyraClientInfo::Receive_Control(BYTE* data, int len)
             break;
         case PK_TYPE_MONITOR:
             m_bWaitMonitor = 0;
+            AdoptSentMonitorNumber();
             RelayAcknowledged(m_SentMonitor, m_MonitorPacket);
             break;
         default: break;
@@ -184,6 +187,7 @@ void NyraClientInfo::Receive_Patient(BYTE* data, int len)
     Send_Control(PK_CONTROL_ACK, PK_TYPE_PATIENT);
     if (otherPatient)
         SendAdmittedAgain(packet);
+    NoteAnnouncedIdentity(&packet);
 }
 
 bool NyraClientInfo::IsOtherThanAdmitted(const PKPatient_v110& announced) const
@@ -203,6 +207,69 @@ void NyraClientInfo::SendAdmittedAgain(const PKPatient_v110& announced)
         m_PendingPatient = m_AdmitPatient;
     }
     Send_Patient(nullptr, 0);
+}
+
+void NyraClientInfo::NoteAnnouncedIdentity(const PKPatient_v110* announced)
+{
+    if (!m_bAdmitted)
+        return;
+    if (announced != nullptr) {
+        m_bAnnouncedOther = IsOtherThanAdmitted(*announced);
+        m_AnnouncedOther = TBLPatientRow();
+        if (m_bAnnouncedOther) {
+            m_AnnouncedOther.P_ID = announced->GetPatientId();
+            m_AnnouncedOther.P_FIRST_NAME = announced->GetFirstName();
+            m_AnnouncedOther.P_LAST_NAME = announced->GetLastName();
+        }
+    }
+    // A monitor announces its number and its patient in packets that follow each other: what
+    // one pass brought is judged as one announcement, once the pass is over.
+    m_bIdentityToCheck = true;
+    if (m_nPassDepth == 0)
+        CheckAnnouncedIdentity();
+}
+
+void NyraClientInfo::CheckAnnouncedIdentity()
+{
+    if (!std::exchange(m_bIdentityToCheck, false) || !m_bAdmitted)
+        return;
+    IdentityConflict conflict;
+    conflict.bedNumber = m_nAdmittedMonitorNumber;
+    conflict.announcedNumber = m_MonitorPacket.GetMonitorNumber();
+    conflict.otherPatient = m_bAnnouncedOther;
+    conflict.announced = m_AnnouncedOther;
+    conflict.admitted = m_AdmitPatient;
+    if (!conflict.IsConflict())
+        return;
+    // Once per conflict: a monitor resends what it announces (at every reconnection, or as it
+    // refuses the admitted patient), and the nurse was told at the first.
+    const std::string key = static_cast<LPCTSTR>(conflict.Key());
+    if (std::find(m_ToldConflicts.begin(), m_ToldConflicts.end(), key) != m_ToldConflicts.end())
+        return;
+    if (m_ToldConflicts.size() >= kToldConflictsKept)
+        m_ToldConflicts.pop_front();
+    m_ToldConflicts.push_back(key);
+    if (conflict.OtherNumber())
+        RunLog.Log(nyraclient::runlog::kOtherMonitor, conflict.announcedNumber, conflict.bedNumber, GetKey(),
+                   static_cast<LPCTSTR>(m_AdmitPatient.P_ID));
+    if (m_pManager != nullptr)
+        m_pManager->TellIdentityConflict(this, conflict);
+}
+
+void NyraClientInfo::ForgetToldConflicts()
+{
+    m_ToldConflicts.clear();
+    m_bAnnouncedOther = false;
+    m_AnnouncedOther = TBLPatientRow();
+}
+
+void NyraClientInfo::AdoptSentMonitorNumber()
+{
+    // The station changed the monitor's number itself (the device page): the bed's number is
+    // the new one, and the monitor announcing it is no conflict.
+    PKMonitor_v110 sent;
+    if (!m_SentMonitor.empty() && sent.SetPacket(m_SentMonitor.data(), int(m_SentMonitor.size()), 0))
+        m_nAdmittedMonitorNumber = sent.GetMonitorNumber();
 }
 
 void NyraClientInfo::Receive_Alarm(BYTE* data, int len)
@@ -236,6 +303,7 @@ void NyraClientInfo::Receive_Monitor(BYTE* data, int len)
         m_MonitorPacket.SetPacket(data, len, 1);
     }
     ResetConnectionCheck();
+    NoteAnnouncedIdentity(nullptr);
     const int accepted = m_pManager != nullptr ? m_pManager->IsEnableMonitor(m_MonitorPacket.GetMonitorNumber()) : 1;
     if (!accepted)
         return; // no answer: the monitor's waves and parameters stay gated off

@@ -99,9 +99,11 @@ void NyraClientInfo::DispatchPacket(BYTE* packet, int len)
     }
 }
 
-// After a pass: a monitor that announced its disconnection is removed, and keeps no tail.
+// After a pass: what the monitor announced is judged, and a monitor that announced its
+// disconnection is removed, and keeps no tail.
 void NyraClientInfo::FinishPass()
 {
+    CheckAnnouncedIdentity();
     if (!m_bDisconnectRequest)
         return;
     DropTail();

@@ -516,6 +516,10 @@ void NyraClientInfo::Admit(TBLPatient& patient)
 
 void NyraClientInfo::OnAdmitted()
 {
+    // The number the monitor has now is the bed's; conflicts told before were the patient
+    // before's.
+    m_nAdmittedMonitorNumber = m_MonitorPacket.GetMonitorNumber();
+    ForgetToldConflicts();
     // What the bed showed before belongs to the patient before: the trend starts afresh now.
     StartTrendAfresh();
     RedrawControl();
@@ -547,6 +551,7 @@ void NyraClientInfo::Discharge()
         m_AdmitPatient = TBLPatientRow();
         m_PatientPacket.Clear();
     }
+    ForgetToldConflicts();
     // The discharged patient's trend, and the recording start it names, leave with her.
     StartTrendAfresh();
     RedrawControl();

@@ -16,6 +16,7 @@
 
 #include "nyraclient/alarm/NyraAlarmManager.h"
 #include "nyraclient/client/ClientMessages.h"
+#include "nyraclient/client/IdentityConflict.h"
 #include "nyraclient/client/NyraBedWindow.h"
 #include "nyraclient/demo/CDemoThread.h"
 #include "nyraclient/thread/SmartBufferQueue.h"
@@ -39,6 +40,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class CSmartBuffer;
@@ -371,6 +373,16 @@ private:
     bool IsOtherThanAdmitted(const PKPatient_v110& announced) const;
     // Logs the monitor's other patient and sends it the admitted one, as the admission did.
     void SendAdmittedAgain(const PKPatient_v110& announced);
+    // Keeps what the admitted bed's monitor announced (`announced` its patient packet, null for
+    // a settings packet); it is judged at the end of the receive pass (at once outside one).
+    void NoteAnnouncedIdentity(const PKPatient_v110* announced);
+    // Tells the manager of a conflict in what was noted, when it was not told since the
+    // admission.
+    void CheckAnnouncedIdentity();
+    // Forgets what was told: the next conflict is told again (an admission, a discharge).
+    void ForgetToldConflicts();
+    // The monitor acknowledged the settings the station sent: their number is the bed's.
+    void AdoptSentMonitorNumber();
     // While the link waits for its monitor: whether the packet is the first valid one and the
     // manager took the link as a bed. A packet that is not valid is passed over unanswered.
     bool TakeFirstPacket(const BYTE* packet, int len);
@@ -433,6 +445,16 @@ private:
     int m_nKey { 0 };
     TBLPatientRow m_AdmitPatient;
     TBLPatientRow m_PendingPatient;
+    // Identity conflicts (user-interface thread): the monitor number the bed has had since the
+    // admission (the station's own change of it included), the other patient the monitor last
+    // announced, and the conflicts told since the admission (the latest kToldConflictsKept,
+    // oldest first, so that a monitor announcing patient after patient cannot grow it).
+    static constexpr std::size_t kToldConflictsKept = 32;
+    int m_nAdmittedMonitorNumber { 0 };
+    bool m_bIdentityToCheck { false };
+    bool m_bAnnouncedOther { false };
+    TBLPatientRow m_AnnouncedOther;
+    std::deque<std::string> m_ToldConflicts;
     std::atomic<int> m_bAdmitted { 0 };
     int m_bWaitAdmit { 0 };
     int m_bWaitAlarm { 0 };

@@ -7,6 +7,7 @@
 class CWnd;
 class NyraBedWindow;
 class NyraClientInfo;
+struct IdentityConflict;
 
 class NyraClientOwner
 {
@@ -35,6 +36,9 @@ public:
     virtual void DropWaitingLink(NyraClientInfo* pClient) = 0;
     // The client's link closed.
     virtual void Disconnected(NyraClientInfo* pClient) = 0;
+    // The admitted bed's monitor announced a conflict not told before: the nurse is told, in a
+    // box that leaves the station in use (user-interface thread).
+    virtual void TellIdentityConflict(NyraClientInfo* pClient, const IdentityConflict& conflict) = 0;
     // Carries a notification of the client to the station's window (WM_CLIENT_NOTIFY).
     virtual LRESULT SendMsgToParent(NyraClientInfo* pClient, int nCode, DWORD dwValue) = 0;
     // How many viewing stations the broker serves (any thread).

@@ -139,7 +139,7 @@ int NyraClientManager::AcceptLink(NyraClientSock* pSock)
     BYTE peer[4] {};
     pSock->GetPeerAddress(peer);
     if (CountBeds() >= kMaxBeds) {
-        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        m_Refusals.Refused(kRefusedBedsTaken, peer);
         return -1;
     }
     NyraClientInfo* client = nullptr;
@@ -193,7 +193,7 @@ bool NyraClientManager::TakeAsBed(NyraClientInfo* pClient)
         return false;
     const BYTE* peer = pClient->m_PeerAddr;
     if (CountBeds() >= kMaxBeds) {
-        RunLog.Log(kRefusedBedsTaken, peer[0], peer[1], peer[2], peer[3]);
+        m_Refusals.Refused(kRefusedBedsTaken, peer);
         CloseWaitingLink(pClient);
         return false;
     }
@@ -212,7 +212,7 @@ void NyraClientManager::DropWaitingLink(NyraClientInfo* pClient)
     if (!ForgetWaitingLink(pClient))
         return;
     const BYTE* peer = pClient->m_PeerAddr;
-    RunLog.Log(kClosedWithoutData, peer[0], peer[1], peer[2], peer[3]);
+    m_Refusals.Refused(kClosedWithoutData, peer);
     CloseWaitingLink(pClient);
 }
 
@@ -516,6 +516,7 @@ void NyraClientManager::Disconnected(NyraClientInfo* pClient)
         pClient->Discharge();
     pClient->DestroyComponent();
     m_KeyPool.Release(pClient->GetKey(), pClient);
+    ForgetBed(pClient);
     // The client may be inside its own receive pass: it goes once that has returned.
     nyraclient::DeleteObjectWhenIdle(pClient);
     Sort(TRUE);
@@ -560,6 +561,7 @@ void NyraClientManager::RemoveClient(NyraClientInfo* pClient, BOOL bForce)
         CollapseClient(FALSE);
     m_KeyPool.Release(pClient->GetKey(), pClient);
     pClient->DestroyComponent();
+    ForgetBed(pClient);
     nyraclient::DeleteObjectWhenIdle(pClient);
     Sort(TRUE);
 }
@@ -583,6 +585,7 @@ void NyraClientManager::ClearAll()
         else
             client->CloseClient();
         client->DestroyComponent();
+        ForgetBed(client);
         nyraclient::DeleteObjectWhenIdle(client);
     }
     m_TileUsed.fill(0);
@@ -634,6 +637,20 @@ int NyraClientManager::CanPalyAlarmSound()
 }
 
 // ==== notifications ==============================================================================
+
+void NyraClientManager::TellIdentityConflict(NyraClientInfo* pClient, const IdentityConflict& conflict)
+{
+    WARD_CHECK_UI_THREAD();
+    if (!m_ConflictNotice.CreateNotice([this] { return BoxPlacement(m_SoundNotice.GetBox()); }))
+        return;
+    m_ConflictNotice.Tell(pClient, conflict);
+}
+
+void NyraClientManager::ForgetBed(NyraClientInfo* pClient)
+{
+    WARD_CHECK_UI_THREAD();
+    m_ConflictNotice.ForgetBed(pClient);
+}
 
 LRESULT NyraClientManager::SendMsgToParent(NyraClientInfo* pClient, int nCode, DWORD dwValue)
 {

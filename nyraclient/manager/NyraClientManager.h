@@ -15,6 +15,9 @@
 #include "nyraclient/manager/CClientLayout.h"
 #include "nyraclient/manager/AlarmSoundNotice.h"
 #include "nyraclient/manager/CAlarmSoundThread.h"
+#include "nyraclient/manager/IdentityConflictNotice.h"
+#include "nyraclient/startup/NyraRunLog.h"
+#include "nyraclient/startup/RefusalLog.h"
 #include "nyraclient/thread/NyraWorkerThread.h"
 
 #include "nrdata/config/NyraConfig.h"
@@ -156,6 +159,11 @@ public:
 
     // ---- notifications --------------------------------------------------------------------------
     LRESULT SendMsgToParent(NyraClientInfo* pClient, int nCode, DWORD dwValue) override;
+    // Shows the conflict in a box that leaves the station in use (IdentityConflictNotice).
+    void TellIdentityConflict(NyraClientInfo* pClient, const IdentityConflict& conflict) override;
+    // How many conflicts were told, and the box while one is open, else null (tests).
+    int IdentityConflictsTold() const { return m_ConflictNotice.ToldCount(); }
+    HWND IdentityConflictBox() const { return m_ConflictNotice.GetBox(); }
 
     // ---- viewing stations -------------------------------------------------------------------------
     // The broker server tells the manager how many viewing stations it serves, whenever one
@@ -200,8 +208,11 @@ private:
     void UpdateTileWindows(int first, int last);
     void CreateTile(NyraClientInfo* client);
     void PlaceTiles(int first, int last);
-    // Where the sound box may stand: over the grid, clear of the caption bars of the beds shown.
-    AlarmSoundNotice::Placement SoundBoxPlacement() const;
+    // Where a box of the station may stand: over the grid, clear of the caption bars of the beds
+    // shown and of the other box (`otherBox`, when one is open), so that neither hides the other.
+    AlarmSoundNotice::Placement BoxPlacement(HWND otherBox) const;
+    // Forgets a bed that goes, for the boxes that name beds.
+    void ForgetBed(NyraClientInfo* pClient);
 
     std::vector<NyraClientInfo*> m_Clients;
     // Links of AcceptLink that have sent no valid packet yet: no beds, never in m_Clients.
@@ -215,6 +226,9 @@ private:
     // Sound lock: held by the alarm-sound thread for its whole life; first in the lock order.
     CCriticalSection m_SoundLock;
     AlarmSoundNotice m_SoundNotice;
+    IdentityConflictNotice m_ConflictNotice;
+    // The run log's refusal lines, at most one a minute for the same refusal from an address.
+    nyraclient::runlog::RefusalLog m_Refusals { RunLog };
     NyraWorkerControl<CAlarmSoundThread> m_SoundThread;
     // Sound wake lock: guards the sound thread's control against wakes from other threads (a
     // demo bed's generator). Taken alone.

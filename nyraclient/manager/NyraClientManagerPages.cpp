@@ -274,6 +274,7 @@ void NyraClientManager::PlaceTiles(int first, int last)
     }
     m_ClientLock.Unlock();
     m_SoundNotice.PlaceBox();
+    m_ConflictNotice.PlaceBox();
 }
 
 // ==== the enlarged bed ===========================================================================
@@ -413,7 +414,7 @@ void NyraClientManager::StartAlarm()
     if (m_SoundThread.IsStarted())
         return;
     // Without the notice window the sound still plays; only the failure box is lost.
-    m_SoundNotice.CreateNotice([this] { return SoundBoxPlacement(); });
+    m_SoundNotice.CreateNotice([this] { return BoxPlacement(m_ConflictNotice.GetBox()); });
     std::lock_guard lock(m_SoundWakeLock);
     m_SoundThread.Start(this);
 }
@@ -431,7 +432,7 @@ void NyraClientManager::WakeAlarmSound()
     m_SoundThread.Wake();
 }
 
-AlarmSoundNotice::Placement NyraClientManager::SoundBoxPlacement() const
+AlarmSoundNotice::Placement NyraClientManager::BoxPlacement(HWND otherBox) const
 {
     WARD_CHECK_UI_THREAD();
     AlarmSoundNotice::Placement placement;
@@ -453,5 +454,10 @@ AlarmSoundNotice::Placement NyraClientManager::SoundBoxPlacement() const
             addCaptionBar(NyraControl::TileOf(client));
             addCaptionBar(NyraControl::EnlargedOf(client));
         }
+    if (otherBox != nullptr && ::IsWindowVisible(otherBox)) {
+        CRect other;
+        ::GetWindowRect(otherBox, &other);
+        placement.keepClear.push_back(other);
+    }
     return placement;
 }

@@ -21,6 +21,14 @@ constexpr platform::StringEntry kStrings[] = {
     { IDS_CONNECTED_AS_SERIAL_ERROR, "ConnectedAsSerial Error.." },
     // ---- alarm sound ----------------------------------------------------------------------
     { IDS_CANT_PLAY_ALARM_SOUND, "Can't play alarm sound" },
+    // ---- identity conflicts of an admitted bed: "%1" ... are filled in by the box ----------
+    { IDS_CONFLICT_OTHER_PATIENT, "The monitor of bed %1 announces the patient %2, but %3 is admitted to this bed." },
+    { IDS_CONFLICT_OTHER_MONITOR, "A monitor with the number %1 is sending from the address of bed %2, where %3 is admitted." },
+    { IDS_CONFLICT_ANNOUNCES, "It announces the patient %1." },
+    { IDS_CONFLICT_KEPT, "The bed keeps %1: everything this monitor sends is shown and recorded under her name." },
+    { IDS_CONFLICT_SENT_AGAIN, "The monitor has been sent her details again." },
+    { IDS_CONFLICT_WHAT_TO_DO, "If the monitor now belongs to another mother, discharge %1 from this bed, then admit the new mother." },
+    { IDS_CONFLICT_NO_PATIENT, "(none entered)" },
 };
 
 } // namespace

@@ -43,6 +43,14 @@ constexpr UINT IDS_CONNECTED_AS_LAN_ERROR = 11020;
 constexpr UINT IDS_CONNECTED_AS_SERIAL_ERROR = 11021;
 // ---- alarm sound ----
 constexpr UINT IDS_CANT_PLAY_ALARM_SOUND = 11100;
+// ---- identity conflicts of an admitted bed ----
+constexpr UINT IDS_CONFLICT_OTHER_PATIENT = 11101;
+constexpr UINT IDS_CONFLICT_OTHER_MONITOR = 11102;
+constexpr UINT IDS_CONFLICT_ANNOUNCES = 11103;
+constexpr UINT IDS_CONFLICT_KEPT = 11104;
+constexpr UINT IDS_CONFLICT_SENT_AGAIN = 11105;
+constexpr UINT IDS_CONFLICT_WHAT_TO_DO = 11106;
+constexpr UINT IDS_CONFLICT_NO_PATIENT = 11107;
 
 // Every entry in ascending id order.
 std::span<const platform::StringEntry> StringTable();

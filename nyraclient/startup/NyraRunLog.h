@@ -35,11 +35,16 @@ inline constexpr char kTimeOutSerialEnd[] = "[ TimeOut():m_pSerial:End ] - COM%d
 // An admitted bed's monitor announced another patient: monitor number, key, the announced id,
 // the admitted id. The station sends the monitor the admitted patient again.
 inline constexpr char kOtherPatient[] = "[ OTHER PATIENT ] - Monitor %d, KEY %d : announced %s, admitted %s - admitted patient sent again";
+// An admitted bed's address brought a monitor with another number: the number announced, the
+// bed's, the key and the admitted id. Written once per conflict, as the nurse is told.
+inline constexpr char kOtherMonitor[] = "[ OTHER MONITOR ] - Monitor %d from the address of bed %d, KEY %d : admitted %s";
 // A connection to the monitor port that closed, or sent nothing a monitor sends within the
 // watchdog's limit: closed without a bed.
 inline constexpr char kClosedWithoutData[] = "[ CLOSED - No Monitor Data ] - %d:%d:%d:%d";
 // A monitor that came while every bed was taken.
 inline constexpr char kRefusedBedsTaken[] = "[ REFUSED - All Beds Taken ] - %d:%d:%d:%d";
+// After a refusal line (RefusalLog.h) that stands for more than one refusal: how many.
+inline constexpr char kRefusedTimes[] = " (%d times since the last line)";
 
 // ---- entries of several lines ----------------------------------------------------------------
 // "[ CONNECTED ]", "IP   : a:b:c:d", "KEY  : k" for a network bed.

@@ -334,16 +334,10 @@ TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndStandsClearOfTh
         SCOPED_TRACE(layout);
         CRect onScreen;
         box->GetWindowRect(&onScreen);
-        for (NyraClientInfo* bed : beds)
-            for (NyraControl* window : { NyraControl::TileOf(bed), NyraControl::EnlargedOf(bed) }) {
-                if (window == nullptr || !window->IsWindowVisible())
-                    continue;
-                CRect bar;
-                window->GetWindowRect(&bar);
-                bar.bottom = bar.top + window->GetCaptionRect().bottom;
-                CRect overlap;
-                EXPECT_FALSE(overlap.IntersectRect(&onScreen, &bar)) << "the box covers a caption at " << bar.top;
-            }
+        for (const CRect& bar : CaptionBarsOnScreen(beds)) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&onScreen, &bar)) << "the box covers a caption at " << bar.top;
+        }
         CRect grid;
         m_station->parent.GetWindowRect(&grid);
         CRect inside;

@@ -16,29 +16,7 @@ CString LoadText(UINT id)
 
 CString FormatText(UINT id, std::initializer_list<LPCTSTR> values)
 {
-    const CString text = LoadText(id);
-    CString result;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char digit = i + 1 < text.GetLength() ? text[i + 1] : '\0';
-        const size_t index = size_t(digit - '1');
-        if (text[i] == '%' && digit >= '1' && digit <= '9' && index < values.size()) {
-            const LPCTSTR value = values.begin()[index];
-            result += value != nullptr ? value : "";
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
-CString PatientText(const TBLPatientRow& patient)
-{
-    CString name = patient.P_FIRST_NAME;
-    if (!patient.P_LAST_NAME.IsEmpty())
-        name += (name.IsEmpty() ? "" : " ") + patient.P_LAST_NAME;
-    name.Trim();
-    return name.IsEmpty() ? patient.P_ID : name + " (" + patient.P_ID + ")";
+    return KTGF::GetFormattedString(id, values);
 }
 
 int StationMessageBox(LPCTSTR text, UINT type, UINT captionId)

@@ -18,7 +18,7 @@ CString LoadText(UINT id);
 // there; a number it names without a value stays as it is.
 CString FormatText(UINT id, std::initializer_list<LPCTSTR> values);
 // How messages name a patient: "Anna Berg (P-0001)", or the id alone without a name.
-CString PatientText(const TBLPatientRow& patient);
+using ::PatientText;
 // Shows `text` with `type` (buttons and icon) under the caption of string `captionId`; returns
 // the answer.
 int StationMessageBox(LPCTSTR text, UINT type, UINT captionId = 0);

@@ -2,10 +2,12 @@
 // (each monitor from a loopback address of its own) and on pseudo-terminals mapped as COM ports.
 // A bed appears, a returning monitor gets its bed back, a third monitor is refused without a
 // word, connections that send nothing a monitor sends take no place and go after the watchdog's
-// 15 s, a monitor refused for lack of memory (over TCP or a serial line) is told of in one box,
+// 15 s, a refused monitor that retries writes a run-log line a minute, a monitor refused for lack
+// of memory (over TCP or a serial line) is told of in one box,
 // a monitor that connects while the station starts becomes a bed, a viewer goes to the broker,
 // a serial line that never shows the connect frame is closed after 15 s of the test clock and
 // opened again, and a serial monitor that announces itself during start-up waits for its end.
+#include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
 #include "tarvic/serial/CSerialPortManager.h"
@@ -19,6 +21,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <sstream>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -217,6 +222,62 @@ TEST_F(StationIntake, ConnectionsThatSendNoMonitorPacketTakeNoPlaceAndGoAfterThe
     for (const char* address : {"127.0.0.2", "127.0.0.6"})
         EXPECT_FALSE(BedFrom(address)->IsNetworkAlarm()) << address;
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+// Both beds taken, two refused monitors retry for three minutes of the station's clock: one every
+// second, one every other second. Each address's first refusal is written at once; then the same
+// refusal from it at most once a minute, with how many refusals the line stands for, the last
+// ones when the station ends. Together the lines count every refusal.
+TEST_F(StationIntake, ARetryingRefusedMonitorWritesALineAMinuteCountingItsRefusals)
+{
+    platform::ScopedTestClock clock;
+    const RunLogHere log(folder / "run.log");
+    StartStation();
+    MonitorSim* first = nullptr;
+    MonitorSim* second = nullptr;
+    ASSERT_NE(ConnectMonitor("127.0.0.2", &first), nullptr);
+    ASSERT_NE(ConnectMonitor("127.0.0.3", &second), nullptr);
+    const auto refused = [&](const char* address) {
+        MonitorSim* retry = Dial(address);
+        EXPECT_TRUE(PumpUntil([&] {
+            retry->Poll(0);
+            return retry->PeerClosed();
+        })) << address;
+        sims.pop_back();
+    };
+    for (int s = 0; s < 180; ++s) {
+        refused("127.0.0.4");
+        if (s % 2 == 0)
+            refused("127.0.0.5");
+        clock.Advance(1000);
+        Seconds(*first, 1);
+        Seconds(*second, 1);
+    }
+    EXPECT_EQ(BedCount(), 2);
+    StopStation();
+
+    const std::string text = log.Text();
+    for (const auto& [address, refusals] : {std::pair{"127:0:0:4", 180}, std::pair{"127:0:0:5", 90}}) {
+        SCOPED_TRACE(address);
+        const std::string line = std::string("[ REFUSED - All Beds Taken ] - ") + address;
+        std::vector<int> counts;
+        std::istringstream lines(text);
+        for (std::string entry; std::getline(lines, entry);) {
+            const size_t at = entry.find(line);
+            if (at == std::string::npos)
+                continue;
+            const std::string rest = entry.substr(at + line.size());
+            int times = 1;
+            if (!rest.empty()) {
+                EXPECT_EQ(std::sscanf(rest.c_str(), " (%d times since the last line)", &times), 1) << entry;
+            }
+            counts.push_back(times);
+        }
+        // At once, after the first and the second minute, and what the last minute held.
+        ASSERT_EQ(counts.size(), 4u) << text;
+        EXPECT_EQ(counts.front(), 1);
+        EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), refusals);
+    }
 }
 
 TEST_F(StationIntake, AMonitorRefusedForLackOfMemoryIsToldOnceAndTheStationRunsOn)

@@ -347,6 +347,19 @@ protected:
 
 using testkit::ClickAt;
 
+// A click on a bed's settings button opens the bed's settings sheet, and the sheet's close box
+// closes it: the station takes the user's clicks.
+void BedSettingsOpenAndClose(CPoint button)
+{
+    ASSERT_TRUE(ClickAt(button));
+    XWindow window = 0;
+    const CRect sheet = Dialog("Client Setting", &window);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the station took no click on the bed's settings button";
+    const CRect frame = testkit::FrameOnScreen(window);
+    ASSERT_TRUE(ClickAt(CPoint(frame.right - 10, (frame.top + sheet.top) / 2)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$"));
+}
+
 // ==== the flows ===================================================================================
 
 TEST_F(StationOnDisplay, FhrAlarmLimitSetByMouseReachesTheMonitorAndTheStoredPacket)
@@ -632,6 +645,20 @@ protected:
         return sim;
     }
 
+    // The monitor SIM-0001 from 127.0.0.2, its parameters seen by `viewer`, and P1001 admitted to
+    // its bed by mouse; the monitor has taken her.
+    std::unique_ptr<MonitorSimProcess> StartMonitorWithP1001Admitted(ViewerTap& viewer)
+    {
+        auto sim = StartMonitor("SIM-0001,Doe,Jane");
+        EXPECT_GE(viewer.WaitFor(PK_TYPE_PARAM, 0, WithFhr1Cause(0), testkit::kWindowDeadline), 0)
+            << "the monitor's parameters reached no viewer\n" << sim->Output();
+        AdmitByMouse("P1001");
+        EXPECT_TRUE(WaitUntil([&] { return sim->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
+                              testkit::kWindowDeadline))
+            << sim->Output();
+        return sim;
+    }
+
     // The admission by mouse: the bed's admit button, the id searched, its row, Admit, Yes.
     void AdmitByMouse(const std::string& id)
     {
@@ -684,6 +711,20 @@ protected:
         return found.back();
     }
 
+    // Waits for the box that tells of an identity conflict and closes it by its OK button (the
+    // one button, centred 11 pixels above the box's bottom edge); the box as it stood.
+    CRect CloseConflictBox()
+    {
+        XWindow window = 0;
+        const CRect box = Dialog("Tarvic II", &window);
+        EXPECT_FALSE(box.IsRectEmpty()) << "no box told of the other patient";
+        if (box.IsRectEmpty())
+            return box;
+        EXPECT_TRUE(ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
+        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "the box's OK did not close it";
+        return box;
+    }
+
     // Waits until the records folder holds `count` recordings; its recordings then.
     std::map<std::string, fs::path> AwaitRecordings(size_t count)
     {
@@ -711,15 +752,10 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
     } working(station.home.Dir());
     ASSERT_TRUE(StartStationAlone());
     ViewerTap viewer(viewerPort);
-    auto sim = StartMonitor("SIM-0001,Doe,Jane");
-    ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, 0, WithFhr1Cause(0), testkit::kWindowDeadline), 0)
-        << "the monitor's parameters reached no viewer\n" << sim->Output();
 
     // A is admitted and recorded; the monitor takes her.
-    ASSERT_NO_FATAL_FAILURE(AdmitByMouse("P1001"));
-    EXPECT_TRUE(WaitUntil([&] { return sim->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
-                          testkit::kWindowDeadline))
-        << sim->Output();
+    std::unique_ptr<MonitorSimProcess> sim;
+    ASSERT_NO_FATAL_FAILURE(sim = StartMonitorWithP1001Admitted(viewer));
     ASSERT_TRUE(ClickAt(kBedRecord));
     // The committed copy comes with the tenth second.
     ASSERT_TRUE(WaitUntil(
@@ -741,6 +777,8 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
         [&] { return station.RunLogs().find("announced SIM-0002, admitted P1001") != std::string::npos; },
         std::chrono::seconds(10)))
         << station.RunLogs();
+    // The nurse is told of the other patient, and closes the box.
+    ASSERT_NO_FATAL_FAILURE(CloseConflictBox());
     // The monitor counts from 0 again: the recording ends there and the next one starts.
     ASSERT_EQ(AwaitRecordings(2).size(), 2u) << "no recording after the restart";
 
@@ -839,6 +877,67 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
                                   id.substr(8, 2) + ":" + id.substr(10, 2) + ":" + id.substr(12, 2);
         EXPECT_EQ(printed.find(start), std::string::npos) << "A's record start " << start << " printed\n" << printed;
     }
+}
+
+// A second monitor from the admitted bed's address (two monitors behind one converter) takes the
+// bed's link and announces another patient. The nurse is told in one box, clear of the bed's
+// caption, which still names the admitted patient; the monitor is sent her again, and the run log
+// says so. The same monitor coming once more with the same patient brings no second box.
+TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheBedKeepsItsPatient)
+{
+    ASSERT_TRUE(StartStationAlone());
+    ViewerTap viewer(viewerPort);
+    std::unique_ptr<MonitorSimProcess> first;
+    ASSERT_NO_FATAL_FAILURE(first = StartMonitorWithP1001Admitted(viewer));
+    // The caption's text part, naming P1001 (the buttons at its right end light up under the
+    // pointer).
+    const CRect captionText(kBedCaption.left, kBedCaption.top, 600, kBedCaption.bottom);
+    testkit::TempFolder temp;
+    const platform::Image admitted = testkit::ScreenShot(captionText, temp / "admitted.png");
+
+    // The second monitor, from the same address, while the first still sends.
+    auto second = StartMonitor("SIM-0002,OTHER,BEA");
+    XWindow boxWindow = 0;
+    const CRect box = Dialog("Tarvic II", &boxWindow);
+    ASSERT_FALSE(box.IsRectEmpty()) << "nobody was told of the other patient\n" << second->Output();
+    Picture("tarvic_StationOnDisplay_IdentityConflict");
+    // The box names the bed, both patients and what to do; clear of the caption and on the screen.
+    const platform::Image told = testkit::ScreenShot(box, temp / "box.png");
+    testkit::SaveForReview(told, "tarvic_StationOnDisplay_IdentityConflictBox");
+    testkit::ExpectMatchesGolden(told, "tarvic/tests/golden/IdentityConflictBox.png", {48, 0.01});
+    const CRect frame = testkit::FrameOnScreen(boxWindow);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&frame, &kBedCaption)) << "the box covers the bed's caption";
+    EXPECT_TRUE(CRect(0, 0, 1024, 768).PtInRect(frame.TopLeft()) && CRect(0, 0, 1025, 769).PtInRect(frame.BottomRight()));
+    EXPECT_TRUE(WaitUntil([&] { return second->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
+                          testkit::kWindowDeadline))
+        << "the second monitor was not sent the admitted patient\n" << second->Output();
+    EXPECT_TRUE(SamePixels(testkit::ScreenShot(captionText, temp / "after.png"), admitted))
+        << "the caption no longer names the admitted patient";
+    EXPECT_NE(station.RunLogs().find("announced SIM-0002, admitted P1001"), std::string::npos) << station.RunLogs();
+
+    // The box does not keep the station from being used: the bed's settings open and close.
+    ASSERT_NO_FATAL_FAILURE(BedSettingsOpenAndClose(kBedSettings));
+    ASSERT_NO_FATAL_FAILURE(CloseConflictBox());
+
+    // The same monitor comes again with the same patient: it is sent P1001 again, the run log
+    // says so, and no box comes back.
+    second.reset();
+    second = StartMonitor("SIM-0002,OTHER,BEA");
+    EXPECT_TRUE(WaitUntil([&] { return second->Output().find("patient: P1001 LEE MARY") != std::string::npos; },
+                          testkit::kWindowDeadline))
+        << second->Output();
+    const auto resends = [&] {
+        const std::string log = station.RunLogs(), line = "announced SIM-0002, admitted P1001";
+        int count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return resends() == 2; }, std::chrono::seconds(10))) << station.RunLogs();
+    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(1)) != 0; },
+                           std::chrono::seconds(4)))
+        << "the same conflict was told again";
 }
 
 // ---- the keyboard after a dialog closes -------------------------------------------------------
@@ -1142,13 +1241,7 @@ TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
         << "the box covers the lower bed's caption";
 
     // The lower bed's settings button opens its settings; closed by the sheet's close box.
-    ASSERT_TRUE(ClickAt(CPoint(kBedSettings.x, lower.CenterPoint().y)));
-    XWindow sheetWindow = 0;
-    const CRect sheet = Dialog("Client Setting", &sheetWindow);
-    ASSERT_FALSE(sheet.IsRectEmpty()) << "the station took no click on a bed's settings button";
-    const CRect sheetFrame = testkit::FrameOnScreen(sheetWindow);
-    ASSERT_TRUE(ClickAt(CPoint(sheetFrame.right - 10, (sheetFrame.top + sheet.top) / 2)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$"));
+    ASSERT_NO_FATAL_FAILURE(BedSettingsOpenAndClose(CPoint(kBedSettings.x, lower.CenterPoint().y)));
 
     // The grid of sixteen: the bed in alarm is the second tile of the first row.
     ASSERT_TRUE(ClickAt(kToolbarSixteenBeds));

@@ -5,6 +5,7 @@
 
 #include "testkit/SerialFarEnd.h"
 
+#include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/client/DeferredDelete.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/client/NyraClientSock.h"
@@ -143,6 +144,23 @@ private:
     CAsyncSocket m_listener;
     UINT m_port { 0 };
 };
+
+// The caption bars of the beds' windows that are shown (tile and enlarged), on the screen: where
+// the station's boxes must not stand.
+inline std::vector<CRect> CaptionBarsOnScreen(const std::vector<NyraClientInfo*>& beds)
+{
+    std::vector<CRect> bars;
+    for (NyraClientInfo* bed : beds)
+        for (NyraControl* window : { NyraControl::TileOf(bed), NyraControl::EnlargedOf(bed) }) {
+            if (window == nullptr || !window->IsWindowVisible())
+                continue;
+            CRect bar;
+            window->GetWindowRect(&bar);
+            bar.bottom = bar.top + window->GetCaptionRect().bottom;
+            bars.push_back(bar);
+        }
+    return bars;
+}
 
 // Sends and pumps the station until the simulator has `count` replies; returns them.
 inline std::vector<Reply> Exchange(MonitorSim& sim, const Bytes& bytes, std::size_t count)
