@@ -92,8 +92,10 @@ protected:
         ASSERT_NE(xWindow, 0u) << "the station's window did not show";
     }
 
-    // Waits until the screen shows the main window at the size the station laid itself out
-    // for (the `expected` size, when given), and nothing is left to paint; that size.
+    // Waits until the screen shows the main window where and at the size the station laid
+    // itself out for (the `expected` size, when given), and nothing is left to paint; that size.
+    // The place counts too: while the window manager still answers a request the window may
+    // have the size but not yet the place, and a later answer would undo what the test does next.
     CSize Settled(CSize expected = {})
     {
         CRect onScreen, client;
@@ -101,15 +103,23 @@ protected:
             testkit::PresentNow();
             onScreen = testkit::WindowOnScreen(xWindow);
             frame->GetClientRect(&client);
+            frame->ClientToScreen(&client);
             CRect viewRect;
             view->GetWindowRect(&viewRect);
-            frame->ScreenToClient(&viewRect);
-            return !onScreen.IsRectEmpty() && onScreen.Size() == client.Size() &&
+            return !onScreen.IsRectEmpty() && onScreen == client &&
                    (expected.cx == 0 || onScreen.Size() == expected) && viewRect.right == client.right &&
                    viewRect.bottom == client.bottom && !::GetUpdateRect(frame->m_hWnd, nullptr, FALSE);
-        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the station is laid out for "
-            << client.Width() << "x" << client.Height();
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << " at " << onScreen.left << ","
+            << onScreen.top << ", the station is laid out for " << client.Width() << "x" << client.Height() << " at "
+            << client.left << "," << client.top;
         return onScreen.Size();
+    }
+
+    // Waits until the window manager has given the station's window the keyboard, as a user
+    // sees it before pressing a key.
+    bool HasTheKeyboard()
+    {
+        return PumpStationUntil([&] { return testkit::ActiveWindow() == xWindow; });
     }
 
     Layout LayoutNow()
@@ -118,7 +128,7 @@ protected:
                       testkit::DrawnTexts(frame->m_hWnd, [](const std::string&) { return true; }), {},
                       testkit::WindowOnScreen(xWindow).TopLeft()};
         // The pointer away from the toolbar's buttons, which it would light up.
-        testkit::RunTool({"xdotool", "mousemove", "--sync", std::to_string(kScreen.cx - 5), std::to_string(kScreen.cy - 5)});
+        testkit::MoveMouseTo(POINT{kScreen.cx - 5, kScreen.cy - 5});
         CRect band, bar;
         frame->GetClientRect(&band);
         frame->GetReBar().GetWindowRect(&bar);
@@ -235,6 +245,7 @@ TEST_F(StationWindowOnDisplay, F12AndF11WorkFromTheStartAndF12TwiceGivesThePictu
     Picture("tarvic_full_screen_before_f12");
 
     // No click first: the keys reach the view from the start.
+    ASSERT_TRUE(HasTheKeyboard()) << "the window manager did not give the station the keyboard";
     ASSERT_TRUE(testkit::PressKeys({"F12"}));
     ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
         << "F12 did nothing";
