@@ -79,8 +79,10 @@ protected:
 
     CWnd* Frame() { return m_station->Frame(); }
 
-    // Waits until the screen shows the window at the size the station laid itself out for (the
-    // `expected` size, when given), and nothing is left to paint; that size.
+    // Waits until the screen shows the window where and at the size the station laid itself out
+    // for (the `expected` size, when given), and nothing is left to paint; that size. The place
+    // counts too: while the window manager still answers a request the window may have the size
+    // but not yet the place, and a later answer would undo what the test does next.
     CSize Settled(CSize expected = {})
     {
         CRect onScreen, client;
@@ -88,14 +90,15 @@ protected:
             testkit::PresentNow();
             onScreen = testkit::WindowOnScreen(m_xWindow);
             Frame()->GetClientRect(&client);
+            Frame()->ClientToScreen(&client);
             CRect view;
             m_station->View()->GetWindowRect(&view);
-            Frame()->ScreenToClient(&view);
-            return !onScreen.IsRectEmpty() && onScreen.Size() == client.Size() &&
-                   (expected.cx == 0 || onScreen.Size() == expected) && view.right == client.right &&
-                   view.bottom == client.bottom && !::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
-        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the station is laid out for "
-            << client.Width() << "x" << client.Height();
+            return !onScreen.IsRectEmpty() && onScreen == client && (expected.cx == 0 || onScreen.Size() == expected) &&
+                   view.right == client.right && view.bottom == client.bottom &&
+                   !::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << " at " << onScreen.left << ","
+            << onScreen.top << ", the station is laid out for " << client.Width() << "x" << client.Height() << " at "
+            << client.left << "," << client.top;
         return onScreen.Size();
     }
 
