@@ -67,6 +67,7 @@ protected:
 };
 
 SIZE s_screenSize { 1024, 768 };
+SIZE s_runningScreen {}; // the running server's
 
 // The server, forked by hand so that it ends with the test program even when that is killed.
 class XvfbServer : public TiedProcess
@@ -101,6 +102,7 @@ public:
         if (number.empty())
             return false;
         m_display = ":" + number;
+        s_runningScreen = s_screenSize;
         return true;
     }
     const std::string& Display() const { return m_display; }
@@ -284,7 +286,13 @@ int RunTool(const std::vector<std::string>& args, std::string& output)
                                 std::max(Clock::duration::zero(), end - Clock::now())));
 }
 
-void SetXvfbScreenSize(SIZE size) { s_screenSize = size; }
+void SetXvfbScreenSize(SIZE size)
+{
+    if (s_runningScreen.cx == 0)
+        s_screenSize = size;
+}
+
+SIZE XvfbScreenSize() { return s_runningScreen; }
 
 bool StartManagedDisplay(SIZE size, bool& xvfbMissing)
 {

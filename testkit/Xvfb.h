@@ -37,8 +37,13 @@ int RunTool(const std::vector<std::string>& args);
 int RunTool(const std::vector<std::string>& args, std::string& output);
 
 // The screen of the program's Xvfb: 1024x768 unless a test program asks for another size before
-// the server starts (the ward's other screens: 1280x1024, 1920x1080).
+// the server starts (the ward's other screens: 1280x1024, 1920x1080). Asked once it runs, it
+// changes nothing: the server keeps its screen.
 void SetXvfbScreenSize(SIZE size);
+// The screen of the program's running Xvfb; empty before it starts. A test that needs another
+// screen than the program's running one (tests of several screen sizes run in one program by
+// hand) cannot have it and skips; ctest runs each test in a program of its own.
+SIZE XvfbScreenSize();
 
 // Starts the program's Xvfb on first use and points the gtk host at it (DISPLAY,
 // PLATFORM_HOST=gtk, no desktop session). False when it is not running; `missing` tells whether

@@ -6,6 +6,7 @@
 #include "platform/msg/WindowApi.h"
 #include "platform/msg/WindowInternal.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -30,6 +31,10 @@ POINT s_cursorPos { 0, 0 };
 // The virtual screen, packed (width << 32 | height) so that it is read without a lock: the
 // window table reads it under its own lock.
 std::atomic<std::uint64_t> s_screen { (std::uint64_t(1920) << 32) | 1080 };
+// The work area as a host set it (empty: the whole screen); a leaf lock.
+std::mutex s_workAreaLock;
+RECT s_workArea {};
+std::atomic<void (*)()> s_beforeTopLevel { nullptr };
 std::array<BYTE, 256> s_keys {};      // as messages are retrieved (GetKeyState)
 std::array<BYTE, 256> s_asyncKeys {}; // as input arrives (GetAsyncKeyState)
 
@@ -140,6 +145,34 @@ void SetScreenSize(SIZE size)
 {
     if (size.cx > 0 && size.cy > 0)
         s_screen.store((std::uint64_t(size.cx) << 32) | std::uint64_t(size.cy));
+}
+
+void SetWorkArea(RECT area)
+{
+    std::lock_guard lock(s_workAreaLock);
+    s_workArea = area;
+}
+
+RECT WorkArea()
+{
+    const SIZE screen = ScreenSize();
+    const RECT whole { 0, 0, screen.cx, screen.cy };
+    RECT area;
+    {
+        std::lock_guard lock(s_workAreaLock);
+        area = s_workArea;
+    }
+    RECT inside { std::max(area.left, whole.left), std::max(area.top, whole.top), std::min(area.right, whole.right),
+                  std::min(area.bottom, whole.bottom) };
+    return inside.left < inside.right && inside.top < inside.bottom ? inside : whole;
+}
+
+void SetBeforeTopLevelHook(void (*hook)()) { s_beforeTopLevel.store(hook); }
+
+void RunBeforeTopLevelHook()
+{
+    if (auto hook = s_beforeTopLevel.load())
+        hook();
 }
 
 POINT CurrentCursorPos()

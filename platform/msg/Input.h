@@ -28,6 +28,14 @@ void InjectText(std::string_view text);
 // module's screen metrics read it.
 void SetScreenSize(SIZE size);
 SIZE ScreenSize();
+// The part of the screen that windows may cover: the screen less the desktop's panels and
+// docks. The whole screen until a host says otherwise; never more than the screen (an area
+// outside it counts as the whole screen).
+void SetWorkArea(RECT area);
+RECT WorkArea();
+// Called on the creating thread before a top-level window is made and given its default size,
+// so that a host that is not running yet can start and report the screen first (null: nobody).
+void SetBeforeTopLevelHook(void (*hook)());
 
 // The cursor last set by SetCursor, for the host to show.
 HCURSOR CurrentCursor();

@@ -427,6 +427,8 @@ bool MessageQueue::Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMa
                 found = true;
             }
         }
+        if (!found && m_backend->HandOverHeldInput())
+            continue; // input goes before paints and timers
         if (!found)
             found = TakePaint(msg, filter, filterMin, filterMax);
         if (!found)

@@ -49,6 +49,12 @@ class WaitBackend
 public:
     virtual ~WaitBackend() = default;
     virtual void Wait(pollfd* fds, std::size_t count, int timeoutMs) = 0;
+    // Hands the window layer input that the back end collected and holds until the thread has
+    // no input left to retrieve (a host's). The queue calls it when it finds no posted and no
+    // input message, before it takes a paint or a timer, which come after input: a thread
+    // whose timers are always due never waits, and its input must not wait for that. True when
+    // some input was handed over.
+    virtual bool HandOverHeldInput() { return false; }
 };
 
 // A message sent from another thread, waiting for its result.

@@ -397,6 +397,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param)
 {
     auto queue = MessageQueue::Current();
+    // A default size is a share of the screen the window will show on, which a host may still
+    // have to report.
+    if (!(style & WS_CHILD) && parent != HWND_MESSAGE)
+        RunBeforeTopLevelHook();
     HWND hwnd = AddWindowRecord(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId, queue);
     if (!hwnd)
         return nullptr;

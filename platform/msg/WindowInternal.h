@@ -36,6 +36,8 @@ void NoteInputRetrieved(const MSG& msg);
 void NoteMessageRetrieved(const MSG& msg);
 // The cursor position for a posted message's pt.
 POINT CurrentCursorPos();
+// Runs the hook of SetBeforeTopLevelHook, if any.
+void RunBeforeTopLevelHook();
 
 // The window under a screen point by the classic search (children before their parent, hidden
 // and disabled windows skipped, HTTRANSPARENT passing the point on to the window beneath), and

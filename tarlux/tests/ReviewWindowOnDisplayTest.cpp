@@ -79,8 +79,10 @@ protected:
 
     CWnd* Frame() { return m_station->Frame(); }
 
-    // Waits until the screen shows the window at the size the station laid itself out for (the
-    // `expected` size, when given), and nothing is left to paint; that size.
+    // Waits until the screen shows the window where and at the size the station laid itself out
+    // for (the `expected` size, when given), and nothing is left to paint; that size. The place
+    // counts too: while the window manager still answers a request the window may have the size
+    // but not yet the place, and a later answer would undo what the test does next.
     CSize Settled(CSize expected = {})
     {
         CRect onScreen, client;
@@ -88,14 +90,15 @@ protected:
             testkit::PresentNow();
             onScreen = testkit::WindowOnScreen(m_xWindow);
             Frame()->GetClientRect(&client);
+            Frame()->ClientToScreen(&client);
             CRect view;
             m_station->View()->GetWindowRect(&view);
-            Frame()->ScreenToClient(&view);
-            return !onScreen.IsRectEmpty() && onScreen.Size() == client.Size() &&
-                   (expected.cx == 0 || onScreen.Size() == expected) && view.right == client.right &&
-                   view.bottom == client.bottom && !::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
-        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the station is laid out for "
-            << client.Width() << "x" << client.Height();
+            return !onScreen.IsRectEmpty() && onScreen == client && (expected.cx == 0 || onScreen.Size() == expected) &&
+                   view.right == client.right && view.bottom == client.bottom &&
+                   !::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << " at " << onScreen.left << ","
+            << onScreen.top << ", the station is laid out for " << client.Width() << "x" << client.Height() << " at "
+            << client.left << "," << client.top;
         return onScreen.Size();
     }
 
@@ -105,18 +108,66 @@ protected:
                         testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
         // The pointer off the window's buttons, which it would light up.
         testkit::MoveMouseTo(POINT { kScreen.cx - 5, kScreen.cy - 5 });
-        testkit::PresentNow();
-        PumpDisplayUntil([&] {
-            layout.picture = testkit::ScreenShot(testkit::WindowOnScreen(m_xWindow), m_temp / "window.png");
-            return !layout.picture.IsNull();
-        });
+        layout.picture = SteadyPicture();
         return layout;
+    }
+
+    // Nothing of the window, nor of any window in it, waits to be painted.
+    bool AllPainted()
+    {
+        bool pending = ::GetUpdateRect(Frame()->m_hWnd, nullptr, FALSE);
+        ::EnumChildWindows(
+            Frame()->m_hWnd,
+            [](HWND child, LPARAM found) -> BOOL {
+                if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE))
+                    return TRUE;
+                *reinterpret_cast<bool*>(found) = true;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&pending));
+        return !pending;
+    }
+
+    // The window as the screen shows it once everything in it is painted and presented: two
+    // looks at the screen in a row agree.
+    platform::Image SteadyPicture()
+    {
+        platform::Image last, now;
+        PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            if (!AllPainted())
+                return false;
+            now = testkit::ScreenShot(testkit::WindowOnScreen(m_xWindow), m_temp / "window.png");
+            const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+            last = now;
+            return steady;
+        });
+        return now;
     }
 
     void Picture(const std::string& name)
     {
         testkit::PresentNow();
         testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), kScreen), m_temp / "screen.png"), name);
+    }
+
+    // The patient's study chosen, its recording read, and the print dialog answered with its
+    // first 21 minutes, with or without the cover page.
+    void ChooseTheStudyToPrint(bool printCover)
+    {
+        RecordingContents contents;
+        contents.start = kStart;
+        contents.records = ScriptedTrend(kRecords);
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+        tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+        tarlux::SetReviewPrintChooser([printCover](tarlux::TrendPrintChoice& choice) {
+            choice.printCover = printCover ? 1 : 0;
+            choice.start = 0;
+            choice.end = 21;
+            return true;
+        });
     }
 
     void Maximise(bool on)
@@ -193,19 +244,7 @@ TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
     ASSERT_NO_FATAL_FAILURE(Maximise(true));
     Settled();
 
-    RecordingContents contents;
-    contents.start = kStart;
-    contents.records = ScriptedTrend(kRecords);
-    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
-    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
-    tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
-    ReviewStation::Pump();
-    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
-        choice.printCover = true;
-        choice.start = 0;
-        choice.end = 21;
-        return true;
-    });
+    ChooseTheStudyToPrint(true);
     m_station->View()->OnReviewPreview();
     CPrintPreview* preview = m_station->View()->GetPrintPreview();
     ASSERT_NE(preview, nullptr);
@@ -234,23 +273,67 @@ TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
     ReviewStation::Pump();
 }
 
+// The print preview follows every size the window manager gives the window: made smaller and
+// then larger with the preview open, the window shows what a preview opened fresh at that size
+// shows, its buttons and its page scaled to the new size.
+TEST_F(ReviewWindowOnDisplay, ThePreviewResizedSmallerAndLargerShowsWhatAFreshPreviewShowsAtThatSize)
+{
+    const CSize opened(1500, 900), smaller(1300, 800), larger(1600, 950);
+    Settled();
+    const CRect content = testkit::WindowOnScreen(m_xWindow);
+    const CRect outer = testkit::FrameOnScreen(m_xWindow);
+    const auto resize = [&](CSize size) {
+        // The frame's corner at the screen's, so that every size fits the screen.
+        ASSERT_EQ(testkit::RunTool({ "xdotool", "windowmove", std::to_string(m_xWindow), std::to_string(content.left - outer.left),
+                                     std::to_string(content.top - outer.top), "windowsize", std::to_string(m_xWindow),
+                                     std::to_string(size.cx), std::to_string(size.cy) }),
+                  0);
+        Settled(size);
+    };
+    // No cover page: it carries the time the preview began.
+    ChooseTheStudyToPrint(false);
+    const auto openPreview = [&] {
+        m_station->View()->OnReviewPreview();
+        return m_station->View()->GetPrintPreview();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(resize(opened));
+    CPrintPreview* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    std::map<std::pair<int, int>, Layout> resized;
+    for (CSize size : { smaller, larger }) {
+        ASSERT_NO_FATAL_FAILURE(resize(size));
+        resized[{ size.cx, size.cy }] = LayoutNow();
+        testkit::SaveForReview(resized[{ size.cx, size.cy }].picture,
+                               "tarlux_preview_resized_to_" + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+    }
+    preview->OnPreviewClose();
+    ReviewStation::Pump();
+
+    for (CSize size : { smaller, larger }) {
+        const std::string name = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(resize(size));
+        CPrintPreview* fresh = openPreview();
+        ASSERT_NE(fresh, nullptr);
+        const Layout shown = LayoutNow();
+        testkit::SaveForReview(shown.picture, "tarlux_preview_opened_at_" + name);
+        // The page's texts are drawn once into its picture, so only the windows and the screen
+        // are compared.
+        const Layout& before = resized[{ size.cx, size.cy }];
+        EXPECT_EQ(before.windows, shown.windows);
+        EXPECT_EQ(testkit::DifferingPixels(before.picture, shown.picture), 0) << "the pictures differ";
+        fresh->OnPreviewClose();
+        ReviewStation::Pump();
+    }
+}
+
 // The print preview closed by Escape typed on the display gives the keyboard back to the form:
 // the control that had the focus has it again and the review window keeps the keyboard.
 TEST_F(ReviewWindowOnDisplay, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
 {
     Settled();
-    RecordingContents contents;
-    contents.start = kStart;
-    contents.records = ScriptedTrend(kRecords);
-    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
-    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
-    tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
-    ReviewStation::Pump();
-    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
-        choice.start = 0;
-        choice.end = 21;
-        return true;
-    });
+    ChooseTheStudyToPrint(true);
     m_station->View()->SetFocus();
     ReviewStation::Pump();
     const HWND before = ::GetFocus();

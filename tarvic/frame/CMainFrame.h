@@ -1,7 +1,9 @@
 // CMainFrame: the central station's main window. No menu: a large picture toolbar in a rebar
 // band across the top carries every command, the bed-grid view fills the rest, and the window
-// switches between a normal window (never smaller than 1280 x 768) and full screen on its
-// monitor. The setting "Window Mode" 0 starts it in full screen.
+// switches between a normal window (never smaller than 1280 x 768, or than the screen's work
+// area where that is smaller) and full screen on its monitor. The normal window starts centred
+// in the work area and inside it, frame and title bar included. The setting "Window Mode" 0
+// starts it in full screen.
 #pragma once
 
 #include "appcommon/MainToolBar.h"
@@ -34,7 +36,8 @@ public:
 class CMainFrame : public CFrameWnd
 {
 public:
-    // The smallest window the user can drag the frame to, when it is not full screen.
+    // The smallest window the user can drag the frame to, when it is not full screen and the
+    // screen's work area has room for it.
     static constexpr int kMinWidth = 1280;
     static constexpr int kMinHeight = 768;
     static constexpr int kToolBarHeight = 56;
@@ -68,6 +71,13 @@ public:
     int ToolBarButtonsRight() const;
 
 private:
+    // The work area of the window's monitor: the screen less the desktop's panels.
+    CRect WorkArea() const;
+    // The smallest normal window: 1280 x 768, or the work area where that is smaller.
+    CSize SmallestSize() const;
+    // Makes the window no larger than the work area and no smaller than its smallest size, and
+    // centres it there.
+    void FitToWorkArea();
     BOOL CreateToolBar();
     BOOL CreateToolBarImages();
     void FitToolBar();

@@ -214,6 +214,43 @@ TEST_F(StationFrame, ANormalWindowIsNeverSmallerThan1280By768)
     EXPECT_EQ(full.ptMaxTrackSize.y, 800);
 }
 
+// Beside the desktop's panels the normal window lies in the work area the panels leave, centred
+// there; where that area is smaller than 1280 x 768 the window is the area, and the user cannot
+// drag it larger than the smallest size it has there.
+TEST_F(StationFrame, ANormalWindowLiesInTheWorkAreaBesideThePanels)
+{
+    struct Case
+    {
+        CSize screen;
+        CRect work;
+    };
+    const Case cases[] = {
+        {{1280, 800}, {0, 0, 1280, 752}},    // a panel along the bottom: less than 768 high
+        {{1024, 768}, {64, 0, 1024, 768}},   // a dock on the left of a small screen
+        {{1920, 1080}, {0, 32, 1920, 1080}}, // a bar along the top of a wide screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.cx) + "x" + std::to_string(c.screen.cy));
+        NullHost::SetScreenSize(c.screen.cx, c.screen.cy);
+        NullHost::SetWorkArea(c.work);
+        StartStation({.windowMode = 1});
+        CRect window;
+        frame->GetWindowRect(&window);
+        EXPECT_TRUE((window & c.work) == window) << window.left << "," << window.top << " " << window.Width() << "x"
+                                                 << window.Height();
+        EXPECT_EQ(window.Width(), std::min(c.work.Width(), std::max(CMainFrame::kMinWidth, c.screen.cx * 3 / 4)));
+        EXPECT_EQ(window.Height(), std::min(c.work.Height(), std::max(CMainFrame::kMinHeight, c.screen.cy * 3 / 4)));
+        EXPECT_EQ(window.CenterPoint().x, c.work.CenterPoint().x);
+        EXPECT_EQ(window.CenterPoint().y, c.work.CenterPoint().y);
+        MINMAXINFO info{};
+        frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize.x, std::min(CMainFrame::kMinWidth, c.work.Width()));
+        EXPECT_EQ(info.ptMinTrackSize.y, std::min(CMainFrame::kMinHeight, c.work.Height()));
+        StopStation();
+    }
+    NullHost::SetWorkArea(RECT{});
+}
+
 // Full screen on screens narrower than the whole toolbar and the clock (1024 wide), with and
 // without the demo bed's button: the pictures between the groups give way, every command's
 // button lies on the screen clear of the clock and works by a click, and the clock shows; on a

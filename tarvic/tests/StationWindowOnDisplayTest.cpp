@@ -5,7 +5,9 @@
 // rectangles and the texts' boxes are compared, the clock stopped); F12 works from the start,
 // gives a framed, sizable window that fits the screen, and F12 again gives back the full-screen
 // picture of before; after a round of maximise, full screen, minimise and restore the station
-// still takes clicks. Pictures go to build/pictures/ for a person to look at.
+// still takes clicks. On the ward's smaller screens (1280x1024, 1280x768, 1024x768) the window,
+// started as a window or left from full screen by F12, has its whole frame, title bar included,
+// on the screen. Pictures go to build/pictures/ for a person to look at.
 #include "support/StationFixture.h"
 
 #include "tarvic/res/TarvicResourceIds.h"
@@ -88,12 +90,21 @@ protected:
     {
         StartStation({.windowMode = windowMode});
         tarvic::SetStationClock(FixedNow);
-        xWindow = testkit::WaitForWindowOf(getpid());
+        // Looked for while the station runs, so that what its host asked of the display is done;
+        // the window of a station started before in the test may not be gone yet.
+        const XWindow before = std::exchange(xWindow, 0);
+        PumpStationUntil([&] {
+            const XWindow shown = testkit::WaitForWindowOf(getpid(), std::chrono::milliseconds(1));
+            xWindow = shown != before ? shown : 0;
+            return xWindow != 0;
+        });
         ASSERT_NE(xWindow, 0u) << "the station's window did not show";
     }
 
-    // Waits until the screen shows the main window at the size the station laid itself out
-    // for (the `expected` size, when given), and nothing is left to paint; that size.
+    // Waits until the screen shows the main window where and at the size the station laid
+    // itself out for (the `expected` size, when given), and nothing is left to paint; that size.
+    // The place counts too: while the window manager still answers a request the window may
+    // have the size but not yet the place, and a later answer would undo what the test does next.
     CSize Settled(CSize expected = {})
     {
         CRect onScreen, client;
@@ -101,15 +112,23 @@ protected:
             testkit::PresentNow();
             onScreen = testkit::WindowOnScreen(xWindow);
             frame->GetClientRect(&client);
+            frame->ClientToScreen(&client);
             CRect viewRect;
             view->GetWindowRect(&viewRect);
-            frame->ScreenToClient(&viewRect);
-            return !onScreen.IsRectEmpty() && onScreen.Size() == client.Size() &&
+            return !onScreen.IsRectEmpty() && onScreen == client &&
                    (expected.cx == 0 || onScreen.Size() == expected) && viewRect.right == client.right &&
                    viewRect.bottom == client.bottom && !::GetUpdateRect(frame->m_hWnd, nullptr, FALSE);
-        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the station is laid out for "
-            << client.Width() << "x" << client.Height();
+        })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << " at " << onScreen.left << ","
+            << onScreen.top << ", the station is laid out for " << client.Width() << "x" << client.Height() << " at "
+            << client.left << "," << client.top;
         return onScreen.Size();
+    }
+
+    // Waits until the window manager has given the station's window the keyboard, as a user
+    // sees it before pressing a key.
+    bool HasTheKeyboard()
+    {
+        return PumpStationUntil([&] { return testkit::ActiveWindow() == xWindow; });
     }
 
     Layout LayoutNow()
@@ -118,7 +137,7 @@ protected:
                       testkit::DrawnTexts(frame->m_hWnd, [](const std::string&) { return true; }), {},
                       testkit::WindowOnScreen(xWindow).TopLeft()};
         // The pointer away from the toolbar's buttons, which it would light up.
-        testkit::RunTool({"xdotool", "mousemove", "--sync", std::to_string(kScreen.cx - 5), std::to_string(kScreen.cy - 5)});
+        testkit::MoveMouseTo(POINT{screen.cx - 5, screen.cy - 5});
         CRect band, bar;
         frame->GetClientRect(&band);
         frame->GetReBar().GetWindowRect(&bar);
@@ -153,9 +172,11 @@ protected:
     void Picture(const std::string& name)
     {
         testkit::PresentNow();
-        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), kScreen), temp / "screen.png"), name);
+        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), screen), temp / "screen.png"), name);
     }
 
+    // The screen of the display.
+    CSize screen{kScreen};
     XWindow xWindow{0};
     int m_viewClicks{0};
     testkit::TempFolder temp;
@@ -235,6 +256,7 @@ TEST_F(StationWindowOnDisplay, F12AndF11WorkFromTheStartAndF12TwiceGivesThePictu
     Picture("tarvic_full_screen_before_f12");
 
     // No click first: the keys reach the view from the start.
+    ASSERT_TRUE(HasTheKeyboard()) << "the window manager did not give the station the keyboard";
     ASSERT_TRUE(testkit::PressKeys({"F12"}));
     ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
         << "F12 did nothing";
@@ -306,5 +328,65 @@ TEST_F(StationWindowOnDisplay, AfterMaximiseFullScreenMinimiseAndRestoreItStillT
         EXPECT_TRUE(PumpStationUntil([&] { return mode() != before; })) << "the click on the toolbar was ignored";
     }
 }
+
+// The station's window on a smaller screen: a display of the test's own size (ctest runs each
+// size in a program of its own).
+class StationWindowOnASmallScreen : public StationWindowOnDisplay, public testing::WithParamInterface<CSize>
+{
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override
+    {
+        screen = GetParam();
+        s_managed = testkit::StartManagedDisplay(SIZE{screen.cx, screen.cy}, s_xvfbMissing);
+        StationWindowOnDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const SIZE running = testkit::XvfbScreenSize();
+        if (running.cx != screen.cx || running.cy != screen.cy)
+            GTEST_SKIP() << "this program's display has a screen of " << running.cx << "x" << running.cy
+                         << "; run this size in a program of its own (ctest does)";
+    }
+
+    // The window with the frame the window manager draws around it (as the X server has it)
+    // lies on the screen: nothing of it, the title bar least of all, is beyond an edge.
+    void ExpectWholeFrameOnTheScreen(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        const CRect content = testkit::WindowOnScreen(xWindow);
+        const CRect outer = testkit::FrameOnScreen(xWindow);
+        EXPECT_LT(outer.top, content.top) << "no title bar";
+        EXPECT_TRUE((outer & CRect(CPoint(0, 0), screen)) == outer)
+            << "the frame is " << outer.Width() << "x" << outer.Height() << " at " << outer.left << "," << outer.top;
+    }
+
+    std::string Name() const { return std::to_string(screen.cx) + "x" + std::to_string(screen.cy); }
+};
+
+TEST_P(StationWindowOnASmallScreen, StartedAsAWindowOrLeftFromFullScreenTheWholeFrameIsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    Settled();
+    ExpectWholeFrameOnTheScreen("started as a window");
+    Picture("tarvic_window_started_on_" + Name());
+    StopStation();
+
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+    Settled(screen);
+    ASSERT_TRUE(HasTheKeyboard()) << "the window manager did not give the station the keyboard";
+    ASSERT_TRUE(testkit::PressKeys({"F12"}));
+    ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
+        << "F12 did nothing";
+    Settled();
+    ExpectWholeFrameOnTheScreen("after F12 from full screen");
+    Picture("tarvic_window_after_f12_on_" + Name());
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, StationWindowOnASmallScreen,
+                         testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),
+                         [](const testing::TestParamInfo<CSize>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 } // namespace

@@ -48,6 +48,8 @@ bool DisplayAvailable()
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// The screen and its work area (the part the desktop's panels leave to windows, as the window
+// manager publishes it in _NET_WORKAREA) of the primary monitor.
 void SetScreenFromMonitor()
 {
     GdkDisplay* display = gdk_display_get_default();
@@ -60,6 +62,20 @@ void SetScreenFromMonitor()
     gdk_monitor_get_geometry(monitor, &area);
     msg::SetScreenSize(SIZE { area.width, area.height });
     platform::SetScreenMetrics(area.width, area.height);
+    GdkRectangle work;
+    gdk_monitor_get_workarea(monitor, &work);
+    msg::SetWorkArea(RECT { work.x - area.x, work.y - area.y, work.x - area.x + work.width, work.y - area.y + work.height });
+}
+
+// A panel that comes, goes or changes its size changes the work area the window manager
+// publishes on the root window.
+GdkFilterReturn OnRootEvent(GdkXEvent* native, GdkEvent*, gpointer)
+{
+    const auto* event = static_cast<const XEvent*>(native);
+    static const Atom workArea = gdk_x11_get_xatom_by_name_for_display(gdk_display_get_default(), "_NET_WORKAREA");
+    if (event->type == PropertyNotify && event->xproperty.atom == workArea)
+        SetScreenFromMonitor();
+    return GDK_FILTER_CONTINUE;
 }
 
 gboolean OnFrame(gpointer)
@@ -82,6 +98,9 @@ void StartOnThisThread()
     if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
         int fd = ConnectionNumber(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
         msg::WatchFd(fd, POLLIN, [](int, short) {});
+        GdkWindow* root = gdk_get_default_root_window();
+        gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+        gdk_window_add_filter(root, OnRootEvent, nullptr);
     }
     g_timeout_add(kFrameMs, OnFrame, nullptr);
     gtk::InstallClipboard();
@@ -91,8 +110,16 @@ void StartOnThisThread()
     s_running = true;
 }
 
-// The first top-level window of the main thread decides the host; after that the host follows
-// every top-level window's life.
+// The first top-level window of the main thread decides the host, before the window is sized
+// (its default size is a share of the screen); after that the host follows every top-level
+// window's life.
+const bool s_beforeTopLevel = [] {
+    msg::SetBeforeTopLevelHook([] {
+        if (!s_running)
+            GtkHost::Start();
+    });
+    return true;
+}();
 const int s_listener = msg::AddTopLevelListener([](HWND topLevel, msg::TopLevelEvent event) {
     if (!s_running) {
         if (event != msg::TopLevelEvent::Created || !GtkHost::Start())

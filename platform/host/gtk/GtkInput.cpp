@@ -279,9 +279,12 @@ gboolean OnFocusIn(GtkWidget* window, GdkEventFocus*, gpointer data)
     gtk_im_context_focus_in(s_im);
     ReleaseModifiersNoLongerHeld(window);
     HWND hwnd = HwndOf(data);
-    QueueInput([hwnd] {
+    // A window the program itself activated after the desktop's focus came here wins: the
+    // focus follows it there, and this older word must not take the activation back.
+    HWND activeBefore = GetActiveWindow();
+    QueueInput([hwnd, activeBefore] {
         msg::SetApplicationActive(true);
-        if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd)
+        if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && GetActiveWindow() == activeBefore)
             SetActiveWindow(hwnd);
     });
     return FALSE;

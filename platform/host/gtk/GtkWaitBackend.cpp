@@ -4,7 +4,8 @@
 // ends when one of the queue's descriptors is ready, when the time-out passes, or when GTK
 // input was handed to the window layer (which may have queued messages for this thread). A
 // wait without time-out (the queue's quick look while it retrieves) runs GTK's loop once and
-// keeps the input it collects for the next real wait.
+// keeps the input it collects for the next real wait, or for the moment the queue finds
+// nothing but paints and timers to retrieve.
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/MessageQueue.h"
 
@@ -61,6 +62,11 @@ public:
         for (auto& p : polls)
             g_main_context_remove_poll(context, &p);
     }
+
+    // The queue has nothing to retrieve before its paints and timers: the input collected by
+    // its quick looks goes now, so a thread kept busy by timers that are always due (a loaded
+    // machine) still gets its keys and clicks.
+    bool HandOverHeldInput() override { return DeliverQueuedInput(); }
 };
 
 } // namespace

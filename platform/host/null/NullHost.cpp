@@ -11,6 +11,7 @@ namespace platform::host {
 
 void NullHost::SetScreenSize(int width, int height) { platform::msg::SetScreenSize(SIZE { width, height }); }
 SIZE NullHost::ScreenSize() { return platform::msg::ScreenSize(); }
+void NullHost::SetWorkArea(const RECT& area) { platform::msg::SetWorkArea(area); }
 
 void NullHost::MoveMouse(int x, int y) { platform::msg::InjectMouseMove(POINT { x, y }); }
 

@@ -18,6 +18,9 @@ public:
     // The virtual screen (default 1920 x 1080).
     static void SetScreenSize(int width, int height);
     static SIZE ScreenSize();
+    // The part of the screen the desktop's panels leave to windows (an empty rectangle: the
+    // whole screen, the default).
+    static void SetWorkArea(const RECT& area);
 
     static void MoveMouse(int x, int y);
     static void MouseDown(int x, int y, platform::msg::MouseButton button = platform::msg::MouseButton::Left);

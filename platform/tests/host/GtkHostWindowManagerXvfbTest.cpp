@@ -88,7 +88,9 @@ class GtkHostUnderWindowManager : public testkit::XvfbWindowManagerTest
 protected:
     // Waits until the window on the screen (at the `expected` size, when given), the window
     // layer's client area and the pane laid out in it agree, and the screen shows the pane's
-    // bottom-right corner where the layout put it; the size on the screen then.
+    // bottom-right corner where the layout put it; the size on the screen then. The place counts
+    // too: while the manager still answers the host's request the window may have the size but
+    // not yet the place, and the request made again would undo what the test does next.
     static CSize SettledSize(LaidOutFrame& window, XWindow xWindow, const testkit::TempFolder& temp, CSize expected = {})
     {
         CRect onScreen;
@@ -96,10 +98,13 @@ protected:
             GtkHost::PresentNow();
             onScreen = testkit::WindowOnScreen(xWindow);
             const CRect client = window.Client();
-            if (onScreen.Size() != client.Size() || (expected.cx > 0 && onScreen.Size() != expected) || window.Pane() != CRect(10, 10, client.right - 10, client.bottom - 10))
+            CPoint corner(0, 0);
+            window.frame.ClientToScreen(&corner);
+            if (onScreen.Size() != client.Size() || onScreen.TopLeft() != corner ||
+                (expected.cx > 0 && onScreen.Size() != expected) || window.Pane() != CRect(10, 10, client.right - 10, client.bottom - 10))
                 return false;
-            const CPoint corner(onScreen.right - 12, onScreen.bottom - 12);
-            platform::Image shot = testkit::ScreenShot(CRect(corner, CSize(1, 1)), temp / "corner.png");
+            const CPoint paneCorner(onScreen.right - 12, onScreen.bottom - 12);
+            platform::Image shot = testkit::ScreenShot(CRect(paneCorner, CSize(1, 1)), temp / "corner.png");
             return !shot.IsNull() && (shot.Pixel(0, 0) & 0xFFFFFF) == kPaneRgb;
         })) << "the screen shows " << onScreen.Width() << "x" << onScreen.Height() << ", the layer's client area is "
             << window.Client().Width() << "x" << window.Client().Height() << ", the pane "

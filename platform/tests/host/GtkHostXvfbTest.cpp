@@ -223,6 +223,49 @@ TEST_F(GtkHostOnXvfb, XdotoolInputArrivesAsTheClassicMessages)
     EXPECT_GE(pane.Count(WM_KEYDOWN), 5);
 }
 
+// A thread whose every round of messages takes longer than its timer's period (a loaded
+// machine, a slow handler) always finds the timer due and never waits: a key pressed on the
+// display still reaches the focus window, as input comes before timers.
+TEST_F(GtkHostOnXvfb, AKeyReachesAWindowWhoseTimerIsAlwaysDue)
+{
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(frame.m_hWnd); }));
+    CPoint onPane(20, 20);
+    pane.ClientToScreen(&onPane);
+    ASSERT_TRUE(testkit::ClickAt(onPane));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return ::GetFocus() == pane.m_hWnd; }));
+
+    constexpr UINT kPeriodMs = 10;
+    int ticks = 0;
+    const auto paint = frame.onMessage;
+    frame.onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (message != WM_TIMER)
+            return paint(message, wParam, lParam, result);
+        // The handler's work outlasts the period, so the timer is due again when it returns.
+        const auto due = Clock::now() + std::chrono::milliseconds(2 * kPeriodMs);
+        while (Clock::now() < due) {
+        }
+        ++ticks;
+        return true;
+    };
+    frame.SetTimer(1, kPeriodMs, nullptr);
+    pane.log.clear();
+    ASSERT_EQ(RunTool({ "xdotool", "key", "F5" }), 0);
+    const auto end = Clock::now() + kDeadline;
+    auto keyArrived = [&] {
+        return std::any_of(pane.log.begin(), pane.log.end(), [](auto& e) { return e.message == WM_KEYDOWN && e.wParam == VK_F5; });
+    };
+    while (!keyArrived() && Clock::now() < end) {
+        MSG msg;
+        if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    frame.KillTimer(1);
+    frame.onMessage = paint;
+    EXPECT_TRUE(keyArrived()) << "the key never came, after " << ticks << " rounds of the timer";
+}
+
 // Ends a dialog that nobody answers: WM_QUIT cancels it, so the test fails instead of hanging.
 void QuitWhenLate(HWND, UINT, UINT_PTR, DWORD)
 {

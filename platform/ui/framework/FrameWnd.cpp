@@ -10,6 +10,7 @@
 #include "platform/ui/framework/Document.h"
 #include "platform/ui/framework/View.h"
 #include "platform/ui/framework/WinApp.h"
+#include "platform/ui/printing/PrintPreview.h"
 
 #include <vector>
 
@@ -221,6 +222,14 @@ void CFrameWnd::RecalcLayout(BOOL)
         if (area.bottom < area.top)
             area.bottom = area.top;
         view->MoveWindow(&area);
+        // A print preview covers the whole client area (it hid the bars and the view) and is laid
+        // out anew for every size of the frame, as one opened at that size.
+        auto* owner = dynamic_cast<CView*>(view);
+        if (CPrintPreview* preview = owner ? owner->GetPrintPreview() : nullptr; preview && ::IsWindow(preview->m_hWnd)) {
+            CRect client;
+            GetClientRect(&client);
+            preview->MoveWindow(&client);
+        }
     }
 }
 

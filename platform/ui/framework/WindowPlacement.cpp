@@ -115,7 +115,7 @@ BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info)
     if (monitor != kScreen || !info)
         return FALSE;
     info->rcMonitor = ScreenRect();
-    info->rcWork = info->rcMonitor;
+    info->rcWork = platform::msg::WorkArea();
     info->dwFlags = MONITORINFOF_PRIMARY;
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // Window placement and monitors for frames: a window's normal (restored) rectangle with its
 // show state, and the monitor nearest a window with its rectangle and work area. The hosts offer
-// one monitor, the virtual screen; its work area is the whole screen.
+// one monitor, the virtual screen; its work area is the screen less the desktop's panels, as the
+// host reports it (the whole screen under the null host, unless a test sets one).
 #pragma once
 
 #include "platform/msg/Messages.h"
