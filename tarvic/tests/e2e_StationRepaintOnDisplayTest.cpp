@@ -2,8 +2,9 @@
 // openbox), with two live monitors (the monitor simulator program on loopback: one with a
 // steady heart rate, one whose heart rate goes above its limit, so that its bed alarms), in
 // the one-bed, four-bed and sixteen-bed layouts. The window is changed the user's way (F12
-// twice, F11 and a second start of the program, the Exit box answered No; windowed: maximise
-// and restore, a smaller and again a larger size from the window manager) and the screen is
+// twice, F11 and a second start of the program, the Exit box answered No, another layout's
+// button and back; windowed: maximise and restore, a smaller and again a larger size from the
+// window manager) and the screen is
 // then compared pixel by pixel with what the same station showed, freshly started, at that
 // size: every caption, button, label, grid, scale and tile background must be back, the value
 // cells must show the monitors' values. What changes with the data is left out of the
@@ -18,6 +19,7 @@
 #include "support/StationProcess.h"
 
 #include "nrdata/trend/TrendCurves.h"
+#include "tarvic/res/TarvicResourceIds.h"
 
 #include "platform/gdi/Image.h"
 #include "platform/ui/framework/FrameworkIds.h"
@@ -374,6 +376,26 @@ protected:
         ASSERT_TRUE(MainWindowAlive());
     }
 
+    // The toolbar's button of another layout, then the button of the station's own.
+    void OtherLayoutAndBack()
+    {
+        const auto button = [&](int mode) {
+            const UINT id = mode == DISPMODE_1CH ? tarvic::ID_DISPLAY_1CH
+                            : mode == DISPMODE_4CH ? tarvic::ID_DISPLAY_4CH
+                                                   : tarvic::ID_DISPLAY_16CH;
+            CRect rect;
+            CMainToolBar& toolbar = frame->GetToolBar();
+            toolbar.GetItemRect(toolbar.CommandToIndex(id), &rect);
+            toolbar.ClientToScreen(&rect);
+            return rect.CenterPoint();
+        };
+        const int own = GetParam().displayMode;
+        for (const int mode : {own == DISPMODE_1CH ? int(DISPMODE_4CH) : int(DISPMODE_1CH), own}) {
+            ASSERT_TRUE(testkit::ClickAt(button(mode)));
+            ASSERT_TRUE(Pump([&] { return Manager().GetDisplayMode() == mode && Settled(); })) << "layout " << mode;
+        }
+    }
+
     void MaximiseAndRestore()
     {
         for (const bool maximised : {true, false}) {
@@ -408,7 +430,8 @@ protected:
         if (GetParam().fullScreen)
             return {{"f12_twice", &StationRepaintOnDisplay::F12Twice},
                     {"f11_and_second_start", &StationRepaintOnDisplay::SecondStartRaises},
-                    {"exit_box_no", &StationRepaintOnDisplay::ExitAnsweredNo}};
+                    {"exit_box_no", &StationRepaintOnDisplay::ExitAnsweredNo},
+                    {"other_layout_and_back", &StationRepaintOnDisplay::OtherLayoutAndBack}};
         return {{"maximised_and_restored", &StationRepaintOnDisplay::MaximiseAndRestore},
                 {"larger_by_the_window_manager", &StationRepaintOnDisplay::LargerByTheWindowManager},
                 {"f12_twice", &StationRepaintOnDisplay::F12Twice}};
