@@ -4,18 +4,17 @@
 // the one-bed, four-bed and sixteen-bed layouts. The window is changed the user's way (F12
 // twice, F11 and a second start of the program, the Exit box answered No, another layout's
 // button and back; windowed: maximise and restore, a smaller and again a larger size from the
-// window manager) and the screen is
-// then compared pixel by pixel with what the same station showed, freshly started, at that
-// size: every caption, button, label, grid, scale and tile background must be back, the value
-// cells must show the monitors' values. What changes with the data is left out of the
-// comparison: the uterine activity cells (the trace's), the alarming bed's caption text (it
-// blinks), and in the wave strips and the trend paper the pixels that show a trace or curve in
-// one of the pictures. Afterwards the waves must still be moving. Pictures of every state go to
-// build/pictures/.
+// window manager, F12 twice) and the screen is then compared pixel by pixel with what the same
+// station showed, freshly started, at that size: every caption, button, label, grid, scale and
+// tile background must be back, and the value cells must show the monitors' values as they
+// did. What changes with the data is left out of the comparison: the uterine activity cells
+// (the trace's), the alarming bed's caption text (it blinks), and in the wave strips and the
+// trend paper the pixels that show a trace or curve in one of the pictures. Afterwards the
+// waves must still be moving. Pictures of every state go to build/pictures/.
 #include "support/MonitorSimProcess.h"
+#include "support/ScreenPlaces.h"
 #include "support/StationFixture.h"
 #include "support/StationOnDisplay.h"
-#include "support/ScreenPlaces.h"
 #include "support/StationProcess.h"
 
 #include "nrdata/trend/TrendCurves.h"
@@ -24,13 +23,12 @@
 #include "platform/gdi/Image.h"
 #include "platform/ui/framework/FrameworkIds.h"
 #include "testkit/Golden.h"
-#include "testkit/ModalDriver.h"
 #include "testkit/TempFolder.h"
 #include "testkit/Xvfb.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -410,7 +408,9 @@ protected:
     // The window manager makes the window smaller, then as large as it started.
     void LargerByTheWindowManager()
     {
-        const CSize smaller(std::max<LONG>(size.cx - 200, CMainFrame::kMinWidth), std::max<LONG>(size.cy - 150, 768));
+        // Its content no smaller than the smallest frame: the frame around it keeps it above.
+        const CSize smaller(std::max<LONG>(size.cx - 200, CMainFrame::kMinWidth),
+                            std::max<LONG>(size.cy - 150, CMainFrame::kMinHeight));
         for (const CSize to : {smaller, size}) {
             ASSERT_EQ(testkit::RunTool({"xdotool", "windowsize", std::to_string(xWindow), std::to_string(to.cx),
                                         std::to_string(to.cy)}),
