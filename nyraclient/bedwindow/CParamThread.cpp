@@ -35,11 +35,7 @@ void CParamThread::NewData(unsigned generation)
 
 void CParamThread::RedrawAll()
 {
-    {
-        std::lock_guard lock(m_RedrawLock);
-        m_bTrendBackground = true;
-        m_bPanelBackground = true;
-    }
+    m_nBackgroundRequested.fetch_add(1);
     m_nRequested.fetch_add(1);
     Wake();
 }
@@ -115,29 +111,25 @@ bool CParamThread::Pass(NyraControl& owner)
         RedrawAll();
         m_rcClient = client;
     }
+    // Read before anything is captured or drawn: a request that comes later is left for the
+    // next pass.
+    const unsigned background = m_nBackgroundRequested.load();
     const unsigned request = m_nRequested.load();
     const DISPMODE mode = owner.GetDisplayMode();
     // A request is settled once the panel and, in a layout with one, the trend are drawn.
     bool trendDone = true;
     if (mode != DISPMODE_1CH && mode != DISPMODE_16CH) {
-        bool recapture = false;
-        {
-            std::lock_guard lock(m_RedrawLock);
-            recapture = m_bTrendBackground;
-        }
-        if (recapture) {
+        if (m_nTrendBackground != background) {
             m_rcTrend = owner.GetTrendRectAll();
-            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend)) {
-                std::lock_guard lock(m_RedrawLock);
-                m_bTrendBackground = false;
-            }
+            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend))
+                m_nTrendBackground = background;
         }
-        if (!recapture || !m_bTrendBackground)
+        if (m_nTrendBackground == background)
             DrawTrend(owner, request);
         trendDone = owner.IsTrendReviewMode() || m_rcTrend.IsRectEmpty() || m_nTrendDrawn == request;
     }
     BlankWhenSilent(owner);
-    if (DrawPanel(owner, request) && trendDone)
+    if (DrawPanel(owner, request, background) && trendDone)
         m_nDrawn.store(request);
     return true;
 }
@@ -224,15 +216,11 @@ void CParamThread::DrawTrend(NyraControl& owner, unsigned request)
     Show(owner, m_TrendDC, m_rcTrend);
 }
 
-bool CParamThread::DrawPanel(NyraControl& owner, unsigned request)
+bool CParamThread::DrawPanel(NyraControl& owner, unsigned request, unsigned background)
 {
     if (request == m_nPanelDrawn || owner.GetClient() == nullptr)
         return true;
-    bool recapture = false;
-    {
-        std::lock_guard lock(m_RedrawLock);
-        recapture = m_bPanelBackground;
-    }
+    const bool recapture = m_nPanelBackground != background;
     if (recapture) {
         m_rcPanel = owner.GetParamRectAll();
         if (m_rcPanel.IsRectEmpty()) {
@@ -241,8 +229,7 @@ bool CParamThread::DrawPanel(NyraControl& owner, unsigned request)
         }
         if (!CaptureArea(owner, m_PanelDC, m_PanelBitmap, m_rcPanel))
             return false;
-        std::lock_guard lock(m_RedrawLock);
-        m_bPanelBackground = false;
+        m_nPanelBackground = background;
     }
     // One snapshot for the whole drawing: every number comes from one packet.
     const PanelSnapshot snapshot = owner.GetClient()->TakePanelSnapshot();

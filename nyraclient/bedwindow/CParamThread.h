@@ -12,8 +12,11 @@
 //
 // Requests (new data, redraw all) come from any thread and are counted: a drawing settles only
 // the requests that were there when it began, so a packet that arrives while the panel is being
-// drawn is never lost. Each request wakes the painter; between them it sleeps until its next
-// deadline (the 4-s silence, a review page's slot), so an idle bed costs next to nothing.
+// drawn is never lost. Asking for the backgrounds again (a rebuilt or resized window) is counted
+// the same way: a capture settles only the count it read before it began, so a request that
+// comes while the old picture is being captured is still there for the next pass. Each request
+// wakes the painter; between them it sleeps until its next deadline (the 4-s silence, a review
+// page's slot), so an idle bed costs next to nothing.
 #pragma once
 
 #include "nyraclient/bedwindow/PanelPicture.h"
@@ -70,8 +73,8 @@ private:
     // Copies `area` of `dc` into the window's work bitmap and onto the window.
     static void Show(NyraControl& owner, CDC& dc, const CRect& area);
     void DrawTrend(NyraControl& owner, unsigned request);
-    // True once the panel stands drawn for `request`.
-    bool DrawPanel(NyraControl& owner, unsigned request);
+    // True once the panel stands drawn for `request` on the background of `background`.
+    bool DrawPanel(NyraControl& owner, unsigned request, unsigned background);
 
     // Requests and what has been drawn of them (see the file comment).
     std::atomic<unsigned> m_nRequested { 1 };
@@ -81,12 +84,12 @@ private:
     DWORD m_dwLastData { 0 };
     unsigned m_nDataGeneration { 0 };
     bool m_bBlanked { false };
-    // Redraw lock (the thread's own, not the window's): guards the two background flags.
-    std::mutex m_RedrawLock;
-    bool m_bTrendBackground { true };
-    bool m_bPanelBackground { true };
+    // Requests to capture the backgrounds again, and the last one each area's capture settled.
+    std::atomic<unsigned> m_nBackgroundRequested { 1 };
+    unsigned m_nTrendBackground { 0 };
+    unsigned m_nPanelBackground { 0 };
 
-    // Only the thread touches these.
+    // Only the thread touches these (the two background counts above too).
     CRect m_rcClient { 0, 0, 0, 0 };
     CRect m_rcTrend { 0, 0, 0, 0 };
     CRect m_rcPanel { 0, 0, 0, 0 };

@@ -73,10 +73,7 @@ void CWaveThread::AddData(CSmartBuffer* packet)
 
 void CWaveThread::ResetCanvas()
 {
-    {
-        std::lock_guard lock(m_ResetLock);
-        m_bCanvasReset = true;
-    }
+    m_nResetRequested.fetch_add(1);
     Wake();
 }
 
@@ -158,22 +155,18 @@ bool CWaveThread::Pass(NyraControl& owner)
         Drain();
         return true;
     }
-    bool reset = false;
-    {
-        std::lock_guard lock(m_ResetLock);
-        reset = m_bCanvasReset;
-    }
-    if (!reset) {
+    const unsigned reset = m_nResetRequested.load();
+    if (reset == m_nCanvasMade) {
         const auto now = Clock::now();
         if (now >= m_nextDraw && DrawOnePacket(owner))
             ScheduleNext(now, GetQueuedCount());
         return true;
     }
     // A canvas that could not be made yet is tried again soon.
-    return RebuildCanvas(owner);
+    return RebuildCanvas(owner, reset);
 }
 
-bool CWaveThread::RebuildCanvas(NyraControl& owner)
+bool CWaveThread::RebuildCanvas(NyraControl& owner, unsigned request)
 {
     m_rcGraph = owner.GetGraphRectAll();
     Drain();
@@ -203,10 +196,7 @@ bool CWaveThread::RebuildCanvas(NyraControl& owner)
     ReleaseWork();
     if (m_Work.CreateCompatibleDC(&windowDC))
         m_pOldWork = m_Work.SelectObject(owner.GetWorkBitmap());
-    {
-        std::lock_guard lock(m_ResetLock);
-        m_bCanvasReset = false;
-    }
+    m_nCanvasMade = request;
     for (int c = 0; c < kWaveChannels; ++c)
         owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)).penUp = 1;
     m_nSweep = 0;

@@ -34,6 +34,7 @@
 #include "platform/gdi/CPen.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -77,8 +78,9 @@ private:
     // One pass; false when the window cannot be drawn on yet.
     bool Pass(NyraControl& owner);
     void Drain();
-    // False when the canvas could not be made (no DC, no background yet).
-    bool RebuildCanvas(NyraControl& owner);
+    // False when the canvas could not be made (no DC, no background yet). `request` is the reset
+    // request it answers, read before it began.
+    bool RebuildCanvas(NyraControl& owner, unsigned request);
     // False when no packet was drawn.
     bool DrawOnePacket(NyraControl& owner);
     // The next packet's turn, after one was drawn at `now` with `waiting` more queued.
@@ -96,9 +98,11 @@ private:
     // Queue lock: guards the queue. Taken alone.
     mutable std::mutex m_QueueLock;
     std::deque<CSmartBuffer*> m_Queue;
-    // Reset lock: guards the canvas-reset flag. Taken alone.
-    std::mutex m_ResetLock;
-    bool m_bCanvasReset { true };
+    // Requests to make the canvas anew (counted, like the parameter painter's, so that one that
+    // comes while the canvas is being made from the old picture is not lost), and the last one a
+    // rebuild of the canvas settled (only the thread touches that).
+    std::atomic<unsigned> m_nResetRequested { 1 };
+    unsigned m_nCanvasMade { 0 };
 
     // Only the thread touches these.
     CRect m_rcClient { 0, 0, 0, 0 };

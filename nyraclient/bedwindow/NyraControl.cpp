@@ -206,19 +206,19 @@ void NyraControl::CreateBackDC()
         return;
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty())
-        return;
+    // The painters draw for the size they started at: whatever the new size, they stop first,
+    // and start again only on pictures of the new size.
     StopThread();
+    if (client.IsRectEmpty())
+        return; // nothing to draw on until the window has a size again
     m_bWaveGraph = m_pClient->GetConfig().DisplayFlag[0];
 
+    // The bitmaps are made for the new size also when the window cannot be drawn on now (the
+    // screen's DC stands in for its own): the next paint shows them.
     CClientDC windowDC(this);
-    if (windowDC.GetSafeHdc() == nullptr) {
-        // The painters run and wait until the window can be drawn on, so the caption and the
-        // numbers never stand still without a sign.
-        StartThread();
-        return;
-    }
-    PrepareVariable();
+    CClientDC screenDC(nullptr);
+    CDC* reference = windowDC.GetSafeHdc() != nullptr ? static_cast<CDC*>(&windowDC) : &screenDC;
+    PrepareVariable(reference);
     PrepareGUI();
     m_Layout.Calculation(LayoutRect());
 
@@ -226,8 +226,8 @@ void NyraControl::CreateBackDC()
         if (dc->GetSafeHdc() != nullptr)
             dc->DeleteDC();
         bitmap->DeleteObject();
-        dc->CreateCompatibleDC(&windowDC);
-        bitmap->CreateCompatibleBitmap(&windowDC, client.Width(), client.Height());
+        dc->CreateCompatibleDC(reference);
+        bitmap->CreateCompatibleBitmap(reference, client.Width(), client.Height());
         dc->SelectObject(bitmap);
     }
 
@@ -243,7 +243,10 @@ void NyraControl::CreateBackDC()
         DrawWaveFurniture(&m_BackDC);
 
     m_WorkDC.BitBlt(0, 0, client.Width(), client.Height(), &m_BackDC, 0, 0, SRCCOPY);
-    windowDC.BitBlt(0, 0, client.Width(), client.Height(), &m_WorkDC, 0, 0, SRCCOPY);
+    if (windowDC.GetSafeHdc() != nullptr)
+        windowDC.BitBlt(0, 0, client.Width(), client.Height(), &m_WorkDC, 0, 0, SRCCOPY);
+    else
+        Invalidate(FALSE);
     UpdateWindow();
 
     const CRect trend = GetTrendRectAll();
@@ -260,16 +263,15 @@ void NyraControl::CreateBackDC()
     StartThread();
 }
 
-void NyraControl::PrepareVariable()
+void NyraControl::PrepareVariable(CDC* dc)
 {
     SetScrollbarRange(0, 0);
     m_Layout.Calculation(LayoutRect());
     CommandMapping();
 
-    CClientDC dc(this);
-    if (dc.GetSafeHdc() == nullptr || m_pClient == nullptr)
+    if (dc->GetSafeHdc() == nullptr || m_pClient == nullptr)
         return;
-    m_dPixelsPerMM = dc.GetDeviceCaps(LOGPIXELSY) / 25.4;
+    m_dPixelsPerMM = dc->GetDeviceCaps(LOGPIXELSY) / 25.4;
     // Out-of-range wave settings are mended in the bed's copy of the settings, not in the file.
     NyraConfig config = m_pClient->GetConfig();
     bool changed = false;

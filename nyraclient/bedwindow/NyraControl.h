@@ -260,7 +260,8 @@ public:
 private:
     // ---- the rebuild (NyraControl.cpp) ----
     void CreateBackDC();
-    void PrepareVariable();
+    // Lays the window out and takes its resolution and the bed's wave settings from `dc`.
+    void PrepareVariable(CDC* dc);
     void PrepareGUI();
     void StartThread();
     void StopThread();

@@ -6,7 +6,10 @@
 
 #include "nrdata/buffer/CSmartBuffer.h"
 
+#include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/msg/WindowSurfaceHooks.h"
+#include "testkit/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +41,38 @@ TEST(BedWindow, AnEmptyWindowMakesNoBitmapsAndPaintsNothing)
     EXPECT_EQ(bed.GetBackBitmap()->GetSafeHandle(), nullptr);
 }
 
-TEST(BedWindow, ResizingRebuildsBothBitmapsAtTheNewSize)
+// The window as it stands on its surface once it and its scroll bar have painted and its
+// painters have drawn all they were asked to.
+platform::Image PaintedBed(NyraControl& bed)
 {
-    BedStation station(CSize(400, 300));
-    NyraControl& bed = *station.Tile();
-    EXPECT_EQ(bed.IsPrepared(), 1);
-    EXPECT_EQ(BitmapSize(bed.GetBackBitmap()), CSize(400, 300));
-    station.Layout(CSize(640, 360), DISPMODE_4CH);
-    EXPECT_EQ(BitmapSize(bed.GetBackBitmap()), CSize(640, 360));
-    EXPECT_EQ(BitmapSize(bed.GetWorkBitmap()), CSize(640, 360));
+    bed.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return bed.IsPainterRunning() && !bed.IsParameterDrawPending(); }));
+    Pump();
+    return testkit::Capture(bed.GetSafeHwnd());
+}
+
+TEST(BedWindow, ResizingRebuildsBothBitmapsAtTheNewSizeAlsoWhereItCannotBeDrawnOn)
+{
+    for (const bool drawable : {true, false}) {
+        SCOPED_TRACE(drawable ? "drawable" : "no window DC");
+        BedStation station(CSize(400, 300));
+        // As the station's view, which never paints over its beds.
+        station.parent.ModifyStyle(0, WS_CLIPCHILDREN);
+        NyraControl& bed = *station.Tile();
+        EXPECT_EQ(bed.IsPrepared(), 1);
+        EXPECT_EQ(BitmapSize(bed.GetBackBitmap()), CSize(400, 300));
+        // Without the drawing module's window DCs for as long as the window takes its size.
+        if (!drawable)
+            platform::msg::SetDcFactory(nullptr, nullptr);
+        bed.MoveWindow(0, 0, 640, 360);
+        platform::InstallWindowDrawing();
+        EXPECT_EQ(BitmapSize(bed.GetBackBitmap()), CSize(640, 360));
+        EXPECT_EQ(BitmapSize(bed.GetWorkBitmap()), CSize(640, 360));
+        // What it paints is what a rebuild at that size paints.
+        const platform::Image shown = PaintedBed(bed);
+        bed.RedrawControl();
+        EXPECT_EQ(testkit::DifferingPixels(shown, PaintedBed(bed)), 0);
+    }
 }
 
 TEST(BedWindow, WaveStripsExistOnlyInTheEnlargedLayout)

@@ -112,10 +112,13 @@ void FreeRecord(HWND hwnd)
     DropTemporaryObject(hwnd);
 }
 
+// The place a child leaves (moved, sized, hidden or gone) is painted again by whatever shows
+// there now: the parent and the siblings under it. A sibling that stood there drew into the
+// shared surface (siblings do not clip each other), so its pixels must not stay over them.
 void InvalidateParentArea(HWND parent, const CRect& rectInParentClient)
 {
     if (parent && !rectInParentClient.IsRectEmpty())
-        InvalidateRect(parent, &rectInParentClient, TRUE);
+        RedrawWindow(parent, &rectInParentClient, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 } // namespace
@@ -1172,11 +1175,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         newRect.top + newClient.top == oldRect.top + oldClient.top)
         pos.flags |= SWP_NOCLIENTMOVE;
     pos.x = newRect.left, pos.y = newRect.top, pos.cx = newRect.Width(), pos.cy = newRect.Height();
+    // The surface takes the new size before the window hears of it: whatever the window and its
+    // children draw while they lay out for the new size (WM_SIZE) must land on it, not be cut at
+    // the old size and then left black.
+    if (topLevel && sized)
+        NotifyTopLevel(hwnd, TopLevelEvent::Resized);
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 
     if (topLevel) {
-        if (sized)
-            NotifyTopLevel(hwnd, TopLevelEvent::Resized);
         if (nowVisible != wasVisible)
             NotifyTopLevel(hwnd, nowVisible ? TopLevelEvent::Shown : TopLevelEvent::Hidden);
     }

@@ -50,7 +50,9 @@ bool GetWindowSurfaceGeometry(HWND hwnd, WindowSurfaceGeometry* out);
 // Top-level life events, so that the drawing module can make, resize and drop surfaces and a
 // host can present them. Listeners run on the thread that caused the event, with no lock of
 // the window layer held. Foreground: the program asked for the window to be brought to the
-// front of the desktop (SetForegroundWindow), over other programs' windows too.
+// front of the desktop (SetForegroundWindow), over other programs' windows too. Resized comes
+// once the window has its new rectangle and before the window itself is told (WM_WINDOWPOSCHANGED,
+// WM_SIZE), so that what it draws while it lays out for the new size has a surface of that size.
 enum class TopLevelEvent { Created, Resized, Shown, Hidden, Destroyed, Foreground };
 using TopLevelListener = std::function<void(HWND topLevel, TopLevelEvent event)>;
 int AddTopLevelListener(TopLevelListener listener);

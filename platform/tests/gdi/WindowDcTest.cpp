@@ -26,6 +26,19 @@ LRESULT ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+constexpr COLORREF kCornerInk = RGB(0, 0, 200);
+
+// Marks its bottom-right corner as soon as it learns its new size, as a window that rebuilds its
+// picture in WM_SIZE does.
+LRESULT SizerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SIZE) {
+        CClientDC dc(CWnd::FromHandle(hwnd));
+        dc.FillSolidRect(LOWORD(lParam) - 10, HIWORD(lParam) - 10, 10, 10, kCornerInk);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 void RegisterClasses()
 {
     static bool done = [] {
@@ -38,6 +51,10 @@ void RegisterClasses()
         child.lpfnWndProc = ChildProc;
         child.lpszClassName = "GdiTestChild";
         RegisterClass(&child);
+        WNDCLASS sizer;
+        sizer.lpfnWndProc = SizerProc;
+        sizer.lpszClassName = "GdiTestSizer";
+        RegisterClass(&sizer);
         return true;
     }();
     (void)done;
@@ -70,6 +87,21 @@ TEST(GdiWindowDc, ChildrenPaintTheirPartOfTheTopLevelSurface)
     // Resizing the top-level resizes its surface.
     MoveWindow(top, 0, 0, 300, 150, TRUE);
     EXPECT_EQ(surface->Width(), 300);
+    DestroyWindow(top);
+}
+
+TEST(GdiWindowDc, WhatAWindowDrawsWhenItLearnsItGrewLandsOnTheSurface)
+{
+    RegisterClasses();
+    HWND top = CreateWindowEx(0, "GdiTestSizer", "bed", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(top);
+    platform::SurfacePtr surface = platform::WindowSurface(top);
+    ASSERT_TRUE(surface);
+    // Larger, then smaller again: the surface has each size before the window hears of it.
+    for (const SIZE size : {SIZE{300, 150}, SIZE{120, 80}}) {
+        MoveWindow(top, 0, 0, size.cx, size.cy, TRUE);
+        EXPECT_EQ(Pixel(surface, size.cx - 5, size.cy - 5), 0x0000C8u) << size.cx << "x" << size.cy;
+    }
     DestroyWindow(top);
 }
 

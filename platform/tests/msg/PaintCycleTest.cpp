@@ -189,6 +189,26 @@ TEST_F(PaintCycle, RedrawWindowFlags)
     EXPECT_TRUE(window.painted[1].IsRectEmpty());
 }
 
+TEST_F(PaintCycle, AChildThatMovesAwayHasTheWindowsItUncoversPaintThere)
+{
+    // Two tiles of a grid while it is laid out anew: the second still lies over the place the
+    // first has grown into, and may have drawn there. Moving it on uncovers that place.
+    window.ModifyStyle(0, WS_CLIPCHILDREN);
+    PaintingWnd first, second;
+    ASSERT_TRUE(first.CreateChild(&window, CRect(0, 0, 100, 100), 1));
+    ASSERT_TRUE(second.CreateChild(&window, CRect(60, 0, 120, 100), 2));
+    NullHost::PumpPending();
+    window.painted.clear();
+    first.painted.clear();
+
+    second.MoveWindow(150, 0, 60, 100);
+    NullHost::PumpPending();
+    ASSERT_EQ(first.painted.size(), 1u);
+    EXPECT_EQ(first.painted[0], CRect(60, 0, 100, 100));
+    ASSERT_EQ(window.painted.size(), 1u);
+    EXPECT_EQ(window.painted[0], CRect(60, 0, 120, 100));
+}
+
 TEST_F(PaintCycle, GrowingAWindowPaintsOnlyTheNewArea)
 {
     window.MoveWindow(0, 0, 400, 200);

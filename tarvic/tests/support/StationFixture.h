@@ -57,6 +57,9 @@ struct StationSettings
     UINT monitorPort{0};        // 0: the system chooses
     bool emptyDatabase{true};   // the empty database beside the program
     std::string extraDefault{}; // more lines for [CENTRAL_DEFAULT]
+    // The single-instance name; empty: one of the test's own. A test whose second start of the
+    // program must find this station gives the program's own name (and its runtime folder).
+    std::string instanceName{};
     // Runs inside the start-up once the main window and its view exist, before the station
     // counts as started.
     std::function<void()> duringStartUp{};
@@ -108,6 +111,8 @@ protected:
         options.viewerPort = 0;
         static int s_station = 0;
         options.instanceName.Format("TarvicII_Test_%d_%d", int(getpid()), ++s_station);
+        if (!settings.instanceName.empty())
+            options.instanceName = settings.instanceName.c_str();
         platform::msg::ResetMessageBoxScript();
         // The alarm sound plays into a sink of the test's: a machine without a sound device
         // would otherwise show its box in the middle of every test with a bed in alarm.

@@ -1,0 +1,64 @@
+// The in-process station on a real display: its messages pumped as its own loop pumps them, and
+// the windows of its beds.
+#pragma once
+
+#include "nyraclient/bedwindow/NyraControl.h"
+#include "nyraclient/client/NyraClientInfo.h"
+#include "nyraclient/manager/NyraClientManager.h"
+
+#include "platform/ui/framework/WinApp.h"
+#include "testkit/Xvfb.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace stationtest {
+
+// Pumps the station's messages as its own loop does (the window tree's pre-translation, where
+// the view sees F11 and F12, included) until `done` or the display's deadline.
+inline bool PumpStationUntil(CWinApp& app, const std::function<bool()>& done)
+{
+    const UINT_PTR heartbeat = ::SetTimer(nullptr, 0, 25, nullptr);
+    const auto end = std::chrono::steady_clock::now() + testkit::kDisplayDeadline;
+    bool ok = false;
+    for (;;) {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT && !app.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        if (done()) {
+            ok = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end)
+            break;
+        ::WaitMessage();
+    }
+    ::KillTimer(nullptr, heartbeat);
+    return ok;
+}
+
+// Every bed window that stands on the screen: the tiles and the enlarged window of each bed.
+inline std::vector<NyraControl*> ShownBedWindows(NyraClientManager& manager)
+{
+    std::vector<NyraControl*> windows;
+    for (int i = 0; i < manager.GetClientCount(); ++i) {
+        const NyraClientInfo* client = manager.GetClient(i);
+        if (client == nullptr)
+            continue;
+        for (NyraControl* window : {NyraControl::TileOf(client), NyraControl::EnlargedOf(client)}) {
+            CRect rect;
+            if (window == nullptr || !::IsWindow(window->GetSafeHwnd()) || !window->IsWindowVisible())
+                continue;
+            window->GetClientRect(&rect);
+            if (!rect.IsRectEmpty())
+                windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+} // namespace stationtest
