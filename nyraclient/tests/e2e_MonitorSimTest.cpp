@@ -356,8 +356,9 @@ TEST(EndToEnd, TheSampleTraceSendsEveryAlarmByteAsARealCause)
         const Bytes bytes = sim.ParamPacket();
         for (const auto& [name, cause] : Causes(bytes)) {
             ASSERT_LE(cause, 2) << name << " at second " << second;
-            if (std::string(name) != "FHR1")
+            if (std::string(name) != "FHR1") {
                 ASSERT_EQ(cause, 0) << name << " at second " << second;
+            }
         }
         PKParam_v110 packet;
         packet.SetPacket(bytes.data(), int(bytes.size()), FALSE);
