@@ -82,8 +82,7 @@ void AlarmSoundNotice::ShowBox()
         m_box.reset();
         return;
     }
-    PlaceBox();
-    m_box->ShowWindow(SW_SHOW);
+    m_box->ShowNotice([this] { PlaceBox(); });
 }
 
 void AlarmSoundNotice::PlaceBox()

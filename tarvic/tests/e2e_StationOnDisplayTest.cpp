@@ -1214,7 +1214,9 @@ bool Overlap(const CRect& a, const CRect& b)
 // A ward PC without a sound device: the station says "Can't play alarm sound" as it starts,
 // before any bed alarms. While the box is open the station takes the user's clicks (the layout
 // buttons, a bed's settings button), the bed in alarm blinks its caption, and the box stands
-// clear of that caption in each layout. Once closed, the box does not come back at the alarms.
+// clear of that caption in each layout. While the bed's settings are open the box steps aside
+// (it would cover them) and comes back when they close. Once closed, the box does not come back
+// at the alarms.
 TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
 {
     // ALSA's default device is a sound card the machine does not have.
@@ -1240,8 +1242,23 @@ TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
     EXPECT_FALSE(Overlap(testkit::FrameOnScreen(boxWindow), CRect(0, lower.top, 1024, lower.bottom)))
         << "the box covers the lower bed's caption";
 
-    // The lower bed's settings button opens its settings; closed by the sheet's close box.
-    ASSERT_NO_FATAL_FAILURE(BedSettingsOpenAndClose(CPoint(kBedSettings.x, lower.CenterPoint().y)));
+    // The lower bed's settings button opens its settings, which the box does not cover; closed
+    // by the sheet's close box, and the box is back.
+    const auto boxShown = [&] {
+        const std::vector<XWindow> shown = testkit::ShownWindowsOf(pid);
+        return std::find(shown.begin(), shown.end(), boxWindow) != shown.end();
+    };
+    ASSERT_TRUE(ClickAt(CPoint(kBedSettings.x, lower.CenterPoint().y)));
+    XWindow sheetWindow = 0;
+    const CRect sheet = Dialog("Client Setting", &sheetWindow);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the station took no click on the bed's settings button";
+    Picture("tarvic_StationOnDisplay_NoSoundBedSettings");
+    EXPECT_FALSE(boxShown() && Overlap(testkit::FrameOnScreen(boxWindow), testkit::FrameOnScreen(sheetWindow)))
+        << "the box covers the bed's settings";
+    const CRect sheetFrame = testkit::FrameOnScreen(sheetWindow);
+    ASSERT_TRUE(ClickAt(CPoint(sheetFrame.right - 10, (sheetFrame.top + sheet.top) / 2)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$"));
+    EXPECT_TRUE(WaitUntil(boxShown, testkit::kWindowDeadline)) << "the box did not come back";
 
     // The grid of sixteen: the bed in alarm is the second tile of the first row.
     ASSERT_TRUE(ClickAt(kToolbarSixteenBeds));
