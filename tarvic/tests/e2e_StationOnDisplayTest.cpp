@@ -35,6 +35,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/Golden.h"
 #include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
@@ -938,6 +939,96 @@ TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheB
     EXPECT_FALSE(WaitUntil([] { return testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(1)) != 0; },
                            std::chrono::seconds(4)))
         << "the same conflict was told again";
+}
+
+// ---- a station killed while it records ------------------------------------------------------------
+
+// "1:02:03" for 3723 seconds.
+std::string Duration(unsigned long long seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// The box as the station shows it with `text`: a message box of this program's own, shown on the
+// display and taken from the screen once it looks like `like` (or when the wait ends); empty when
+// it did not show.
+platform::Image BoxShowing(const std::string& text, UINT type, const platform::Image& like)
+{
+    platform::msg::MessageBoxRequest request;
+    request.caption = "Tarvic II";
+    request.text = text.c_str();
+    request.type = type;
+    CMessageBoxDialog box(request);
+    if (!box.CreateModeless(nullptr))
+        return {};
+    box.ShowWindow(SW_SHOW);
+    testkit::PumpDisplayUntil([&] { return testkit::IsOnDisplay(box.m_hWnd); });
+    const XWindow window = testkit::WaitForWindowOf(getpid(), testkit::kWindowDeadline, "^Tarvic II$");
+    testkit::TempFolder temp;
+    platform::Image shown;
+    // The window manager places it and the host paints it meanwhile.
+    testkit::PumpDisplayUntil([&] {
+        testkit::PresentNow();
+        const CRect place = testkit::WindowOnScreen(window);
+        shown = place.IsRectEmpty() ? platform::Image() : testkit::ScreenShot(place, temp / "box.png");
+        return testkit::DifferingPixels(shown, like) == 0;
+    });
+    box.DestroyWindow();
+    return shown;
+}
+
+// The station is killed (kill -9) while the admitted bed records. The next start completes the
+// recording and its box names the patient and says that she is no longer admitted to her bed,
+// which is not recorded until she is admitted again: on the screen, pixel for pixel the box with
+// that text.
+TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartSaysWhichPatientIsNoLongerAdmittedToWhichBed)
+{
+    ASSERT_TRUE(StartStationAlone());
+    std::unique_ptr<MonitorSimProcess> sim;
+    {
+        ViewerTap viewer(viewerPort);
+        ASSERT_NO_FATAL_FAILURE(sim = StartMonitorWithP1001Admitted(viewer));
+    }
+    ASSERT_TRUE(ClickAt(kBedRecord));
+    std::map<std::string, fs::path> recordings;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            recordings = Recordings(fs::path(DataFolder()) / "Records");
+            return recordings.size() == 1 && recordings.begin()->second.extension() == ".FMF";
+        },
+        std::chrono::seconds(60)))
+        << "the recording was not committed";
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WIFSIGNALED(StationProcess::WaitForEnd(pid, std::chrono::seconds(30))));
+    sim.reset();
+
+    ASSERT_TRUE(StartStationAlone());
+    XWindow boxWindow = 0;
+    const CRect box = Dialog("Tarvic II", &boxWindow, mainWindow);
+    ASSERT_FALSE(box.IsRectEmpty()) << "the start said nothing of the recording\n" << station.RunLogs();
+    Picture("tarvic_StationOnDisplay_StartAfterKill");
+    testkit::TempFolder temp;
+    const platform::Image shown = testkit::ScreenShot(box, temp / "box.png");
+    ASSERT_TRUE(ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+
+    // The recording is whole by the time the box shows: its length is the committed copy's.
+    const std::string stem = recordings.begin()->first;
+    const std::string study = stem.substr(stem.size() - 14);
+    const fs::path committed = fs::path(DataFolder()) / "Records" / (stem + ".FMF");
+    const unsigned long long seconds = (fs::file_size(committed) - 14200) / 108;
+    const std::string started = study.substr(0, 4) + "-" + study.substr(4, 2) + "-" + study.substr(6, 2) + " " +
+                                study.substr(8, 2) + ":" + study.substr(10, 2) + ":" + study.substr(12, 2);
+    const std::string told = "The central station did not end in order last time. The recordings it was writing "
+                             "then have been completed:\n- MARY LEE (P1001): recording started " +
+                             started + ", " + Duration(seconds) +
+                             " long\n\nMARY LEE (P1001) is no longer admitted to bed 1, and the bed is not being "
+                             "recorded until she is admitted again.";
+    const platform::Image expected = BoxShowing(told, MB_OK | MB_ICONINFORMATION, shown);
+    testkit::SaveForReview(expected, "tarvic_StationOnDisplay_StartAfterKillExpected");
+    EXPECT_EQ(testkit::DifferingPixels(shown, expected), 0) << "the box does not say:\n" << told;
 }
 
 // ---- the keyboard after a dialog closes -------------------------------------------------------
