@@ -440,6 +440,16 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     return found;
 }
 
+std::vector<XWindow> ShownWindowsOf(pid_t pid)
+{
+    std::string out;
+    RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
+    std::vector<XWindow> windows;
+    for (const std::string& id : Words(out))
+        windows.push_back(std::strtoul(id.c_str(), nullptr, 10));
+    return windows;
+}
+
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)
 {
     return PollFor(

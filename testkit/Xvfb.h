@@ -137,6 +137,8 @@ XWindow WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds
 // matches counts ("^$": the one without a title, when the process also shows a box).
 XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDeadline,
                         const std::string& titlePattern = {});
+// Every shown window of the process `pid` now, as the X server lists them.
+std::vector<XWindow> ShownWindowsOf(pid_t pid);
 // Polls until no shown window's title matches; false when one is still there at the deadline.
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
 // Where the window's content (inside any frame the manager draws) is on the screen; empty when

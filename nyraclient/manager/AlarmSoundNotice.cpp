@@ -1,6 +1,7 @@
 #include "nyraclient/manager/AlarmSoundNotice.h"
 
 #include "nyraclient/res/NyraClientStrings.h"
+#include "nyraclient/startup/NyraRunLog.h"
 
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
@@ -13,6 +14,9 @@ namespace {
 // Pixels between the box and a bed's caption bar; they also leave room for the title bar a
 // window manager may draw above the box's own.
 constexpr int kCaptionMargin = 8;
+
+// Where the ward's IT person looks: a station that cannot sound its alarms says so there too.
+constexpr char kLogCannotSound[] = "[ SOUND ] The alarm sound cannot be played (no sound device, or it is in use)";
 
 } // namespace
 
@@ -60,6 +64,7 @@ LRESULT AlarmSoundNotice::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_ALARM_SOUND_FAILED)
         return CWnd::WindowProc(message, wParam, lParam);
+    RunLog.Log(kLogCannotSound);
     ShowBox();
     return 0;
 }
@@ -77,8 +82,7 @@ void AlarmSoundNotice::ShowBox()
         m_box.reset();
         return;
     }
-    PlaceBox();
-    m_box->ShowWindow(SW_SHOW);
+    m_box->ShowNotice([this] { PlaceBox(); });
 }
 
 void AlarmSoundNotice::PlaceBox()

@@ -5,7 +5,9 @@
 //
 // The box is a notice, not a question: it is modeless, so the station keeps taking every input
 // and its beds keep painting while it is open, and it stands clear of the beds' caption bars,
-// where alarms blink (placed again whenever the grid is laid out anew).
+// where alarms blink (placed again whenever the grid is laid out anew). Boxes the user must
+// answer come first (CMessageBoxDialog::ShowNotice): found out at start-up, it shows after the
+// start-up's boxes, and it steps aside while a dialog or a question is open.
 //
 // One box per failing run: the manager asks again only after a sound has played since the last
 // box was asked for (a station without a sound device shows the box once, at start-up, and

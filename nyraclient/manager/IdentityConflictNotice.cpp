@@ -139,8 +139,7 @@ void IdentityConflictNotice::ShowBox(const Waiting& waiting)
         m_boxBed = nullptr;
         return;
     }
-    PlaceBox();
-    m_box->ShowWindow(SW_SHOW);
+    m_box->ShowNotice([this] { PlaceBox(); });
 }
 
 void IdentityConflictNotice::PlaceBox()

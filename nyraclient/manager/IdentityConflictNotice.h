@@ -2,7 +2,8 @@
 // patient, or that a monitor with another number sends from the bed's address. A hidden window
 // of the client manager on the user-interface thread; the box is shown the way "Can't play
 // alarm sound" is (AlarmSoundNotice): modeless, so the station keeps taking every input and its
-// beds keep painting, and clear of the beds' caption bars, placed again at every layout.
+// beds keep painting, and clear of the beds' caption bars, placed again at every layout; like
+// it, it waits while a box the user must answer is open.
 //
 // One box at a time, never one over another: a conflict of another bed waits until the open box
 // is closed. A conflict of the bed whose box is open or waiting replaces that box, since it says

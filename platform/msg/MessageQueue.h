@@ -264,4 +264,12 @@ int ModalLoopDepth();
 // message.
 void CancelModalLoops();
 
+// For what must step aside while the user answers such a loop (a notice box): `watcher` is
+// called on the calling thread with true when its first loop begins (the loop's window is shown
+// by then) and with false once its last loop has ended. Returns an id for StopWatchingModalLoops;
+// a watcher may start or stop watching from inside its call.
+using ModalLoopWatcher = std::function<void(bool running)>;
+int WatchModalLoops(ModalLoopWatcher watcher);
+void StopWatchingModalLoops(int id);
+
 } // namespace platform::msg

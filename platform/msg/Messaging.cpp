@@ -23,6 +23,25 @@ thread_local MSG t_lastMessage;
 thread_local ThreadPreTranslate t_threadPreTranslate;
 // The modal loops running on this thread, innermost last: how each is cancelled.
 thread_local std::vector<const std::function<void()>*> t_modalLoops;
+// Who watches this thread's modal loops begin and end, by id.
+thread_local std::map<int, ModalLoopWatcher> t_modalWatchers;
+thread_local int t_lastModalWatcher = 0;
+
+// Tells the watchers. A watcher may come or go from inside a call: those that watched when the
+// loop began or ended are told, unless one stopped watching before its turn.
+void TellModalWatchers(bool running)
+{
+    std::vector<int> ids;
+    for (const auto& entry : t_modalWatchers)
+        ids.push_back(entry.first);
+    for (int id : ids) {
+        const auto found = t_modalWatchers.find(id);
+        if (found == t_modalWatchers.end())
+            continue;
+        const ModalLoopWatcher watcher = found->second; // survives its own removal
+        watcher(running);
+    }
+}
 
 } // namespace
 
@@ -76,16 +95,30 @@ ModalLoopScope::ModalLoopScope(std::function<void()> cancel)
     : m_cancel(std::move(cancel))
 {
     t_modalLoops.push_back(&m_cancel);
+    if (t_modalLoops.size() == 1)
+        TellModalWatchers(true);
 }
 
 ModalLoopScope::~ModalLoopScope()
 {
     auto found = std::find(t_modalLoops.begin(), t_modalLoops.end(), &m_cancel);
-    if (found != t_modalLoops.end())
-        t_modalLoops.erase(found);
+    if (found == t_modalLoops.end())
+        return;
+    t_modalLoops.erase(found);
+    if (t_modalLoops.empty())
+        TellModalWatchers(false);
 }
 
 int ModalLoopDepth() { return static_cast<int>(t_modalLoops.size()); }
+
+int WatchModalLoops(ModalLoopWatcher watcher)
+{
+    const int id = ++t_lastModalWatcher;
+    t_modalWatchers.emplace(id, std::move(watcher));
+    return id;
+}
+
+void StopWatchingModalLoops(int id) { t_modalWatchers.erase(id); }
 
 void CancelModalLoops()
 {

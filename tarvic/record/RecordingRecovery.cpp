@@ -10,6 +10,7 @@
 
 #include "ktutil/KTGF.h"
 #include "ktutilex/KTAdo.h"
+#include "nrdata/packet/PKMonitor_v110.h"
 #include "nrdata/packet/PKPatient_v110.h"
 #include "nrdata/record/RecordFileFormat.h"
 #include "nrdata/record/RecordFilePath.h"
@@ -110,35 +111,52 @@ StudyLookup FindStudyRow(KTAdo& db, const WorkingName& name)
     return lookup;
 }
 
-// The patient block of the recording's head, as the station wrote it at record start from the
-// admitted patient (ids and names of up to 20 bytes); none when the file has no head of this
-// format.
-std::optional<TBLPatientRow> ReadRecordedPatient(const CString& path)
+// What the head of a recording says of where it was made, as the station wrote it at record
+// start.
+struct RecordedHead
+{
+    // The patient block: the admitted patient (ids and names of up to 20 bytes).
+    std::optional<TBLPatientRow> patient;
+    // The monitor number of the monitor's settings packet; 0 when there is none.
+    int bed{0};
+};
+
+// The head of the recording at `path`; nothing when the file has no head of this format.
+RecordedHead ReadRecordedHead(const CString& path)
 {
     using namespace nrdata::record;
+    RecordedHead recorded;
     std::array<BYTE, kWaveOffset> head{};
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return std::nullopt;
+        return recorded;
     try {
         if (file.Read(head.data(), UINT(head.size())) != head.size())
-            return std::nullopt;
+            return recorded;
     } catch (CFileException* error) {
         error->Delete();
-        return std::nullopt;
+        return recorded;
+    }
+    if (!IsRecordingHead(head.data()))
+        return recorded;
+    const BYTE* monitorBlock = head.data() + kOffMonitorPacket;
+    if (monitorBlock[0] == PK_TYPE_MONITOR) {
+        PKMonitor_v110 monitor;
+        monitor.SetPacket(monitorBlock, int(kMonitorPacketSize), 0);
+        recorded.bed = monitor.GetMonitorNumber();
     }
     const BYTE* block = head.data() + kHeaderBlockSize + kOffPatientPacket;
-    if (!IsRecordingHead(head.data()) || block[0] != PK_TYPE_PATIENT)
-        return std::nullopt;
+    if (block[0] != PK_TYPE_PATIENT)
+        return recorded;
     PKPatient_v110 packet;
     packet.SetPacket(block, int(kPatientPacketSize), 0);
     TBLPatientRow patient;
     patient.P_ID = packet.GetPatientId();
     patient.P_FIRST_NAME = packet.GetFirstName();
     patient.P_LAST_NAME = packet.GetLastName();
-    if (patient.P_ID.IsEmpty())
-        return std::nullopt;
-    return patient;
+    if (!patient.P_ID.IsEmpty())
+        recorded.patient = patient;
+    return recorded;
 }
 
 // The recording's own patient block when its id gives the file's name (an id longer than the
@@ -237,7 +255,8 @@ FileOutcome CompleteWithRow(KTAdo& db, StudyRowWriter& rows, const CString& path
         result.problem = recovered.problem;
         return result;
     }
-    const std::optional<TBLPatientRow> recorded = ReadRecordedPatient(path);
+    const RecordedHead head = ReadRecordedHead(path);
+    const std::optional<TBLPatientRow>& recorded = head.patient;
     const CString patientId = existing ? existing->S_ID : PatientIdOf(db, name, recorded);
     if (patientId.IsEmpty()) {
         // A row under an id that no patient has would be seen by nobody.
@@ -251,7 +270,8 @@ FileOutcome CompleteWithRow(KTAdo& db, StudyRowWriter& rows, const CString& path
                static_cast<unsigned long long>(recovered.appended));
     const BOOL stored = rows.Complete(row, path, FALSE);
     result.outcome = Outcome::Completed;
-    result.study = {PatientText(PatientNamed(db, patientId, recorded)), row.S_START_TIME, recovered.records, stored};
+    result.study = {PatientText(PatientNamed(db, patientId, recorded)), head.bed, row.S_START_TIME, recovered.records,
+                    stored};
     return result;
 }
 
@@ -292,6 +312,27 @@ std::set<CString> ReadLeftAtEnd(const CString& folder)
         start = end + 1;
     }
     return names;
+}
+
+// What became of the beds of a killed station's recordings: they came back unadmitted and not
+// recording. A line for each recording, each once.
+CString NoLongerAdmitted(const RecordingRecoveryReport& report)
+{
+    std::vector<CString> lines;
+    for (const RecoveredStudy& study : report.completed) {
+        if (study.leftInOrder)
+            continue;
+        CString bed;
+        bed.Format("%d", study.bed);
+        const CString line = study.bed != 0 ? FormatText(IDS_RECOVERED_NOT_ADMITTED_BED, {study.patient, bed})
+                                            : FormatText(IDS_RECOVERED_NOT_ADMITTED, {study.patient});
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(line);
+    }
+    CString text;
+    for (const CString& line : lines)
+        text += (text.IsEmpty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace
@@ -378,9 +419,10 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
                 RunLog.Log(kLogKept, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(result.problem));
             return TRUE;
         });
-        const std::optional<TBLPatientRow> recorded = RecordedPatientOf(ReadRecordedPatient(path), *name);
-        report.completed.push_back({recorded ? PatientText(*recorded) : name->patientPart, StartOf(name->studyId),
-                                    recovered.records, FALSE, inOrder});
+        const RecordedHead head = ReadRecordedHead(path);
+        const std::optional<TBLPatientRow> recorded = RecordedPatientOf(head.patient, *name);
+        report.completed.push_back({recorded ? PatientText(*recorded) : name->patientPart, head.bed,
+                                    StartOf(name->studyId), recovered.records, FALSE, inOrder});
     }
     // What the note named is done with now, or is named again by the next orderly end.
     KTGF::DeleteFileA(KTGF::MakePath(recordsFolder, kLeftAtEndName), FALSE);
@@ -409,6 +451,8 @@ void TellCompletedRecordings(const RecordingRecoveryReport& report)
         if (!text.IsEmpty())
             text += "\n\n";
         text += LoadText(inOrder ? IDS_RECOVERED_LEFT_IN_ORDER : IDS_RECOVERED_INTRO) + group;
+        if (!inOrder)
+            text += "\n\n" + NoLongerAdmitted(report);
     }
     if (rowsLater)
         text += "\n\n" + LoadText(IDS_RECOVERED_ROWS_LATER);

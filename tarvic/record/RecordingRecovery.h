@@ -17,7 +17,8 @@
 // running recording holds is left alone; one that cannot be read, or whose copy cannot be
 // written now, stays where it is. The run log gets a line for each file, and the user one box
 // that names them all; those an orderly end left (its note names them) are told apart, since
-// the station did end in order then.
+// the station did end in order then. A killed station's beds come back unadmitted and not
+// recording: the box says so of each recording's patient and bed.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -35,6 +36,9 @@ class StudyRowWriter;
 struct RecoveredStudy
 {
     CString patient; // as messages name a patient
+    // The monitor number of the bed the recording was made at, from the recording's head; 0
+    // when it does not say.
+    int bed{0};
     COleDateTime start;
     ULONGLONG records{0};
     BOOL rowStored{FALSE};

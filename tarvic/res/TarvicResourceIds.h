@@ -92,6 +92,10 @@ constexpr UINT IDS_DATABASE_NOT_PUT_BACK = 12437;
 constexpr UINT IDS_DATABASE_REPLACED = 12438;
 // A patient chosen in a list whose record the database does not give.
 constexpr UINT IDS_PATIENT_NOT_READ = 12439;
+// After a recording a killed station left: its patient is no longer admitted (to the bed of that
+// number, or to a bed the recording does not name).
+constexpr UINT IDS_RECOVERED_NOT_ADMITTED_BED = 12440;
+constexpr UINT IDS_RECOVERED_NOT_ADMITTED = 12441;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

@@ -71,6 +71,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_REPLACED, "The database %1 was replaced by another file while the central station was running. "
                             "Study records are stored in the new file from now on."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
+    {IDS_RECOVERED_NOT_ADMITTED_BED,
+     "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
+    {IDS_RECOVERED_NOT_ADMITTED,
+     "%1 is no longer admitted, and her bed is not being recorded until she is admitted again."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

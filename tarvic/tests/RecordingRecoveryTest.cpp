@@ -2,7 +2,8 @@
 // brought up to date from its working file, each study row completed (or added, for a recording
 // killed before its first commit), each working file removed once its row is stored; a working
 // file that cannot be read stays and is named, one that another station still writes is left
-// alone; one box tells the user. Rows the database refuses at start-up are stored later, under
+// alone; one box tells the user, and says that each recording's patient is no longer admitted to
+// her bed, which records no more. Rows the database refuses at start-up are stored later, under
 // the recording's own patient and study when another program kept the database from telling
 // them at start-up. What an orderly end left for want of the database is told as that, not as
 // the leftovers of a crash.
@@ -75,20 +76,21 @@ TEST_F(StartUpRecovery, EveryInterruptedRecordingIsCompletedAndOneBoxNamesThem)
 {
     const RunLogHere log(folder / "run.log");
     // Killed 30 seconds in, ten after its last commit; one second of it a gap the store filled.
-    RecordingBytes first(COleDateTime(2026, 12, 10, 9, 0, 0), 30);
+    // Its head names no monitor number.
+    RecordingBytes first(COleDateTime(2026, 12, 10, 9, 0, 0), 30, nullptr, 0);
     const PKParam_v110 blank = CTrendStore::MakeBlankEntry(first.records[24].back());
     std::copy(blank.GetPacket() + 5, blank.GetPacket() + kRecordSize - 1, first.records[24].begin() + 5);
     AddStudy("P-0020", COleDateTime(2026, 12, 10, 9, 0, 0), 20, 1);
     WriteBytes(RecordFile("P-0020", "20261210090000", ".TMP"), first.File(30));
     WriteBytes(RecordFile("P-0020", "20261210090000", ".FMF"), first.File(20));
-    // Killed five seconds in, before its first commit: no row, no committed copy; its patient's
-    // id cannot stand in a file name as it is.
+    // Killed five seconds in, before its first commit, at bed 3: no row, no committed copy; its
+    // patient's id cannot stand in a file name as it is.
     TBLPatient patient(&db);
     patient.P_ID = "A/B:7";
     patient.P_FIRST_NAME = "Eva";
     patient.P_LAST_NAME = "Lind";
     ASSERT_EQ(patient.Add(), 1);
-    const RecordingBytes second(COleDateTime(2026, 12, 10, 9, 30, 0), 5);
+    const RecordingBytes second(COleDateTime(2026, 12, 10, 9, 30, 0), 5, nullptr, 3);
     WriteBytes(RecordFile("A/B:7", "20261210093000", ".TMP"), second.File(5));
     // A working file that holds no recording, and one another station is writing.
     folder.Write("Data/Records/P-0021_20261210100000.TMP", std::string(5000, 'x'));
@@ -104,6 +106,9 @@ TEST_F(StartUpRecovery, EveryInterruptedRecordingIsCompletedAndOneBoxNamesThem)
               "have been completed:\n"
               "- Eva Lind (A/B:7): recording started 2026-12-10 09:30:00, 0:00:05 long\n"
               "- P-0020: recording started 2026-12-10 09:00:00, 0:00:30 long\n\n"
+              "Eva Lind (A/B:7) is no longer admitted to bed 3, and the bed is not being recorded until she "
+              "is admitted again.\n"
+              "P-0020 is no longer admitted, and her bed is not being recorded until she is admitted again.\n\n"
               "These working files could not be completed and were left in the Records folder (the "
               "run log tells why):\n"
               "- P-0021_20261210100000.TMP");
@@ -150,8 +155,10 @@ TEST_F(StartUpRecovery, RowsTheDatabaseRefusesAtStartUpAreStoredOnceItTakesThemA
     const auto shown = platform::msg::TakeShownMessageBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(
-        shown[0].text.Find("- P-0030: recording started 2026-12-10 08:00:00, 0:00:12 long\n\nTheir study "
-                           "records are stored as soon as the database can be written again."),
+        shown[0].text.Find("- P-0030: recording started 2026-12-10 08:00:00, 0:00:12 long\n\nP-0030 is no "
+                           "longer admitted to bed 1, and the bed is not being recorded until she is admitted "
+                           "again.\n\nTheir study records are stored as soon as the database can be written "
+                           "again."),
         -1)
         << shown[0].text.GetString();
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONINFORMATION));
@@ -202,6 +209,8 @@ TEST_F(StartUpRecovery, WhatAnOrderlyEndLeftForWantOfTheDatabaseIsNotToldAsACras
               "The central station did not end in order last time. The recordings it was writing then "
               "have been completed:\n"
               "- P-0032: recording started 2026-12-10 07:30:00, 0:00:08 long\n\n"
+              "P-0032 is no longer admitted to bed 1, and the bed is not being recorded until she is admitted "
+              "again.\n\n"
               "When the central station ended last time, the database could not be written. The study "
               "records of these recordings have now been completed:\n"
               "- P-0031: recording started 2026-12-10 07:00:00, 0:00:20 long");
@@ -267,6 +276,14 @@ TEST_F(StartUpRecovery, UnderAnotherProgramsLockEachRecordingKeepsItsOwnPatientA
               "- BEA DAHL (AB\\12): recording started 2026-12-10 09:05:00, 0:00:15 long\n"
               "- CARO NEIL (O'NEIL\"7): recording started 2026-12-10 09:10:00, 0:00:15 long\n"
               "- DORA LUND (../../PWN'): recording started 2026-12-10 09:15:00, 0:00:15 long\n\n"
+              "ALMA BERG (AB/12) is no longer admitted to bed 1, and the bed is not being recorded until she "
+              "is admitted again.\n"
+              "BEA DAHL (AB\\12) is no longer admitted to bed 1, and the bed is not being recorded until she "
+              "is admitted again.\n"
+              "CARO NEIL (O'NEIL\"7) is no longer admitted to bed 1, and the bed is not being recorded until "
+              "she is admitted again.\n"
+              "DORA LUND (../../PWN') is no longer admitted to bed 1, and the bed is not being recorded until "
+              "she is admitted again.\n\n"
               "Their study records are stored as soon as the database can be written again.");
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(ReadBytes(RecordFile(cases[i].patient.id.c_str(), cases[i].start.Format("%Y%m%d%H%M%S"), ".FMF")),

@@ -2,19 +2,27 @@
 // damaged, and on a data folder whose database is gone while its Records folder holds the
 // recordings of it. Each start shows its box over the running station (a picture of each is
 // kept for review), the clock runs behind it, and once the box is answered the station runs on
-// without another.
+// without another. And a start with several boxes (no sound device, another program holding the
+// database, a recording a killed station left): they come one after another, each as a start
+// that shows it alone shows it.
 #include "support/DamagedDatabase.h"
+#include "support/RecordingFaults.h"
 #include "support/ScreenPlaces.h"
 #include "support/StationProcess.h"
 
+#include "nrdata/table/RecordFileStem.h"
 #include "nrdata/table/TBLPatient.h"
 
+#include "testkit/OtherProgramsLock.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace stationtest;
 
@@ -125,6 +133,143 @@ TEST_F(DatabaseFileOnDisplay, ADamagedOrALostDatabaseIsToldOnceOverTheRunningSta
         pid = -1;
         fs::remove_all(station.program / "Log");
     }
+}
+
+// ---- several boxes at one start ------------------------------------------------------------------
+
+// What is inside a window's frame on the screen now.
+platform::Image ContentOf(testkit::XWindow window)
+{
+    testkit::TempFolder temp;
+    return testkit::ScreenShot(testkit::WindowOnScreen(window), temp / "window.png");
+}
+
+// The shown windows of `pid` other than `mainWindow`.
+std::vector<testkit::XWindow> BoxesOf(pid_t pid, testkit::XWindow mainWindow)
+{
+    std::vector<testkit::XWindow> boxes = testkit::ShownWindowsOf(pid);
+    std::erase(boxes, mainWindow);
+    return boxes;
+}
+
+// Waits for a box of `pid` that is none of `seen` and for its place to settle; 0 when none came.
+testkit::XWindow NextBox(pid_t pid, const std::vector<testkit::XWindow>& seen)
+{
+    testkit::XWindow box = 0;
+    WaitUntil(
+        [&] {
+            for (testkit::XWindow shown : testkit::ShownWindowsOf(pid))
+                if (std::find(seen.begin(), seen.end(), shown) == seen.end())
+                    box = shown;
+            return box != 0;
+        },
+        testkit::kWindowDeadline);
+    if (box != 0)
+        SettledPlace(box);
+    return box;
+}
+
+// Whether two windows' frames (title bars included) share a pixel.
+bool FramesOverlap(testkit::XWindow a, testkit::XWindow b)
+{
+    CRect both;
+    const CRect first = testkit::FrameOnScreen(a), second = testkit::FrameOnScreen(b);
+    return both.IntersectRect(&first, &second) != FALSE;
+}
+
+// A ward PC without a sound device starts while another program holds the database and a killed
+// station's recording waits: the box that the database is in use, the box of the recording and
+// "Can't play alarm sound" come one after another. Each box stands alone on the screen, pixel for
+// pixel as a start with sound shows it, and only once the last is answered does the sound box
+// show; none ever covers another's text or buttons.
+TEST_F(DatabaseFileOnDisplay, WithoutSoundUnderAnotherProgramsLockTheStartUpBoxesComeOneAfterAnother)
+{
+    const RecordedPatient cora{"C3003", "CORA", "CLARK"};
+    const RecordingBytes recording(COleDateTime(2026, 12, 10, 9, 0, 0), 38, &cora);
+    const std::string working =
+        DataFolder() + "/Records/" + std::string(MakeRecordFileStem("C3003", "20261210090000")) + ".TMP";
+    // Each start finds the same folder: the database held, the working file the killed station left.
+    const auto start = [&](std::unique_ptr<testkit::OtherProgramsLock>& lock) {
+        fs::remove_all(DataFolder());
+        fs::remove_all(station.program / "Log");
+        station.program.MakeDir("Data/Records");
+        fs::copy_file(station.program / "TarvicII.mdb", Database());
+        WriteBytes(working, recording.File(38));
+        lock = std::make_unique<testkit::OtherProgramsLock>(Database(), "exclusive");
+        ASSERT_TRUE(lock->WaitHeld());
+        ASSERT_TRUE(StartStation());
+    };
+    const auto end = [&](std::unique_ptr<testkit::OtherProgramsLock>& lock) {
+        lock.reset();
+        kill(pid, SIGTERM);
+        StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
+        pid = -1;
+    };
+    // Answers a one-button box by its OK and waits until it is gone.
+    const auto answer = [&](testkit::XWindow box) {
+        const CRect place = testkit::WindowOnScreen(box);
+        ASSERT_TRUE(testkit::ClickAt(CPoint(place.CenterPoint().x, place.bottom - 22)));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<testkit::XWindow> shown = testkit::ShownWindowsOf(pid);
+                return std::find(shown.begin(), shown.end(), box) == shown.end();
+            },
+            testkit::kWindowDeadline));
+    };
+
+    // With sound: the two boxes of start-up as each shows alone.
+    std::vector<platform::Image> alone;
+    {
+        std::unique_ptr<testkit::OtherProgramsLock> lock;
+        ASSERT_NO_FATAL_FAILURE(start(lock));
+        std::vector<testkit::XWindow> seen{mainWindow};
+        for (int i = 0; i < 2; ++i) {
+            const testkit::XWindow box = NextBox(pid, seen);
+            ASSERT_NE(box, 0u) << "box " << i + 1 << " of start-up did not show\n" << station.RunLogs();
+            seen.push_back(box);
+            alone.push_back(ContentOf(box));
+            ASSERT_NO_FATAL_FAILURE(answer(box));
+        }
+        EXPECT_TRUE(BoxesOf(pid, mainWindow).empty());
+        end(lock);
+    }
+
+    // Without sound: the same two boxes, each alone, and the sound box only after them.
+    station.home.Write(".asoundrc", "pcm.!default { type hw card 31 }\n");
+    std::unique_ptr<testkit::OtherProgramsLock> lock;
+    ASSERT_NO_FATAL_FAILURE(start(lock));
+    std::vector<testkit::XWindow> seen{mainWindow};
+    const char* const pictures[] = {"tarvic_StartUpBoxes_DatabaseInUse", "tarvic_StartUpBoxes_Recording"};
+    for (int i = 0; i < 2; ++i) {
+        const testkit::XWindow box = NextBox(pid, seen);
+        ASSERT_NE(box, 0u) << "box " << i + 1 << " of start-up did not show\n" << station.RunLogs();
+        seen.push_back(box);
+        if (i == 0) {
+            // The station has found out that it cannot sound, and drawn its clock since.
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return station.RunLogs().find("[ SOUND ] The alarm sound cannot be played") != std::string::npos;
+                },
+                testkit::kWindowDeadline))
+                << station.RunLogs();
+            EXPECT_TRUE(ClockTicks() && ClockTicks());
+        }
+        Picture(pictures[i]);
+        const std::vector<testkit::XWindow> shown = BoxesOf(pid, mainWindow);
+        EXPECT_EQ(shown, std::vector<testkit::XWindow>{box}) << "box " << i + 1 << " is not alone on the screen";
+        for (testkit::XWindow other : shown)
+            EXPECT_TRUE(other == box || !FramesOverlap(other, box)) << "a box covers box " << i + 1;
+        EXPECT_TRUE(SamePixels(ContentOf(box), alone[size_t(i)]))
+            << "box " << i + 1 << " does not show as it shows alone";
+        ASSERT_NO_FATAL_FAILURE(answer(box));
+    }
+    const testkit::XWindow sound = NextBox(pid, seen);
+    ASSERT_NE(sound, 0u) << "no word that the station cannot sound";
+    Picture("tarvic_StartUpBoxes_NoSound");
+    EXPECT_EQ(BoxesOf(pid, mainWindow), std::vector<testkit::XWindow>{sound});
+    ASSERT_NO_FATAL_FAILURE(answer(sound));
+    EXPECT_TRUE(BoxesOf(pid, mainWindow).empty());
+    end(lock);
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/Golden.h"
 #include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
@@ -940,6 +941,96 @@ TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheB
         << "the same conflict was told again";
 }
 
+// ---- a station killed while it records ------------------------------------------------------------
+
+// "1:02:03" for 3723 seconds.
+std::string Duration(unsigned long long seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// The box as the station shows it with `text`: a message box of this program's own, shown on the
+// display and taken from the screen once it looks like `like` (or when the wait ends); empty when
+// it did not show.
+platform::Image BoxShowing(const std::string& text, UINT type, const platform::Image& like)
+{
+    platform::msg::MessageBoxRequest request;
+    request.caption = "Tarvic II";
+    request.text = text.c_str();
+    request.type = type;
+    CMessageBoxDialog box(request);
+    if (!box.CreateModeless(nullptr))
+        return {};
+    box.ShowWindow(SW_SHOW);
+    testkit::PumpDisplayUntil([&] { return testkit::IsOnDisplay(box.m_hWnd); });
+    const XWindow window = testkit::WaitForWindowOf(getpid(), testkit::kWindowDeadline, "^Tarvic II$");
+    testkit::TempFolder temp;
+    platform::Image shown;
+    // The window manager places it and the host paints it meanwhile.
+    testkit::PumpDisplayUntil([&] {
+        testkit::PresentNow();
+        const CRect place = testkit::WindowOnScreen(window);
+        shown = place.IsRectEmpty() ? platform::Image() : testkit::ScreenShot(place, temp / "box.png");
+        return testkit::DifferingPixels(shown, like) == 0;
+    });
+    box.DestroyWindow();
+    return shown;
+}
+
+// The station is killed (kill -9) while the admitted bed records. The next start completes the
+// recording and its box names the patient and says that she is no longer admitted to her bed,
+// which is not recorded until she is admitted again: on the screen, pixel for pixel the box with
+// that text.
+TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartSaysWhichPatientIsNoLongerAdmittedToWhichBed)
+{
+    ASSERT_TRUE(StartStationAlone());
+    std::unique_ptr<MonitorSimProcess> sim;
+    {
+        ViewerTap viewer(viewerPort);
+        ASSERT_NO_FATAL_FAILURE(sim = StartMonitorWithP1001Admitted(viewer));
+    }
+    ASSERT_TRUE(ClickAt(kBedRecord));
+    std::map<std::string, fs::path> recordings;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            recordings = Recordings(fs::path(DataFolder()) / "Records");
+            return recordings.size() == 1 && recordings.begin()->second.extension() == ".FMF";
+        },
+        std::chrono::seconds(60)))
+        << "the recording was not committed";
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WIFSIGNALED(StationProcess::WaitForEnd(pid, std::chrono::seconds(30))));
+    sim.reset();
+
+    ASSERT_TRUE(StartStationAlone());
+    XWindow boxWindow = 0;
+    const CRect box = Dialog("Tarvic II", &boxWindow, mainWindow);
+    ASSERT_FALSE(box.IsRectEmpty()) << "the start said nothing of the recording\n" << station.RunLogs();
+    Picture("tarvic_StationOnDisplay_StartAfterKill");
+    testkit::TempFolder temp;
+    const platform::Image shown = testkit::ScreenShot(box, temp / "box.png");
+    ASSERT_TRUE(ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+
+    // The recording is whole by the time the box shows: its length is the committed copy's.
+    const std::string stem = recordings.begin()->first;
+    const std::string study = stem.substr(stem.size() - 14);
+    const fs::path committed = fs::path(DataFolder()) / "Records" / (stem + ".FMF");
+    const unsigned long long seconds = (fs::file_size(committed) - 14200) / 108;
+    const std::string started = study.substr(0, 4) + "-" + study.substr(4, 2) + "-" + study.substr(6, 2) + " " +
+                                study.substr(8, 2) + ":" + study.substr(10, 2) + ":" + study.substr(12, 2);
+    const std::string told = "The central station did not end in order last time. The recordings it was writing "
+                             "then have been completed:\n- MARY LEE (P1001): recording started " +
+                             started + ", " + Duration(seconds) +
+                             " long\n\nMARY LEE (P1001) is no longer admitted to bed 1, and the bed is not being "
+                             "recorded until she is admitted again.";
+    const platform::Image expected = BoxShowing(told, MB_OK | MB_ICONINFORMATION, shown);
+    testkit::SaveForReview(expected, "tarvic_StationOnDisplay_StartAfterKillExpected");
+    EXPECT_EQ(testkit::DifferingPixels(shown, expected), 0) << "the box does not say:\n" << told;
+}
+
 // ---- the keyboard after a dialog closes -------------------------------------------------------
 
 // The first row of a report list of a dialog on the screen.
@@ -1214,7 +1305,9 @@ bool Overlap(const CRect& a, const CRect& b)
 // A ward PC without a sound device: the station says "Can't play alarm sound" as it starts,
 // before any bed alarms. While the box is open the station takes the user's clicks (the layout
 // buttons, a bed's settings button), the bed in alarm blinks its caption, and the box stands
-// clear of that caption in each layout. Once closed, the box does not come back at the alarms.
+// clear of that caption in each layout. While the bed's settings are open the box steps aside
+// (it would cover them) and comes back when they close. Once closed, the box does not come back
+// at the alarms.
 TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
 {
     // ALSA's default device is a sound card the machine does not have.
@@ -1240,8 +1333,23 @@ TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
     EXPECT_FALSE(Overlap(testkit::FrameOnScreen(boxWindow), CRect(0, lower.top, 1024, lower.bottom)))
         << "the box covers the lower bed's caption";
 
-    // The lower bed's settings button opens its settings; closed by the sheet's close box.
-    ASSERT_NO_FATAL_FAILURE(BedSettingsOpenAndClose(CPoint(kBedSettings.x, lower.CenterPoint().y)));
+    // The lower bed's settings button opens its settings, which the box does not cover; closed
+    // by the sheet's close box, and the box is back.
+    const auto boxShown = [&] {
+        const std::vector<XWindow> shown = testkit::ShownWindowsOf(pid);
+        return std::find(shown.begin(), shown.end(), boxWindow) != shown.end();
+    };
+    ASSERT_TRUE(ClickAt(CPoint(kBedSettings.x, lower.CenterPoint().y)));
+    XWindow sheetWindow = 0;
+    const CRect sheet = Dialog("Client Setting", &sheetWindow);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the station took no click on the bed's settings button";
+    Picture("tarvic_StationOnDisplay_NoSoundBedSettings");
+    EXPECT_FALSE(boxShown() && Overlap(testkit::FrameOnScreen(boxWindow), testkit::FrameOnScreen(sheetWindow)))
+        << "the box covers the bed's settings";
+    const CRect sheetFrame = testkit::FrameOnScreen(sheetWindow);
+    ASSERT_TRUE(ClickAt(CPoint(sheetFrame.right - 10, (sheetFrame.top + sheet.top) / 2)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Client Setting$"));
+    EXPECT_TRUE(WaitUntil(boxShown, testkit::kWindowDeadline)) << "the box did not come back";
 
     // The grid of sixteen: the bed in alarm is the second tile of the first row.
     ASSERT_TRUE(ClickAt(kToolbarSixteenBeds));

@@ -147,6 +147,45 @@ TEST(UiMessageBox, AModelessBoxLeavesItsOwnerTakingInput)
     EXPECT_EQ(answers, (std::vector<int> { IDOK, IDOK }));
 }
 
+// A notice and the boxes the user must answer: asked for while a box is up, it waits until the
+// last of a row of boxes is answered (placed and shown once, not between them); up when a box
+// comes, it steps aside for the box's time and comes back, placed again.
+TEST(UiMessageBox, ANoticeWaitsForTheBoxesTheUserMustAnswer)
+{
+    testkit::ParentWnd owner;
+    ASSERT_TRUE(owner.CreateTop());
+    MessageBoxRequest request = Request(MB_OK | MB_ICONWARNING, "Can't play alarm sound");
+    request.owner = owner.m_hWnd;
+    CMessageBoxDialog notice(request);
+    ASSERT_TRUE(notice.CreateModeless(nullptr));
+    int placed = 0;
+    std::vector<bool> shownDuring;
+    const auto question = [&](bool askForNotice) {
+        ScriptedBox box(Request(MB_OK), [&](ScriptedBox& self) {
+            if (askForNotice)
+                notice.ShowNotice([&] { ++placed; });
+            Pump();
+            shownDuring.push_back(notice.IsWindowVisible() != FALSE);
+            self.EndDialog(IDOK);
+        });
+        EXPECT_EQ(box.DoModal(), IDOK);
+    };
+    // Two boxes one after another, as a start-up shows them.
+    question(true);
+    question(false);
+    EXPECT_EQ(shownDuring, (std::vector<bool> { false, false }));
+    EXPECT_EQ(placed, 0);
+    Pump();
+    EXPECT_TRUE(notice.IsWindowVisible());
+    EXPECT_EQ(placed, 1);
+
+    question(false);
+    EXPECT_FALSE(shownDuring.back()) << "the notice stood over the box";
+    Pump();
+    EXPECT_TRUE(notice.IsWindowVisible());
+    EXPECT_EQ(placed, 2);
+}
+
 TEST(UiMessageBox, TextWithLineBreaksAndIconLayout)
 {
     ScriptedBox box(Request(MB_YESNOCANCEL | MB_ICONQUESTION, "The monitor is not answering.\nKeep waiting for it?"),

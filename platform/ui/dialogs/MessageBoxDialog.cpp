@@ -3,6 +3,8 @@
 
 #include "platform/core/ResourceModule.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/msg/MessageQueue.h"
+#include "platform/msg/WindowApi.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ControlWindow.h"
 #include "platform/ui/controls/Static.h"
@@ -47,15 +49,24 @@ constexpr int kMaxTextWidth = 420;
 int ToDluX(int px, SIZE units) { return (px * 4 + units.cx - 1) / units.cx; }
 int ToDluY(int px, SIZE units) { return (px * 8 + units.cy - 1) / units.cy; }
 
+// Posted to a notice when the thread's last modal loop has ended: it shows once the loops
+// that follow at once (a start-up's boxes one after another) have had their turn.
+UINT ShowNoticeMessage()
+{
+    static const UINT message = ::RegisterWindowMessage("Platform.MessageBox.ShowNotice");
+    return message;
+}
+
 } // namespace
 
 const platform::MessageMap* CMessageBoxDialog::GetThisMessageMap()
 {
     using namespace platform::msgmap;
-    static constexpr platform::MessageMapEntry kEntries[] = {
+    static const platform::MessageMapEntry kEntries[] = {
         Message<WM_DRAWITEM, &CMessageBoxDialog::OnDrawItem>(),
+        RegisteredMessage<&CMessageBoxDialog::OnShowNotice>(ShowNoticeMessage()),
     };
-    static constexpr platform::MessageMap kMap { &CDialog::GetThisMessageMap, kEntries };
+    static const platform::MessageMap kMap { &CDialog::GetThisMessageMap, kEntries };
     return &kMap;
 }
 
@@ -126,6 +137,47 @@ BOOL CMessageBoxDialog::CreateModeless(std::function<void(int)> answered)
     return FALSE;
 }
 
+CMessageBoxDialog::~CMessageBoxDialog()
+{
+    if (m_nModalWatch != 0)
+        platform::msg::StopWatchingModalLoops(m_nModalWatch);
+}
+
+void CMessageBoxDialog::ShowNotice(std::function<void()> place)
+{
+    m_place = std::move(place);
+    m_bNoticeWanted = true;
+    if (m_nModalWatch == 0)
+        m_nModalWatch = platform::msg::WatchModalLoops([this](bool running) { OnModalLoops(running); });
+    if (GetSafeHwnd() == nullptr || platform::msg::ModalLoopDepth() > 0)
+        return; // its turn comes when the loops have ended
+    if (m_place)
+        m_place();
+    ShowWindow(SW_SHOW);
+}
+
+void CMessageBoxDialog::OnModalLoops(bool running)
+{
+    if (!m_bNoticeWanted || GetSafeHwnd() == nullptr)
+        return;
+    if (running) {
+        ShowWindow(SW_HIDE);
+        return;
+    }
+    ::PostMessage(GetSafeHwnd(), ShowNoticeMessage(), 0, 0);
+}
+
+LRESULT CMessageBoxDialog::OnShowNotice(WPARAM, LPARAM)
+{
+    // Another loop may have begun since (the next of a row of boxes): it tells again when done.
+    if (!m_bNoticeWanted || platform::msg::ModalLoopDepth() > 0 || IsWindowVisible())
+        return 0;
+    if (m_place)
+        m_place();
+    ShowWindow(SW_SHOW);
+    return 0;
+}
+
 void CMessageBoxDialog::Answer(int answer)
 {
     if (!m_answered) {
@@ -134,6 +186,7 @@ void CMessageBoxDialog::Answer(int answer)
     }
     const std::function<void(int)> answered = std::move(m_answered);
     m_answered = nullptr;
+    m_bNoticeWanted = false;
     DestroyWindow();
     answered(answer);
 }

@@ -2,9 +2,11 @@
 // text with its line breaks, one of the four icons and the buttons of the type (OK, OK/Cancel,
 // Yes/No, Yes/No/Cancel, Retry/Cancel, Abort/Retry/Ignore), the default one from MB_DEFBUTTONn.
 // Escape and the close box answer Cancel when there is a Cancel button (OK when OK stands
-// alone). DoModal shows it as a message box is shown; CreateModeless shows it as a notice that
-// leaves its owner taking input. With a window host, InstallDrawnMessageBoxes makes every message box of the process
-// one of these; under the null host the message-box service's test hook answers instead.
+// alone). DoModal shows it as a message box is shown; CreateModeless and ShowNotice show it as a
+// notice that leaves its owner taking input. A notice never stands over a question the user must
+// answer, nor under one: while a modal loop runs on its thread it waits hidden. With a window
+// host, InstallDrawnMessageBoxes makes every message box of the process one of these; under the
+// null host the message-box service's test hook answers instead.
 #pragma once
 
 #include "platform/msg/MessageBoxService.h"
@@ -24,6 +26,13 @@ public:
     // it; the owner and every other window keep taking input meanwhile. The answer (a button,
     // Escape, the close box) destroys the window and goes to `answered`; the object stays.
     BOOL CreateModeless(std::function<void(int)> answered);
+    ~CMessageBoxDialog() override;
+    // Shows the modeless box as a notice: `place` (may be empty) puts it where it belongs, then
+    // it shows. While a modal loop runs on this thread (a message box, a dialog) it stays hidden,
+    // and one shown before the loop began is hidden for the loop's time; once the last loop has
+    // ended it is placed again and shows. So boxes the user must answer come first, one after
+    // another, and the notice after them, never one over another's text.
+    void ShowNotice(std::function<void()> place);
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -43,6 +52,9 @@ private:
     void Layout();
     // Ends the box with `answer`: the modal loop, or the modeless window.
     void Answer(int answer);
+    // The notice's side of the thread's modal loops.
+    void OnModalLoops(bool running);
+    LRESULT OnShowNotice(WPARAM, LPARAM);
 
     platform::msg::MessageBoxRequest m_request;
     std::vector<int> m_buttons;
@@ -51,6 +63,9 @@ private:
     platform::DialogTemplate m_template {};
     int m_defaultButton { IDOK };
     std::function<void(int)> m_answered; // set while the box is modeless
+    std::function<void()> m_place;       // where the notice goes, asked before each showing
+    bool m_bNoticeWanted { false };      // ShowNotice was called: shown unless a modal loop runs
+    int m_nModalWatch { 0 };             // WatchModalLoops's id while the notice watches
 };
 
 namespace platform::ui {

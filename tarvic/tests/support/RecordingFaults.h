@@ -68,17 +68,19 @@ struct RecordedPatient
 };
 
 // A recording as its file holds it: the head (started at `start`, no wave snapshot, the patient
-// block of `patient` or else the simulated monitor's own) and one record per second from the
-// simulated monitor.
+// block of `patient` or else the simulated monitor's own, the settings of monitor number
+// `monitorNumber`) and one record per second from the simulated monitor.
 struct RecordingBytes
 {
     std::vector<BYTE> head;
     std::vector<monitorsim::Bytes> records;
 
-    RecordingBytes(const COleDateTime& start, int seconds, const RecordedPatient* patient = nullptr)
+    RecordingBytes(const COleDateTime& start, int seconds, const RecordedPatient* patient = nullptr,
+                   int monitorNumber = 1)
     {
         monitorsim::MonitorSim monitor;
         monitor.LoadTrace(monitorsim::SampleTracePath());
+        monitor.SetMonitorNumber(monitorNumber);
         if (patient != nullptr)
             monitor.SetPatient(patient->id, patient->first, patient->last);
         const monitorsim::Bytes monitorPacket = monitor.MonitorPacket(),

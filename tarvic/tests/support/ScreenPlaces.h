@@ -95,6 +95,22 @@ inline CPoint YesOfQuestion(const CRect& box) { return CPoint(box.left + (box.Wi
 
 // ==== the station's windows =======================================================================
 
+// Waits for the place of `window` on the screen to settle (the window manager may still move
+// it); the place, empty when the window is gone.
+inline CRect SettledPlace(testkit::XWindow window)
+{
+    CRect place = testkit::WindowOnScreen(window);
+    WaitUntil(
+        [&] {
+            const CRect again = testkit::WindowOnScreen(window);
+            const bool settled = again == place && !again.IsRectEmpty();
+            place = again;
+            return settled;
+        },
+        std::chrono::seconds(10));
+    return place;
+}
+
 // Waits for a window titled `title` (other than `other`) and for its place on the screen to
 // settle; the window in `window`.
 inline CRect Dialog(const std::string& title, testkit::XWindow* window = nullptr, testkit::XWindow other = 0)
@@ -110,16 +126,7 @@ inline CRect Dialog(const std::string& title, testkit::XWindow* window = nullptr
         *window = found;
     if (found == 0 || found == other)
         return CRect();
-    CRect place = testkit::WindowOnScreen(found);
-    WaitUntil(
-        [&] {
-            const CRect again = testkit::WindowOnScreen(found);
-            const bool settled = again == place && !again.IsRectEmpty();
-            place = again;
-            return settled;
-        },
-        std::chrono::seconds(10));
-    return place;
+    return SettledPlace(found);
 }
 
 // Whether two pictures of the screen are the same, pixel for pixel.
