@@ -13,6 +13,7 @@
 #include "platform/msg/MessageBoxService.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
+#include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/ScriptedDialogs.h"
 
@@ -158,6 +159,8 @@ TEST_F(Manager, TheRemovalTextsAreDrawnOnLinesOfTheirOwn)
             ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr,
                            RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
             drawn = recorder.Texts();
+            testkit::SaveForReview(testkit::Capture(::GetActiveWindow()),
+                                   c.timedOut ? "nyraclient_remove_timed_out_bed" : "nyraclient_remove_connected_bed");
             platform::host::NullHost::PressKey(c.closeKey);
             return false;
         });

@@ -587,6 +587,8 @@ TEST_F(Records, TypedAndPastedIdsAndNamesAreStoredInCapitalsWithoutControlCharac
     pasteInto(*patient, IDC_ID, "c3\x01\t003");
     typeInto(*patient, IDC_FIRST_NAME, "j\xc3\xbcrgen");    // jürgen
     pasteInto(*patient, IDC_LAST_NAME, "m\x1b\xc3\xbcller\r\n"); // m, ESC, üller
+    ClickControl(*patient, IDC_HEIGHT); // the name's edit upper-cases what it holds as it loses the focus
+    testkit::SaveForReview(testkit::Capture(patient->m_hWnd), "tarvic_add_patient_typed_and_pasted");
     boxes.AnswerBoxes({IDYES});
     ClickControl(*patient, IDOK);
     EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>{"Do you want to add this patient?"});
