@@ -1,6 +1,7 @@
 #include "testkit/Xvfb.h"
 
 #include "platform/host/gtk/GtkHost.h"
+#include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
 
 #include <algorithm>
@@ -341,7 +342,9 @@ bool StartWindowManager(bool& missing)
     return s_started;
 }
 
-bool PumpDisplayUntil(const std::function<bool()>& done)
+namespace {
+
+bool PumpDisplay(const std::function<bool()>& done, bool preTranslate)
 {
     // A thread timer wakes the wait now and then, so the deadline is looked at.
     UINT_PTR heartbeat = SetTimer(nullptr, 0, 25, nullptr);
@@ -350,6 +353,8 @@ bool PumpDisplayUntil(const std::function<bool()>& done)
     for (;;) {
         MSG msg;
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (preTranslate && platform::msg::WalkPreTranslateTree(nullptr, &msg))
+                continue;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
@@ -364,6 +369,11 @@ bool PumpDisplayUntil(const std::function<bool()>& done)
     KillTimer(nullptr, heartbeat);
     return ok;
 }
+
+} // namespace
+
+bool PumpDisplayUntil(const std::function<bool()>& done) { return PumpDisplay(done, false); }
+bool PumpProgramOnDisplayUntil(const std::function<bool()>& done) { return PumpDisplay(done, true); }
 
 platform::Image ScreenShot(const CRect& onScreen, const std::string& path)
 {

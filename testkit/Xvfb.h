@@ -108,6 +108,9 @@ private:
 // Pumps the calling thread's messages (the host's GLib loop with them) until `done` or the
 // deadline; whether `done` held.
 bool PumpDisplayUntil(const std::function<bool()>& done);
+// The same with each message offered to PreTranslateMessage first, as a program's message loop
+// does: only so do the dialogs see their keys (Tab, Enter) before the control with the focus.
+bool PumpProgramOnDisplayUntil(const std::function<bool()>& done);
 
 // The gtk host as the tests of the libraries above the platform see it: whether it runs, whether
 // a top-level window is shown on the display, and drawing what is pending now.

@@ -2,12 +2,10 @@
 #include "ktutilex/ado/CaseInsensitiveLike.h"
 
 #include "ktutil/Utf8.h"
+#include "platform/core/Utf8Text.h"
 
 #include <sqlite3.h>
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +18,8 @@ namespace {
 constexpr char32_t kAnySequence = 0xFFFFFFFF;
 constexpr char32_t kAnyOne = 0xFFFFFFFE;
 
-// Lower case of a code point: ASCII directly, everything else through the C.UTF-8 locale's
-// case table (plain ASCII folding when that locale is missing).
-char32_t Fold(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (!utf8)
-        return c;
-    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8));
-}
+// Lower case of a code point: every letter, not only ASCII ones.
+char32_t Fold(char32_t c) { return platform::utf8::LowerCaseOf(c); }
 
 void FoldText(std::string_view text, std::u32string& out)
 {

@@ -8,6 +8,13 @@
 #include "nyraclient/res/NyraClientStrings.h"
 
 #include "platform/core/Clock.h"
+#include "platform/gdi/TextRecorder.h"
+#include "platform/host/null/NullHost.h"
+#include "platform/msg/MessageBoxService.h"
+#include "platform/msg/WindowApi.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
+#include "testkit/Golden.h"
+#include "testkit/ModalDriver.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +129,60 @@ TEST_F(Manager, RemovingABedWhoseMonitorIsConnectedOnlyExplains)
     EXPECT_EQ(shown[0].text, text);
     EXPECT_EQ(shown[0].Buttons(), UINT(MB_OK));
     EXPECT_EQ(m_station.manager.GetClientCount(), 1);
+}
+
+// The two texts about removing a bed, as the box draws them: the sentence and the advice or the
+// question below it on lines of their own, no backslash anywhere.
+TEST_F(Manager, TheRemovalTextsAreDrawnOnLinesOfTheirOwn)
+{
+    platform::ui::InstallDrawnMessageBoxes();
+    platform::ScopedTestClock clock(1000);
+    NyraClientInfo* client = AddMonitor();
+    const struct
+    {
+        bool timedOut;
+        const char* first;
+        const char* second;
+        int closeKey; // leaves the bed where it is
+    } cases[] = {
+        { false, "Client can't be disconnected.", "Please disconnect the device first and proceed.", VK_RETURN },
+        { true, "Client will be disconnected.", "Do you want to disconnect client?", VK_ESCAPE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        if (c.timedOut)
+            client->TimeOut();
+        platform::TextRecorder recorder;
+        std::vector<platform::DrawnText> drawn;
+        testkit::ModalDriver driver;
+        driver.Start([&](int) {
+            ::RedrawWindow(::GetActiveWindow(), nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            drawn = recorder.Texts();
+            testkit::SaveForReview(testkit::Capture(::GetActiveWindow()),
+                                   c.timedOut ? "nyraclient_remove_timed_out_bed" : "nyraclient_remove_connected_bed");
+            platform::host::NullHost::PressKey(c.closeKey);
+            return false;
+        });
+        m_station.manager.RemoveClient(client, FALSE);
+        EXPECT_EQ(m_station.manager.GetClientCount(), 1);
+
+        const platform::DrawnText* first = nullptr;
+        const platform::DrawnText* second = nullptr;
+        for (const platform::DrawnText& text : drawn) {
+            EXPECT_EQ(text.text.find('\\'), std::string::npos) << text.text;
+            CString line(text.text.c_str());
+            line.Trim();
+            if (line == c.first)
+                first = &text;
+            if (line == c.second)
+                second = &text;
+        }
+        ASSERT_NE(first, nullptr) << "no line holds the first sentence alone";
+        ASSERT_NE(second, nullptr) << "no line holds the second sentence alone";
+        EXPECT_GT(second->box.top, first->box.bottom) << "a blank line stands between them";
+    }
+    platform::msg::SetMessageBoxService(nullptr);
 }
 
 TEST_F(Manager, RemovingATimedOutBedAsksAndRemovesOnlyOnOk)

@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 
 #include "platform/core/StringTable.h"
+#include "platform/core/Utf8Text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
@@ -172,15 +172,16 @@ int CString::FindOneOf(const char* charSet) const
 
 // ---- changing -----------------------------------------------------------------------
 
+// Every letter changes case, not only ASCII ones: the names the dialogs upper-case are UTF-8.
 CString& CString::MakeUpper()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), AsciiUpper);
+    m_text = platform::utf8::UpperCase(m_text);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    std::transform(m_text.begin(), m_text.end(), m_text.begin(), AsciiLower);
+    m_text = platform::utf8::LowerCase(m_text);
     return *this;
 }
 

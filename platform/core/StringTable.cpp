@@ -10,6 +10,15 @@
 namespace platform {
 namespace {
 
+// Some texts of the system, and of the language modules made from them, hold a line break as
+// the two characters "\" and "n"; shown as they are they read as garbage, so every text comes
+// out of the table with real line breaks.
+void BreakLines(std::string& text)
+{
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+}
+
 bool Lookup(HINSTANCE module, UINT id, std::string& text)
 {
     const HINSTANCE found = SearchResourceModules(
@@ -19,6 +28,7 @@ bool Lookup(HINSTANCE module, UINT id, std::string& text)
             if (it == tables.strings.end() || !it->text)
                 return false;
             text = it->text;
+            BreakLines(text);
             return true;
         },
         module);

@@ -1,7 +1,8 @@
 // The string table: texts by id from the resource modules (platform/core/ResourceModule.h).
 // A lookup by id alone goes to the current resource module first, then along the chain of
 // extension modules in load order, so a language module that is current overrides texts by id
-// while an id it lacks still comes from the module that owns it.
+// while an id it lacks still comes from the module that owns it. A text that holds a line break
+// as the two characters "\" and "n" comes back with a real line break there.
 #pragma once
 
 #include "platform/core/Types.h"

@@ -51,6 +51,12 @@ void EnableControls(CWnd& dialog, std::span<const int> ids, BOOL enable)
             control->EnableWindow(enable);
 }
 
+bool IsEnterOn(const MSG* pMsg, const CWnd& control)
+{
+    return pMsg != nullptr && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd != nullptr &&
+           pMsg->hwnd == control.GetSafeHwnd();
+}
+
 HBRUSH DialogBrushFor(const CBrush& brush, CDC* pDC, CWnd* pWnd, UINT nCtlColor, std::span<const int> ids)
 {
     const int id = pWnd ? pWnd->GetDlgCtrlID() : 0;

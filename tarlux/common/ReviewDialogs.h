@@ -45,5 +45,7 @@ HBRUSH DialogBrushFor(const CBrush& brush, CDC* pDC, CWnd* pWnd, UINT nCtlColor,
 
 // A key-down of Enter or Escape that the dialogs swallow before dialog processing.
 using appcommon::IsEnterOrEscape;
+// A key-down of Enter on `control` (a list whose row Enter opens, as a double-click does).
+bool IsEnterOn(const MSG* pMsg, const CWnd& control);
 
 } // namespace tarlux

@@ -137,8 +137,13 @@ BOOL CPatientInfoDlg::OnInitDialog()
     return TRUE;
 }
 
+// Enter on the history opens the study of the focused row, as a double-click does.
 BOOL CPatientInfoDlg::PreTranslateMessage(MSG* pMsg)
 {
+    if (IsEnterOn(pMsg, m_history)) {
+        OpenFocusedStudy();
+        return TRUE;
+    }
     if (IsEnterOrEscape(pMsg))
         return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
@@ -263,6 +268,11 @@ void CPatientInfoDlg::OnCancelEdit() { SetEditMode(false); }
 void CPatientInfoDlg::OnHistoryDblClk(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+    OpenFocusedStudy();
+}
+
+void CPatientInfoDlg::OpenFocusedStudy()
+{
     const int index = KTCtrlGF::LST_GetSelectedIndex(&m_history, TRUE);
     if (index < 0 || !CReviewContext::HasInstance())
         return;

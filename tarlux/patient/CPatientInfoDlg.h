@@ -36,6 +36,9 @@ public:
     void DeleteSelectedStudies();
     // Sorts the history by the column, in the direction opposite to the last sort.
     void SortByColumn(int column);
+    // Makes the study of the selected row that has the focus the current one (double-click and
+    // Enter); nothing without such a row.
+    void OpenFocusedStudy();
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

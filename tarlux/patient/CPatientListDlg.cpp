@@ -108,9 +108,14 @@ BOOL CPatientListDlg::OnInitDialog()
     return TRUE;
 }
 
-// The dialog is part of the form: Enter and Escape never close or hide it.
+// The dialog is part of the form: Enter and Escape never close or hide it. Enter on the list
+// opens the patient of the focused row, as a double-click does.
 BOOL CPatientListDlg::PreTranslateMessage(MSG* pMsg)
 {
+    if (IsEnterOn(pMsg, m_list)) {
+        OpenFocusedPatient();
+        return TRUE;
+    }
     if (IsEnterOrEscape(pMsg))
         return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
@@ -208,6 +213,11 @@ void CPatientListDlg::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
 void CPatientListDlg::OnListDblClk(NMHDR*, LRESULT* pResult)
 {
     *pResult = 0;
+    OpenFocusedPatient();
+}
+
+void CPatientListDlg::OpenFocusedPatient()
+{
     const int index = KTCtrlGF::LST_GetSelectedIndex(&m_list, TRUE);
     if (index < 0 || !CReviewContext::HasInstance())
         return;

@@ -41,6 +41,9 @@ public:
 
     // Sorts by the column, in the direction opposite to the last sort.
     void SortByColumn(int column);
+    // Makes the patient of the selected row that has the focus the current one (double-click
+    // and Enter); nothing without such a row.
+    void OpenFocusedPatient();
 
 private:
     // Says that the list could not be read, and why.

@@ -8,6 +8,8 @@
 
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/context/CReviewContext.h"
+#include "tarlux/res/TarluxResources.h"
+#include "tarlux/study/CTrendPageDlg.h"
 #include "tarlux/study/StudyRecording.h"
 #include "tarlux/view/ReviewPrint.h"
 
@@ -350,6 +352,67 @@ TEST_F(ReviewWindowOnDisplay, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
     EXPECT_TRUE(PumpDisplayUntil([&] { return ::GetFocus() == before; })) << "the focus did not go back to the form";
     EXPECT_EQ(testkit::ActiveWindow(), m_xWindow) << "the desktop's keyboard left the review window";
     EXPECT_EQ(::GetActiveWindow(), Frame()->m_hWnd);
+}
+
+// The review station by the keys typed on the display: Enter on the patient's row opens her,
+// Enter on her study opens it, and the trend page that Tab then brings the focus to moves by its
+// keys: Right a record, Page Down a page, End to the last page, Home back to the first.
+TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReachedByTabMovesByItsKeys)
+{
+    Settled();
+    RecordingContents contents;
+    contents.start = kStart;
+    contents.records = ScriptedTrend(kRecords);
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    tarlux::CTarluxIIView& view = *m_station->View();
+    tarlux::CTrendViewCtrl& trend = view.GetStudyInfo().GetTrendPage().GetTrendView();
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    const auto field = [](CWnd& dialog, int id) {
+        CString text;
+        dialog.GetDlgItemText(id, text);
+        return text;
+    };
+    const auto clickFirstRow = [&](CListCtrl& list) {
+        CRect row;
+        ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+        list.ClientToScreen(&row);
+        ASSERT_TRUE(testkit::ClickAt(CPoint(row.left + 10, row.CenterPoint().y)));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == list.m_hWnd; }));
+    };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+
+    clickFirstRow(view.GetPatientList().GetList());
+    ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+    ASSERT_TRUE(pump([&] { return field(view.GetPatientInfo(), tarlux::IDC_PINFO_ID) == "P_1"; }))
+        << "Enter on the patient's row did not open her";
+    clickFirstRow(view.GetPatientInfo().GetHistory());
+    ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+    ASSERT_TRUE(pump([&] { return field(view.GetStudyInfo(), tarlux::IDC_STUDY_START) == "2024-03-05 08:00:00"; }))
+        << "Enter on the study did not open it";
+
+    for (int tabs = 0; tabs < 12 && ::GetFocus() != trend.m_hWnd; ++tabs) {
+        const HWND before = ::GetFocus();
+        ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(::GetFocus(), trend.m_hWnd) << "Tab never reached the trend page";
+
+    const int page = trend.GetPageRecords();
+    const int last = kRecords - page + 1;
+    const struct
+    {
+        const char* key;
+        int to;
+    } steps[] = { { "Right", 1 }, { "Next", std::min(1 + page, last) }, { "End", last }, { "Home", 0 } };
+    const tarlux::CRecordReader& reader = tarlux::CReviewContext::GetInstance()->GetReader();
+    for (const auto& step : steps) {
+        ASSERT_TRUE(testkit::PressKeys({ step.key }));
+        EXPECT_TRUE(pump([&] { return trend.GetScrollPos(SB_HORZ) == step.to && reader.GetShownFirst() == step.to; }))
+            << step.key << " left the page at " << trend.GetScrollPos(SB_HORZ) << ", not " << step.to;
+        EXPECT_EQ(::GetFocus(), trend.m_hWnd) << step.key;
+        if (step.to == last)
+            Picture("tarlux_ReviewWindowOnDisplay_TrendEndByKeys");
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "ktutil/KTGF.h"
 
 #include "platform/host/null/NullHost.h"
+#include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DateTimeCtrl.h"
 #include "platform/ui/controls/Edit.h"
@@ -562,6 +563,69 @@ TEST_F(Records, ANewPatientNeedsAnUnusedIdAndAName)
     next->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LAST_NAME, EN_KILLFOCUS), LPARAM(next->GetDlgItem(IDC_LAST_NAME)->GetSafeHwnd()));
     EXPECT_EQ(Text(*next, IDC_LAST_NAME), "LIND");
     next->DestroyWindow();
+}
+
+// Ids and names as nurses enter them: typed with letters beyond ASCII, pasted from another
+// program with a tab or a \x01 in them. The rows read back from the database file hold every
+// letter in capitals and no control character.
+TEST_F(Records, TypedAndPastedIdsAndNamesAreStoredInCapitalsWithoutControlCharacters)
+{
+    const auto typeInto = [](CWnd& dialog, int id, const char* text) {
+        ClickControl(dialog, id);
+        NullHost::TypeText(text);
+        testkit::Pump();
+    };
+    const auto pasteInto = [](CWnd& dialog, int id, const char* text) {
+        ClickControl(dialog, id);
+        platform::ui::SetClipboardText(text);
+        NullHost::PressKeyWith('V', {VK_CONTROL});
+        testkit::Pump();
+    };
+
+    auto patient = Open<CAddPatientDlg>(IDD_ADD_PATIENT);
+    patient->ShowWindow(SW_SHOW);
+    pasteInto(*patient, IDC_ID, "c3\x01\t003");
+    typeInto(*patient, IDC_FIRST_NAME, "j\xc3\xbcrgen");    // jürgen
+    pasteInto(*patient, IDC_LAST_NAME, "m\x1b\xc3\xbcller\r\n"); // m, ESC, üller
+    ClickControl(*patient, IDC_HEIGHT); // the name's edit upper-cases what it holds as it loses the focus
+    testkit::SaveForReview(testkit::Capture(patient->m_hWnd), "tarvic_add_patient_typed_and_pasted");
+    boxes.AnswerBoxes({IDYES});
+    ClickControl(*patient, IDOK);
+    EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>{"Do you want to add this patient?"});
+    patient->DestroyWindow();
+
+    auto user = Open<CAddUserDlg>(IDD_ADD_USER);
+    user->ShowWindow(SW_SHOW);
+    pasteInto(*user, IDC_ID, "nurse\t7");
+    typeInto(*user, IDC_USER_NAME, "mar\xc3\xad" "a l\xc3\xbcnd"); // maría lünd
+    typeInto(*user, IDC_PASSWORD, "Pw-7x");
+    typeInto(*user, IDC_REPEAT_PASSWORD, "Pw-7x");
+    tarvic::bed::SelectListValue(*user, IDC_LEVEL, kLevelNurse);
+    boxes.AnswerBoxes({IDYES});
+    ClickControl(*user, IDOK);
+    EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>{"Do you want to add this user?"});
+    user->DestroyWindow();
+
+    KTAdo file; // the database file, read past the station
+    ASSERT_EQ(file.ConnectDB(KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName),
+                             tarvic::kDatabasePassword),
+              1);
+    const auto rows = [&](const char* sql, std::initializer_list<const char*> columns) {
+        std::vector<std::string> texts;
+        EXPECT_GE(file.OpenRecordset(sql, adOpenUnspecified, adLockUnspecified), 0);
+        for (; !file.IsEOF(); file.MoveNext())
+            for (const char* column : columns) {
+                CString text;
+                file.GetFieldValue(column, text);
+                texts.push_back(text.str());
+            }
+        file.CloseRecordset();
+        return texts;
+    };
+    EXPECT_EQ(rows("SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient", {"P_ID", "P_FIRST_NAME", "P_LAST_NAME"}),
+              (std::vector<std::string>{"C3003", "J\xc3\x9cRGEN", "M\xc3\x9cLLER"}));
+    EXPECT_EQ(rows("SELECT M_ID, M_NAME FROM TBLUser", {"M_ID", "M_NAME"}),
+              (std::vector<std::string>{"NURSE7", "MAR\xc3\x8d""A L\xc3\x9cND"}));
 }
 
 // Another program writes the database: Save and Yes are refused in words that say so, what was

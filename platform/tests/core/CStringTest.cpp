@@ -24,10 +24,14 @@ TEST(CString, LengthsAndPositionsAreBytesOnMultiByteText)
     EXPECT_EQ(s.Find('C'), 2);
     CString upper = s;
     upper.MakeUpper();
-    EXPECT_EQ(upper, "°C ▼ 37.3"); // multi-byte characters pass through case mapping
+    EXPECT_EQ(upper, "°C ▼ 37.3"); // signs have no case
+    // Every letter changes case; "ß" has no one-letter capital, a stray byte stays as it is.
     CString mixed("ÄbÇ");
     mixed.MakeLower();
-    EXPECT_EQ(mixed, "ÄbÇ");
+    EXPECT_EQ(mixed, "äbç");
+    CString name("dr. müller, jürgen straße \xff");
+    name.MakeUpper();
+    EXPECT_EQ(name, "DR. MÜLLER, JÜRGEN STRAßE \xff");
     CString rev("a▼b");
     rev.MakeReverse();
     EXPECT_EQ(rev, "b▼a");

@@ -17,6 +17,7 @@ const platform::StringEntry kEnglish[] = {
     { 1, "Hello everybody" },
     { 2, "The program's second text" },
     { 3, "Only in English" },
+    { 6, R"(Client can't be disconnected. \n\nPlease disconnect the device first.)" },
 };
 platform::ResourceModuleRegistration s_program("LanguageModuleTest", { .strings = kEnglish });
 
@@ -59,6 +60,22 @@ TEST_F(LanguageModule, CurrentLanguageModuleOverridesTextsAndMissingIdsStayEngli
 
     AfxSetResourceHandle(nullptr);
     EXPECT_EQ(Text(1), "Hello everybody");
+    EXPECT_TRUE(FreeLibrary(language));
+}
+
+// A text that holds its line breaks as the two characters "\" and "n", in English or in the
+// language module made from it, comes out with real line breaks.
+TEST_F(LanguageModule, LineBreaksWrittenAsBackslashAndNComeOutAsLineBreaks)
+{
+    EXPECT_EQ(Text(6), "Client can't be disconnected. \n\nPlease disconnect the device first.");
+    HINSTANCE language = platform::LoadLanguageModule("TST", ModuleFolder());
+    ASSERT_NE(language, nullptr);
+    AfxSetResourceHandle(language);
+    EXPECT_EQ(Text(6), "Le client ne peut pas être déconnecté.\nDéconnectez d'abord l'appareil.");
+    CString loaded;
+    EXPECT_TRUE(loaded.LoadString(6));
+    EXPECT_EQ(loaded, "Le client ne peut pas être déconnecté.\nDéconnectez d'abord l'appareil.");
+    AfxSetResourceHandle(nullptr);
     EXPECT_TRUE(FreeLibrary(language));
 }
 

@@ -7,6 +7,7 @@ namespace {
 const platform::StringEntry kStrings[] = {
     { 1, "Bonjour à tous" },
     { 4, "Seulement dans le module de langue" },
+    { 6, R"(Le client ne peut pas être déconnecté.\nDéconnectez d'abord l'appareil.)" },
 };
 
 platform::ResourceModuleRegistration s_module("LANG_TST", { .strings = kStrings }, platform::ModuleKind::Language);

@@ -156,11 +156,42 @@ TEST_P(UiEditFilter, StyleFiltersTypedText)
 
 INSTANTIATE_TEST_SUITE_P(Styles, UiEditFilter,
                          ::testing::Values(FilterCase { "UpperCase", ES_UPPERCASE, "abc Xy", "ABC XY" },
+                                           FilterCase { "UpperCaseEveryLetter", ES_UPPERCASE, "jürgen é", "JÜRGEN É" },
+                                           FilterCase { "LowerCaseEveryLetter", ES_LOWERCASE, "ÄBÇ Ω", "äbç ω" },
                                            FilterCase { "NumberOnly", ES_NUMBER, "12a-3.4", "1234" },
                                            FilterCase { "ReadOnly", ES_READONLY, "abc", "" },
                                            FilterCase { "Korean", 0, "한글 ok", "한글 ok" },
                                            FilterCase { "SingleLineIgnoresEnter", 0, "a\rb", "ab" }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text pasted into a line (an id, a name) leaves its control characters behind, C0, DEL and C1
+// alike, and is cut at its first line break; a multi-line edit keeps its tabs and line breaks.
+// Upper case applies to every letter pasted as to every letter typed.
+TEST_F(UiEdit, PastedLineDropsControlCharacters)
+{
+    const struct
+    {
+        DWORD style;
+        const char* pasted;
+        const char* expected;
+    } cases[] = {
+        { ES_AUTOHSCROLL, "C3\x01\t003", "C3003" },
+        { ES_AUTOHSCROLL, "\x1b" "Anna\x7f Kim\xc2\x85", "Anna Kim" },
+        { ES_AUTOHSCROLL, "Berg\r\nline two", "Berg" },
+        { ES_AUTOHSCROLL | ES_UPPERCASE, "dr.\tmüller", "DR.MÜLLER" },
+        { ES_AUTOHSCROLL, "caf\xe9 \xc3", "caf\xe9 \xc3" }, // stray bytes are no controls
+        { ES_MULTILINE | ES_AUTOVSCROLL, "a\tb\r\nc", "a\tb\r\nc" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Make(c.style);
+        platform::ui::SetClipboardText(c.pasted);
+        NullHost::PressKeyWith('V', { VK_CONTROL });
+        Pump();
+        EXPECT_EQ(Text(), c.expected);
+        edit.DestroyWindow();
+    }
+}
 
 TEST_F(UiEdit, ReadOnlySwitchedAtRunTime)
 {

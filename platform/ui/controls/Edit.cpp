@@ -1,6 +1,7 @@
 // The "Edit" window class and CEdit.
 #include "platform/ui/controls/Edit.h"
 
+#include "platform/core/Utf8Text.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Clipboard.h"
@@ -541,17 +542,17 @@ private:
     // EN_MAXTEXT when the limit cut it. Returns whether the text changed.
     bool ReplaceSelection(std::string insert, bool canUndo, bool userInput)
     {
-        if (!Multiline())
+        // A line takes no control characters: a tab or a \x01 pasted into an id or a name would
+        // be stored and shown as a box in every list.
+        if (!Multiline()) {
             StripBreaks(insert);
+            insert = platform::utf8::WithoutControlCharacters(insert);
+        }
         DWORD style = Style();
         if (style & ES_UPPERCASE)
-            for (char& c : insert)
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
+            insert = platform::utf8::UpperCase(insert);
         if (style & ES_LOWERCASE)
-            for (char& c : insert)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
+            insert = platform::utf8::LowerCase(insert);
         auto [from, to] = Selection();
         std::size_t room = m_limit > m_text.size() - (to - from) ? m_limit - (m_text.size() - (to - from)) : 0;
         bool cut = insert.size() > room;
