@@ -92,8 +92,9 @@ TEST_F(KTImageBarTest, ClicksAndCheckButtons)
         platform::host::NullHost::MoveMouse(down.x, down.y);
         platform::host::NullHost::MouseDown(down.x, down.y);
         Pump();
-        if (c.press == 2)
+        if (c.press == 2) {
             EXPECT_FALSE(bar.Get(2)->m_bPressed);
+        }
         platform::host::NullHost::MoveMouse(up.x, up.y);
         Pump();
         platform::host::NullHost::MouseUp(up.x, up.y);
