@@ -9,6 +9,7 @@
 // started as a window or left from full screen by F12, has its whole frame, title bar included,
 // on the screen. Pictures go to build/pictures/ for a person to look at.
 #include "support/StationFixture.h"
+#include "support/StationOnDisplay.h"
 
 #include "tarvic/res/TarvicResourceIds.h"
 
@@ -60,31 +61,7 @@ protected:
         tarvic::SetStationClock(FixedNow);
     }
 
-    // Pumps the station's messages as its own loop does (the window tree's pre-translation, where
-    // the view sees F11 and F12, included) until `done` or the display's deadline.
-    bool PumpStationUntil(const std::function<bool()>& done)
-    {
-        const UINT_PTR heartbeat = ::SetTimer(nullptr, 0, 25, nullptr);
-        const auto end = std::chrono::steady_clock::now() + testkit::kDisplayDeadline;
-        bool ok = false;
-        for (;;) {
-            MSG msg;
-            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-                if (msg.message != WM_QUIT && !app->PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessage(&msg);
-                }
-            if (done()) {
-                ok = true;
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                break;
-            ::WaitMessage();
-        }
-        ::KillTimer(nullptr, heartbeat);
-        return ok;
-    }
+    bool PumpStationUntil(const std::function<bool()>& done) { return stationtest::PumpStationUntil(*app, done); }
 
     void Start(int windowMode)
     {
