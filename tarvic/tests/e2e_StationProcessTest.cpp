@@ -177,7 +177,13 @@ std::vector<std::string> WorkingFiles(const fs::path& program)
 // 0, the run log's end banner, no crash report, nothing left for the next start to complete.
 TEST(StationProcess, EndsInOrderOnSigtermTimeAfterTimeWhileBedsPaint)
 {
+    // A start and an end take a few times longer under the sanitizers: fewer there, within the
+    // suite's time-out on a loaded machine.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kEnds = 15;
+#else
     constexpr int kEnds = 50;
+#endif
     StationProcess station;
     for (int end = 1; end <= kEnds; ++end) {
         SCOPED_TRACE("end " + std::to_string(end));
