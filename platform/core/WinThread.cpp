@@ -5,6 +5,8 @@
 // kernel thread id from creation on, as the message layer names threads.
 #include "platform/core/WinThread.h"
 
+#include "platform/core/ThreadEnd.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -128,6 +130,9 @@ void CWinThread::ThreadMain(CWinThread* self, HANDLE end, std::shared_ptr<StartG
         if (self->m_bAutoDelete)
             self->Delete();
         t_currentThread = nullptr;
+        // What the thread drew with goes before its end is told, not after it as the thread's
+        // own storage goes: a waiter may go on to end the program.
+        platform::RunThreadEndHooks();
     }
     platform::SignalThreadEnd(end, exitCode);
     ::CloseHandle(end);

@@ -4,7 +4,8 @@
 //
 // A thread's end is a waitable object behind m_hThread. It is signalled only after the object has
 // been deleted (so a destructor's last work, such as finishing a file, is done when a wait
-// returns), and it outlives the object for anyone holding a share of it: an owner that must wait
+// returns) and after the thread has given back what it drew with (platform/core/ThreadEnd.h),
+// and it outlives the object for anyone holding a share of it: an owner that must wait
 // for a self-deleting thread takes platform::WaitHandle(pThread->m_hThread) before resuming it,
 // then sets the thread's stop flag and waits on that share without touching the object again.
 #pragma once

@@ -112,8 +112,9 @@ FontRatios RatiosFor(const std::string& family, LONG weight, bool italic)
     constexpr double kProbe = 1000.0;
     FontRatios r;
     LoadFontconfig();
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* ctx = pango_font_map_create_context(map);
+    // The thread's own map, which its text uses anyway: a map of its own for the probe would live
+    // on in pango's helper threads after the probe, past whoever waits for this thread's end.
+    PangoContext* ctx = pango_font_map_create_context(ThreadFontMap());
     pango_cairo_context_set_resolution(ctx, 96.0);
     PangoFontDescription* d = MakeDescription(family, weight, italic, kProbe);
     if (PangoFontMetrics* m = pango_context_get_metrics(ctx, d, pango_language_from_string("en"))) {
@@ -134,7 +135,6 @@ FontRatios RatiosFor(const std::string& family, LONG weight, bool italic)
     g_object_unref(layout);
     pango_font_description_free(d);
     g_object_unref(ctx);
-    g_object_unref(map);
     std::lock_guard lock(mutex);
     cache.emplace(key, r);
     return r;

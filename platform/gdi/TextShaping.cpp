@@ -13,10 +13,14 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/gdi/TextShapingCount.h"
 
+#include "platform/core/ThreadEnd.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -35,6 +39,69 @@ constexpr std::size_t kMaxCachedBytes = 256;
 constexpr std::size_t kMaxContexts = 8;
 
 thread_local std::uint64_t t_shapings = 0;
+
+// ---- font maps --------------------------------------------------------------------------------
+
+// The font maps that text is shaped with, by the number each got when first used. Pango's helper
+// threads, which match and sort fonts for a map's new requests, hold the map they work for: a
+// map that is gone has no helper working for it any more.
+class FontMapWatch
+{
+public:
+    // Lives to the program's very end: a map may go on a helper thread while the program ends.
+    static FontMapWatch& Get()
+    {
+        static auto* watch = new FontMapWatch;
+        return *watch;
+    }
+
+    std::uint64_t Track(PangoFontMap* map)
+    {
+        std::uint64_t id;
+        {
+            std::lock_guard lock(m_lock);
+            id = m_next++;
+            m_alive.insert(id);
+        }
+        g_object_weak_ref(G_OBJECT(map), &FontMapWatch::Gone, reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(id)));
+        return id;
+    }
+
+    bool IsAlive(std::uint64_t id)
+    {
+        std::lock_guard lock(m_lock);
+        return m_alive.count(id) != 0;
+    }
+
+    // True once the map of `id` is gone, false when `limit` passed first.
+    bool WaitGone(std::uint64_t id, std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, limit, [&] { return m_alive.count(id) == 0; });
+    }
+
+private:
+    static void Gone(gpointer data, GObject*)
+    {
+        FontMapWatch& watch = Get();
+        std::lock_guard lock(watch.m_lock);
+        watch.m_alive.erase(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)));
+        watch.m_changed.notify_all();
+    }
+
+    // Guards m_alive and m_next; taken alone.
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::set<std::uint64_t> m_alive;
+    std::uint64_t m_next { 1 };
+};
+
+// The calling thread's font map and its number, watched from its first use.
+thread_local PangoFontMap* t_fontMap = nullptr;
+thread_local std::uint64_t t_fontMapId = 0;
+// How long a thread's end waits for pango's helpers to let go of its font map: they finish a
+// font sort in milliseconds; a map that something else still holds is not waited for forever.
+constexpr std::chrono::seconds kFontMapGoneLimit { 10 };
 
 // ---- contexts ---------------------------------------------------------------------------------
 
@@ -59,7 +126,7 @@ ContextKind KindOf(cairo_t* cr, bool hintMetrics)
 // target's font options and transformation.
 PangoContext* NewContext(cairo_t* cr, bool hintMetrics)
 {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoContext* context = pango_font_map_create_context(ThreadFontMap());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
@@ -217,6 +284,39 @@ thread_local CacheHolder t_cache;
 
 } // namespace
 
+PangoFontMap* ThreadFontMap()
+{
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (map != t_fontMap) {
+        t_fontMap = map;
+        t_fontMapId = FontMapWatch::Get().Track(map);
+    }
+    return map;
+}
+
+namespace {
+
+// The thread-end hook: the thread's shaped lines and contexts go, then its font map, and the
+// thread waits until pango's helper threads that still match or sort fonts for that map have
+// let go of it, so that none of them works for this thread once its end is told.
+void ReleaseThreadText()
+{
+    delete t_cache.cache;
+    t_cache.cache = nullptr;
+    if (t_fontMap == nullptr)
+        return;
+    const std::uint64_t id = t_fontMapId;
+    t_fontMap = nullptr;
+    t_fontMapId = 0;
+    // The thread's next text, if any, gets a map of its own again.
+    pango_cairo_font_map_set_default(nullptr);
+    FontMapWatch::Get().WaitGone(id, kFontMapGoneLimit);
+}
+
+const bool s_releasesAtThreadEnd = (platform::AddThreadEndHook(&ReleaseThreadText), true);
+
+} // namespace
+
 void LayoutUnref::operator()(PangoLayout* layout) const
 {
     if (layout)
@@ -263,4 +363,14 @@ const std::string* InternFontKey(const std::string& description)
 std::uint64_t platform::TextShapingsOnThisThread()
 {
     return platform::gdi::t_shapings;
+}
+
+std::uint64_t platform::TextFontMapOfThisThread()
+{
+    return platform::gdi::t_fontMapId;
+}
+
+bool platform::IsTextFontMapAlive(std::uint64_t map)
+{
+    return platform::gdi::FontMapWatch::Get().IsAlive(map);
 }

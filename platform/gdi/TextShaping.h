@@ -7,8 +7,11 @@
 // strike-out attributes, the wrap width and the text. A line drawn again is drawn from its
 // cached layout, which gives exactly the pixels that shaping it anew would give.
 //
-// Threads: pango objects are never shared between threads; every thread has its own contexts
-// and cache, made on its first text and freed when the thread ends.
+// Threads: pango objects are never shared between threads; every thread has its own font map,
+// contexts and cache, made on its first text. A platform thread gives them back before its end
+// is told (platform/core/ThreadEnd.h), the user-interface thread when the program ends, and each
+// waits until pango's helper threads that still match or sort fonts for its map have let go of
+// it; any other thread's go when it ends.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontMap PangoFontMap;
 
 namespace platform::gdi {
 
@@ -43,6 +47,9 @@ using LayoutRef = std::unique_ptr<PangoLayout, LayoutUnref>;
 // many pango units; otherwise it stays one line per paragraph.
 LayoutRef ShapeText(cairo_t* cr, bool hintMetrics, const FontData& font, double scale, std::string_view text,
                     Underline underline = {}, int wrapWidth = -1);
+
+// The calling thread's own pango font map, which everything the thread shapes or measures uses.
+PangoFontMap* ThreadFontMap();
 
 // Interns the text of a font description, so that shaped layouts can be keyed by its address.
 const std::string* InternFontKey(const std::string& description);

@@ -209,14 +209,18 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
             ::pause();
     }
     WriteReport(signal, info);
-    // Hand the signal to whoever had it before; returning re-runs a faulting instruction, and
-    // a raised signal is delivered once this handler returns.
-    int index = IndexOf(signal);
-    if (index >= 0)
+    // A fault goes to whoever had the signal before (a debugger, a sanitizer, the default end);
+    // returning re-runs the faulting instruction. A signal that was sent (kill, raise, abort) is
+    // no fault: a sanitizer before us would report one at the "address" that is the sender's
+    // process id and end the process its own way. It ends the process by its default action,
+    // sent again, delivered once this handler returns.
+    const bool sent = info != nullptr && info->si_code <= 0;
+    const int index = IndexOf(signal);
+    if (index >= 0 && !sent)
         ::sigaction(signal, &s_previous[index], nullptr);
     else
         ::signal(signal, SIG_DFL);
-    if (info && info->si_code <= 0) // sent by kill, raise or abort: send it again
+    if (sent)
         ::raise(signal);
 }
 

@@ -8,8 +8,10 @@
 // name is replaced. Local time uses the time-zone offset in force at installation (the
 // handler may not consult the time-zone database).
 //
-// After the report the handler that was installed before takes the signal (by default the
-// process ends with it), so a debugger, a sanitizer or a core dump still sees the crash.
+// After the report a fault goes to the handler that was installed before (by default the
+// process ends with it), so a debugger, a sanitizer or a core dump still sees the crash. A fatal
+// signal that was sent (kill from another process, raise, abort) ends the process by the
+// signal's default action: there is no fault for a sanitizer to report.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // End to end: the TarvicII program itself, copied into a program folder of its own and started
 // headless with an empty home folder. It creates its data folder and database, takes a monitor
-// and a viewer, ends in order on SIGTERM, and a second start raises the first and ends, saying
+// and a viewer, ends in order on SIGTERM (again and again while its beds paint), and a second
+// start raises the first and ends, saying
 // why on standard error and in the run log; what it writes (data folder, database, run logs, a
 // crash report) is its owner's alone whatever the umask it was started with. The check
 // on the classic ports 5000 and 5100 runs only when they are free on this machine.
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace stationtest;
 
@@ -127,6 +130,89 @@ TEST(StationProcess, ASecondStartRaisesTheFirstAndEnds)
 
     kill(first, SIGTERM);
     EXPECT_TRUE(WIFEXITED(StationProcess::WaitForEnd(first)));
+}
+
+// A bed's painters draw what came: the monitor has announced its settings and the station
+// acknowledged a second of its data.
+bool BedPaints(MonitorSim& sim)
+{
+    if (!sim.Send(sim.VersionPacket()) || !sim.Send(sim.MonitorPacket()) || !sim.Send(sim.PatientPacket()) ||
+        !sim.Send(sim.AlarmPacket()) || sim.WaitReplies(4, 30000).size() != 4u || !sim.SendSecond())
+        return false;
+    for (int tries = 0; tries < 300; ++tries)
+        for (const auto& reply : sim.WaitReplies(1, 100))
+            if (reply.IsAck(PK_TYPE_PARAM))
+                return true;
+    return false;
+}
+
+// The last line of the newest run log (the logs are named after their start).
+std::string LastRunLogLine(const fs::path& program)
+{
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(program / "Log"))
+        logs.push_back(entry.path());
+    if (logs.empty())
+        return {};
+    std::string text = testkit::ReadText(std::max_element(logs.begin(), logs.end())->string());
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text.substr(text.find_last_of('\n') + 1);
+}
+
+// The working files (".TMP") under the data folder's records: what the next start would have
+// to complete.
+std::vector<std::string> WorkingFiles(const fs::path& program)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(program / "Data", error))
+        if (entry.path().extension() == ".TMP")
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// SIGTERM ends the station in order however it finds its beds: just taken, or drawing their
+// first data, when their painters' fonts are still being looked up. Each end is orderly: status
+// 0, the run log's end banner, no crash report, nothing left for the next start to complete.
+TEST(StationProcess, EndsInOrderOnSigtermTimeAfterTimeWhileBedsPaint)
+{
+    // A start and an end take a few times longer under the sanitizers: fewer there, within the
+    // suite's time-out on a loaded machine.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kEnds = 15;
+#else
+    constexpr int kEnds = 50;
+#endif
+    StationProcess station;
+    for (int end = 1; end <= kEnds; ++end) {
+        SCOPED_TRACE("end " + std::to_string(end));
+        const UINT monitorPort = FreePort();
+        const pid_t pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(FreePort())});
+        ASSERT_GT(pid, 0);
+        MonitorSim first, second;
+        second.SetMonitorNumber(2);
+        ASSERT_TRUE(MonitorIsServed(first, monitorPort));
+        ASSERT_TRUE(WaitUntil([&] { return second.ConnectTcp("127.0.0.1", int(monitorPort), "127.0.0.3"); },
+                              std::chrono::seconds(10)));
+        second.Send(second.ConnectPacket());
+        const auto replies = second.WaitReplies(1, 30000);
+        ASSERT_TRUE(!replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT));
+        // Every other end comes as soon as the beds are there, the others once both have drawn.
+        if (end % 2 == 0) {
+            ASSERT_TRUE(BedPaints(first));
+            ASSERT_TRUE(BedPaints(second));
+        }
+
+        kill(pid, SIGTERM);
+        const int status = StationProcess::WaitForEnd(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_NE(LastRunLogLine(station.program.Dir()).find("Central End"), std::string::npos)
+            << LastRunLogLine(station.program.Dir());
+        ASSERT_FALSE(station.program.Exists("MemoryDump")) << "a crash report";
+        ASSERT_EQ(WorkingFiles(station.program.Dir()), std::vector<std::string>());
+    }
 }
 
 // The permission bits of `path` (file or folder), -1 when it is missing.

@@ -3,11 +3,13 @@
 // rotation) is, the cache stays bounded, and each thread shapes for itself.
 #include "platform/gdi/TextShapingCount.h"
 
+#include "platform/core/WinThread.h"
 #include "platform/gdi/CFont.h"
 #include "testkit/Canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -123,6 +125,41 @@ TEST(TextShaping, EachThreadShapesForItself)
     painter.join();
     EXPECT_EQ(there, 1u) << "shaped once on the painter's own thread";
     EXPECT_EQ(Shapings(), here);
+}
+
+// A painter's end is told only once the fonts it drew with are given back, pango's helper
+// threads that still sort fonts for it included: whoever waits for a painter's end may go on
+// to end the program. Each painter asks for a size not seen before, which sets those helpers
+// to work as it ends.
+TEST(TextShaping, APaintersEndIsToldOnceItsFontsAreGivenBack)
+{
+    struct Painter
+    {
+        int size;
+        std::uint64_t fontMap { 0 };
+
+        static UINT Draw(LPVOID self)
+        {
+            auto& painter = *static_cast<Painter*>(self);
+            testkit::Canvas own(200, 40);
+            CFont font;
+            MakeFont(font, painter.size);
+            own.dc.SelectObject(&font);
+            own.dc.TextOut(0, 0, "FHR1 142");
+            painter.fontMap = platform::TextFontMapOfThisThread();
+            return 0;
+        }
+    };
+    for (int size = 61; size <= 65; ++size) {
+        Painter painter { size };
+        CWinThread* thread = AfxBeginThread(&Painter::Draw, &painter, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(thread, nullptr);
+        const platform::WaitHandle end(thread->m_hThread);
+        thread->ResumeThread();
+        ASSERT_EQ(end.Wait(INFINITE), WAIT_OBJECT_0);
+        ASSERT_NE(painter.fontMap, 0u);
+        EXPECT_FALSE(platform::IsTextFontMapAlive(painter.fontMap)) << "the painter of size " << size << " has ended";
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Crash reports: a child process installs the handler and crashes; the report it leaves must
-// name the signal and carry a backtrace, and the signal must still end the child.
+// Crash reports: a child process installs the handler and crashes, or is sent a fatal signal;
+// the report it leaves must name the signal and carry a backtrace, and the signal must still end
+// the child (a sent one by that signal in every build).
 #include "platform/sys/CrashReport.h"
 
 #include "testkit/TempFolder.h"
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,8 +49,13 @@ __attribute__((no_sanitize("undefined"))) void WriteThroughNull()
 
 void AbortOnPurpose() { std::abort(); }
 
+// A segmentation fault sent by another process (here the child itself, as kill does): no fault
+// of the program's, so no sanitizer takes it for one.
+void SentSegmentationFault() { kill(getpid(), SIGSEGV); }
+
 const int s_segv = testkit::RunChildRole("segv", [](const std::string& f) { return CrashInto(f, WriteThroughNull); });
 const int s_abort = testkit::RunChildRole("abort", [](const std::string& f) { return CrashInto(f, AbortOnPurpose); });
+const int s_sent = testkit::RunChildRole("sent", [](const std::string& f) { return CrashInto(f, SentSegmentationFault); });
 
 std::string Today()
 {
@@ -77,6 +84,7 @@ struct CrashCase
     int signal;
     const char* signalLine;
     const char* frameText; // a text some backtrace line must hold ("" for none)
+    bool fault;            // a fault of the program's own (a sanitizer takes a segmentation fault)
 };
 
 void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.role; }
@@ -96,7 +104,7 @@ TEST_P(SysCrashReport, ChildThatCrashesLeavesAReportWithABacktraceAndStillDies)
     ASSERT_GT(child, 0);
     int status = testkit::WaitForChild(child);
     std::string after = Today();
-    if (kSanitizerTakesFaults && c.signal == SIGSEGV) {
+    if (kSanitizerTakesFaults && c.fault && c.signal == SIGSEGV) {
         EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
     } else {
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -127,6 +135,7 @@ TEST_P(SysCrashReport, ChildThatCrashesLeavesAReportWithABacktraceAndStillDies)
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, SysCrashReport,
-                         ::testing::Values(CrashCase { "segv", SIGSEGV, "Signal: 11 SIGSEGV", "" },
-                                           CrashCase { "abort", SIGABRT, "Signal: 6 SIGABRT", "abort" }),
+                         ::testing::Values(CrashCase { "segv", SIGSEGV, "Signal: 11 SIGSEGV", "", true },
+                                           CrashCase { "abort", SIGABRT, "Signal: 6 SIGABRT", "abort", true },
+                                           CrashCase { "sent", SIGSEGV, "Signal: 11 SIGSEGV", "", false }),
                          [](const auto& info) { return std::string(info.param.role); });

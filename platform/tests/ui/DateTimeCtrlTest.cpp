@@ -178,19 +178,20 @@ TEST_F(UiDateTime, OpenCalendarTakesArrowsPagesEnterAndEscapeBeforeTheDialog)
         void OnCancel() override { ends.push_back("Cancel"); }
     } dialog;
     ASSERT_TRUE(dialog.CreateIndirect(kKeyDialog, &parent));
-    auto* inDialog = static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(kPickerId + 1));
-    ASSERT_NE(inDialog, nullptr);
-    ASSERT_TRUE(inDialog->SetTime(COleDateTime(2024, 2, 28, 0, 0, 0)));
-    inDialog->SetFocus();
+    // The template's picker, through an object of its class (as a dialog's member control is).
+    CDateTimeCtrl inDialog;
+    ASSERT_TRUE(inDialog.SubclassDlgItem(kPickerId + 1, &dialog));
+    ASSERT_TRUE(inDialog.SetTime(COleDateTime(2024, 2, 28, 0, 0, 0)));
+    inDialog.SetFocus();
     for (int key : { VK_F4, VK_RIGHT, VK_ESCAPE })
         NullHost::PressKey(key), Pump();
-    EXPECT_EQ(inDialog->GetMonthCalCtrl(), nullptr);
+    EXPECT_EQ(inDialog.GetMonthCalCtrl(), nullptr);
     COleDateTime kept;
-    ASSERT_TRUE(inDialog->GetTime(kept));
+    ASSERT_TRUE(inDialog.GetTime(kept));
     EXPECT_EQ(kept.GetDay(), 28);
     for (int key : { VK_F4, VK_RIGHT, VK_RETURN })
         NullHost::PressKey(key), Pump();
-    ASSERT_TRUE(inDialog->GetTime(kept));
+    ASSERT_TRUE(inDialog.GetTime(kept));
     EXPECT_EQ(kept.GetDay(), 29);
     EXPECT_TRUE(dialog.ends.empty()) << dialog.ends.front() << " while the calendar was open";
     for (int key : { VK_RETURN, VK_ESCAPE })

@@ -372,11 +372,14 @@ void CToolBar::OnLButtonUp(UINT, CPoint point)
     CWnd* target = TargetFrame();
     if (!target)
         target = GetOwner();
+    // The command may close the frame (Exit), destroying the bar and deleting this object with
+    // it: afterwards only the handle kept here is looked at until it proves the bar still there.
+    const HWND self = m_hWnd;
     if (target)
-        target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), reinterpret_cast<LPARAM>(m_hWnd));
+        target->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), reinterpret_cast<LPARAM>(self));
     // The command may have run a dialog while the pointer went elsewhere, unseen by the bar: the
     // button under the pointer now is the lit one, and the pointer's leaving is watched again.
-    if (::IsWindow(m_hWnd)) {
+    if (::IsWindow(self)) {
         CPoint cursor;
         ::GetCursorPos(&cursor);
         ScreenToClient(&cursor);

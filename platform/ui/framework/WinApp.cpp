@@ -5,6 +5,7 @@
 #include "platform/core/FileModes.h"
 #include "platform/core/HeapPolicy.h"
 #include "platform/core/ResourceModule.h"
+#include "platform/core/ThreadEnd.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/ui/framework/DocTemplate.h"
@@ -221,7 +222,9 @@ int AfxWinMain(int argc, char** argv)
         app->m_pszExeName = exeName;
     if (!app->m_pszAppName || !*app->m_pszAppName)
         app->m_pszAppName = app->m_pszExeName;
-    if (!app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+    const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
+    // The user-interface thread ends here: what it drew with goes before the program's statics,
+    // with the library threads that still work for it.
+    platform::RunThreadEndHooks();
+    return exitCode;
 }
