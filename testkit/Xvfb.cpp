@@ -295,11 +295,18 @@ void SetXvfbScreenSize(SIZE size)
 
 SIZE XvfbScreenSize() { return s_runningScreen; }
 
-bool StartManagedDisplay(SIZE size, bool& xvfbMissing)
+void ManagedDisplay::Start(SIZE size)
 {
     SetXvfbScreenSize(size);
     bool managerMissing = false;
-    return StartXvfbDisplay(xvfbMissing) && StartWindowManager(managerMissing);
+    m_managed = StartXvfbDisplay(m_xvfbMissing) && StartWindowManager(managerMissing);
+}
+
+void ManagedDisplay::Require() const
+{
+    if (m_xvfbMissing)
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    ASSERT_TRUE(m_managed) << "Xvfb with openbox did not start";
 }
 
 bool StartXvfbDisplay(bool& missing)

@@ -55,10 +55,20 @@ bool StartXvfbDisplay(bool& missing);
 // installed. It ends when the program does.
 bool StartWindowManager(bool& missing);
 
-// For a fixture with a base of its own (a station's): starts the program's Xvfb with a screen of
-// `size` and the window manager on it, from its SetUpTestSuite. False when either is not
-// running; `xvfbMissing` tells whether Xvfb is not installed (the tests then skip).
-bool StartManagedDisplay(SIZE size, bool& xvfbMissing);
+// For a fixture with a base of its own (a station's): the program's Xvfb with a screen of a
+// given size and the window manager on it. The fixture starts it from its SetUpTestSuite and
+// calls Require() first in its SetUp, returning when IsSkipped() or HasFatalFailure(): the test
+// skips when Xvfb is not installed and fails when the display or the window manager did not start.
+class ManagedDisplay
+{
+public:
+    void Start(SIZE size);
+    void Require() const;
+
+private:
+    bool m_managed { false };
+    bool m_xvfbMissing { false };
+};
 
 // A test on the program's display: its SetUp skips the test when Xvfb is not installed and fails
 // it when the server does not start. A fixture's own SetUp calls it first and returns when

@@ -52,12 +52,12 @@ struct Layout
 class ReviewWindowOnDisplay : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE { kScreen.cx, kScreen.cy }, s_xvfbMissing); }
+    static void SetUpTestSuite() { s_display.Start(SIZE { kScreen.cx, kScreen.cy }); }
     void SetUp() override
     {
-        if (s_xvfbMissing)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_NO_FATAL_FAILURE(Start());
         AddPatient(tarlux::ReviewDatabase(), "P_1", "Siobhan", "O'Brien");
         AddStudy(tarlux::ReviewDatabase(), "P_1", kStart, kRecords);
@@ -182,8 +182,7 @@ protected:
     std::unique_ptr<ReviewStation> m_station;
     XWindow m_xWindow { 0 };
     testkit::TempFolder m_temp;
-    static inline bool s_xvfbMissing { false };
-    static inline bool s_managed { false };
+    static inline testkit::ManagedDisplay s_display;
 };
 
 void ExpectSameLayout(const Layout& shown, const Layout& fresh)

@@ -52,12 +52,12 @@ struct Layout
 class StationWindowOnDisplay : public StationTest
 {
 protected:
-    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE{kScreen.cx, kScreen.cy}, s_xvfbMissing); }
+    static void SetUpTestSuite() { s_display.Start(SIZE{kScreen.cx, kScreen.cy}); }
     void SetUp() override
     {
-        if (s_xvfbMissing)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         tarvic::SetStationClock(FixedNow);
     }
 
@@ -157,8 +157,7 @@ protected:
     XWindow xWindow{0};
     int m_viewClicks{0};
     testkit::TempFolder temp;
-    static inline bool s_xvfbMissing{false};
-    static inline bool s_managed{false};
+    static inline testkit::ManagedDisplay s_display;
 };
 
 void ExpectSameLayout(const Layout& shown, const Layout& fresh)
@@ -315,7 +314,7 @@ protected:
     void SetUp() override
     {
         screen = GetParam();
-        s_managed = testkit::StartManagedDisplay(SIZE{screen.cx, screen.cy}, s_xvfbMissing);
+        s_display.Start(SIZE{screen.cx, screen.cy});
         StationWindowOnDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;

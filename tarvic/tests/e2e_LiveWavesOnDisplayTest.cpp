@@ -231,13 +231,13 @@ void PrintTo(const WaveSending& sending, std::ostream* out) { *out << sending.na
 class LiveWavesOnDisplay : public ::testing::TestWithParam<WaveSending>
 {
 protected:
-    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE { kScreen.cx, kScreen.cy }, s_xvfbMissing); }
+    static void SetUpTestSuite() { s_display.Start(SIZE { kScreen.cx, kScreen.cy }); }
 
     void SetUp() override
     {
-        if (s_xvfbMissing)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const std::string data = station.program / "Data";
         station.program.MakeDir("Data");
         station.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" +
@@ -296,8 +296,7 @@ protected:
     std::vector<std::unique_ptr<MonitorSimProcess>> monitors;
     pid_t pid { -1 };
     testkit::TempFolder temp;
-    static inline bool s_xvfbMissing { false };
-    static inline bool s_managed { false };
+    static inline testkit::ManagedDisplay s_display;
 };
 
 TEST_P(LiveWavesOnDisplay, TheStripNeverStandsStillNorJumpsByMoreThan200Ms)

@@ -26,12 +26,12 @@ const CSize kScreen(1920, 1080);
 class StationRaise : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE{kScreen.cx, kScreen.cy}, s_xvfbMissing); }
+    static void SetUpTestSuite() { s_display.Start(SIZE{kScreen.cx, kScreen.cy}); }
     void SetUp() override
     {
-        if (s_xvfbMissing)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         fs::copy_file(testkit::ProgramFolder() + "/TarluxII", programs.program / "TarluxII");
         programs.program.MakeDir("Data");
         programs.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" +
@@ -85,8 +85,7 @@ protected:
     StationProcess programs;
     pid_t station{-1};
     pid_t review{-1};
-    static inline bool s_xvfbMissing{false};
-    static inline bool s_managed{false};
+    static inline testkit::ManagedDisplay s_display;
 };
 
 TEST_F(StationRaise, ASecondStartOfEitherProgramBringsTheFirstToTheFront)

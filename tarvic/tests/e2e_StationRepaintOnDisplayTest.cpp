@@ -89,12 +89,12 @@ struct RepaintCase
 class StationRepaintOnDisplay : public StationTest, public ::testing::WithParamInterface<RepaintCase>
 {
 protected:
-    static void SetUpTestSuite() { s_managed = testkit::StartManagedDisplay(SIZE{kScreen.cx, kScreen.cy}, s_xvfbMissing); }
+    static void SetUpTestSuite() { s_display.Start(SIZE{kScreen.cx, kScreen.cy}); }
     void SetUp() override
     {
-        if (s_xvfbMissing)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(s_managed) << "Xvfb with openbox did not start";
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A second start of the program finds this station where it looks: the program's own
         // instance name, in the runtime folder it is started with.
         setenv("XDG_RUNTIME_DIR", (second.home / "runtime").c_str(), 1);
@@ -447,8 +447,7 @@ protected:
     MonitorSimProcess steady;
     MonitorSimProcess alarming;
     testkit::TempFolder temp;
-    static inline bool s_xvfbMissing{false};
-    static inline bool s_managed{false};
+    static inline testkit::ManagedDisplay s_display;
 };
 
 TEST_P(StationRepaintOnDisplay, EveryBedPaintsAsAFreshStartAfterEachChangeOfTheWindow)
