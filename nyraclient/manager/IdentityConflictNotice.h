@@ -46,9 +46,6 @@ public:
     // Puts the open box clear of the caption bars again (user-interface thread).
     void PlaceBox();
 
-    // The box's text for a conflict, from the string table.
-    static CString Text(const IdentityConflict& conflict);
-
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
