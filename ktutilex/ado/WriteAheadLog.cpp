@@ -36,7 +36,8 @@ constexpr off_t kMarkOffset = 68;
 // The log: a 32-byte header, then frames of a 24-byte header and one page each.
 constexpr std::size_t kLogHeaderSize = 32;
 constexpr std::size_t kFrameHeaderSize = 24;
-constexpr std::uint32_t kLogMagic = 0x377f0682; // the low bit set: checksums of big-endian words
+// With its low bit set, the checksums are of big-endian words.
+constexpr std::uint32_t kLogMagic = 0x377f0682;
 constexpr std::uint32_t kLogVersion = 3007000;
 
 // The engine's file locks (its unix layer): the database file's lock bytes, and the
@@ -304,12 +305,6 @@ LogContent ReadLogContent(const CString& logPath)
         }
     }
     return content;
-}
-
-unsigned ReadDatabaseMark(const CString& path)
-{
-    unsigned char header[kHeaderSize];
-    return ReadDatabaseHeader(path, header) ? BigEndian(header + kMarkOffset) : 0;
 }
 
 LogSetAside PrepareFirstOpening(const CString& path)

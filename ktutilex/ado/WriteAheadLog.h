@@ -87,8 +87,4 @@ struct LogContent
 };
 LogContent ReadLogContent(const CString& logPath);
 
-// The mark in the header of the database file at `path`; 0 for a file without one, or that is
-// not a database.
-unsigned ReadDatabaseMark(const CString& path);
-
 } // namespace ktado
