@@ -67,6 +67,10 @@ public:
     // SQLite's quick check of the connected database, given up after `limitMs` (NotFinished
     // without a connection).
     DatabaseCheck QuickCheck(int limitMs);
+    // The write-ahead log the last ConnectDB set aside because it was not written for the file
+    // (see ktutilex/ado/WriteAheadLog.h), also when the connection failed after it; empty when
+    // none was.
+    const ktado::LogSetAside& GetLogSetAside() const { return m_logSetAside; }
     // Writes a whole copy of the connected database to `target` (see AdoConnection::CopyTo):
     // 1, or 0 with the last-error text.
     int CopyDatabaseTo(const char* target);
@@ -171,4 +175,5 @@ private:
     CString m_strLastError;
     DatabaseFault m_lastFault{DatabaseFault::None};
     int m_busyTimeoutMs{AdoConnection::kBusyTimeoutMs};
+    ktado::LogSetAside m_logSetAside;
 };

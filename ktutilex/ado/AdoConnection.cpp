@@ -8,6 +8,7 @@
 #include "ktutilex/ado/DatabaseFile.h"
 #include "ktutilex/ado/SqlText.h"
 #include "ktutilex/ado/SqliteSupport.h"
+#include "ktutilex/ado/WriteAheadLog.h"
 
 #include <cerrno>
 #include <chrono>
@@ -75,6 +76,7 @@ AdoConnection::~AdoConnection()
 void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
 {
     Close();
+    m_logSetAside = ktado::LogSetAside();
     const ktado::ConnectionSettings settings = ktado::ParseConnectionString(connectionText);
     if (!settings.provider.IsEmpty() && settings.provider.CompareNoCase(ktado::kJetProvider) != 0)
         throw _com_error(ADO_E_PROVIDERNOTFOUND, "Provider cannot be found. It may not be properly installed.",
@@ -90,6 +92,12 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
         throw _com_error(E_FAIL, "Could not find file '" + settings.dataSource + "'.", kEngineSource,
                          missing ? DatabaseFault::Missing : DatabaseFault::Unreadable);
     }
+
+    // The first connection to the file decides about the log beside it before the engine reads
+    // it; the engine has read it (and holds its locks) by the time the next opening may look.
+    const ktado::OpeningLock opening(settings.dataSource, busyTimeoutMs);
+    if (opening.FirstToOpen())
+        m_logSetAside = ktado::PrepareFirstOpening(settings.dataSource);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(settings.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -119,6 +127,7 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
     m_connectionString = connectionText ? connectionText : "";
     m_dataSource = settings.dataSource;
     m_transactionLevel = 0;
+    ktado::NoteOpened(m_fileDevice, m_fileInode, m_dataSource);
 }
 
 void AdoConnection::Close()
@@ -130,6 +139,7 @@ void AdoConnection::Close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transactionLevel = 0;
+    ktado::NoteClosed(m_fileDevice, m_fileInode, m_dataSource);
 }
 
 long AdoConnection::GetState() const

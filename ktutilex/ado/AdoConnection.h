@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ktutilex/ado/ComError.h"
+#include "ktutilex/ado/WriteAheadLog.h"
 
 #include <map>
 #include <memory>
@@ -64,8 +65,11 @@ public:
     AdoConnection& operator=(const AdoConnection&) = delete;
 
     // Opens the data source of `connectionText`; statements (the opening's own reads included)
-    // wait up to `busyTimeoutMs` for a lock another program holds.
+    // wait up to `busyTimeoutMs` for a lock another program holds. The first connection to the
+    // file sets aside a write-ahead log that was not written for it (see WriteAheadLog.h).
     void Open(const char* connectionText, int busyTimeoutMs = kBusyTimeoutMs);
+    // The log the last Open set aside (also when the opening failed after it); empty when none.
+    const ktado::LogSetAside& GetLogSetAside() const { return m_logSetAside; }
     void Close();
     long GetState() const;
     const CString& GetConnectionString() const { return m_connectionString; }
@@ -127,6 +131,7 @@ private:
     ino_t m_fileInode { 0 };
     CString m_connectionString;
     CString m_dataSource;
+    ktado::LogSetAside m_logSetAside;
     long m_transactionLevel { 0 };
     std::map<std::string, sqlite3_stmt*> m_statementCache;
 };

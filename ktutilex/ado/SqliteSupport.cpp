@@ -1,6 +1,9 @@
 // Helpers shared by the SQLite side of the database layer.
 #include "ktutilex/ado/SqliteSupport.h"
 
+#include "ktutilex/ado/WriteAheadLog.h"
+
+#include <cctype>
 #include <cstring>
 
 namespace ktado {
@@ -105,7 +108,9 @@ void BindVariant(sqlite3_stmt* statement, int index, const _variant_t& value)
         ThrowEngineError(sqlite3_db_handle(statement), rc);
 }
 
-void StepToDone(sqlite3* db, sqlite3_stmt* statement)
+namespace {
+
+void StepOnly(sqlite3* db, sqlite3_stmt* statement)
 {
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -113,6 +118,72 @@ void StepToDone(sqlite3* db, sqlite3_stmt* statement)
     if (rc != SQLITE_DONE) {
         sqlite3_reset(statement);
         ThrowEngineError(db, rc);
+    }
+}
+
+void ExecOrThrow(sqlite3* db, const char* sql)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowEngineError(db, rc);
+}
+
+// Whether `statement` changes what the database holds and so commits a log page: not a
+// transaction's own statements, a pragma (one that writes, writes the header page itself) or
+// those that cannot run inside a transaction.
+bool ChangesTheDatabase(sqlite3_stmt* statement)
+{
+    if (sqlite3_stmt_readonly(statement))
+        return false;
+    const char* sql = sqlite3_sql(statement);
+    for (;;) {
+        while (sql && std::isspace(static_cast<unsigned char>(*sql)))
+            ++sql;
+        if (sql && sql[0] == '-' && sql[1] == '-') {
+            sql = std::strchr(sql, '\n');
+        } else if (sql && sql[0] == '/' && sql[1] == '*') {
+            sql = std::strstr(sql + 2, "*/");
+            sql = sql ? sql + 2 : nullptr;
+        } else {
+            break;
+        }
+    }
+    if (!sql)
+        return false;
+    for (const char* keyword : { "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA", "VACUUM",
+                                 "ATTACH", "DETACH" }) {
+        const std::size_t length = std::strlen(keyword);
+        if (sqlite3_strnicmp(sql, keyword, int(length)) == 0 &&
+            !std::isalnum(static_cast<unsigned char>(sql[length])) && sql[length] != '_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void StepToDone(sqlite3* db, sqlite3_stmt* statement)
+{
+    if (!ChangesTheDatabase(statement)) {
+        StepOnly(db, statement);
+        return;
+    }
+    // Every commit carries the database file's mark (see WriteAheadLog.h).
+    if (!sqlite3_get_autocommit(db)) {
+        StampLogMark(db);
+        StepOnly(db, statement);
+        return;
+    }
+    // A statement on its own commits by itself: it runs in a transaction of its own with the mark.
+    ExecOrThrow(db, "BEGIN IMMEDIATE");
+    try {
+        StampLogMark(db);
+        StepOnly(db, statement);
+        ExecOrThrow(db, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

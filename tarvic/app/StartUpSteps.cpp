@@ -116,6 +116,11 @@ int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)
     const CString path = KTGF::MakePath(dataFolder, kDatabaseFileName);
     const bool wasConnected = database.IsConnected() != 0;
     const appcommon::DatabaseOpening opening = appcommon::OpenStationDatabase(database, path, kDatabasePassword);
+    // A log set aside is told once, as it happens, also by a try that tells nothing else.
+    if (!opening.setAsideLogText.IsEmpty()) {
+        RunLog.Log(kLogDatabase, static_cast<LPCTSTR>(opening.setAsideLogText));
+        StationMessageBox(opening.setAsideText, MB_OK | MB_ICONWARNING);
+    }
     // Tries made again while the cause stays write one line.
     static CString s_lastLogged;
     if (opening.logText != s_lastLogged) {

@@ -1,8 +1,9 @@
 // The station's database file as the ward's IT staff may leave it: moved, deleted or replaced
 // while beds record (the rows go on where the stations look for them, and the user is told once),
 // damaged before the start or while the station runs (told once, recordings go on, a click that
-// cannot work says why), and missing beside the recordings of the database before, with that
-// database's write-ahead log still in the folder (set aside, never applied to the new database).
+// cannot work says why), missing beside the recordings of the database before, with that
+// database's write-ahead log still in the folder (set aside, never applied to the new database),
+// and with another database's write-ahead log put beside it (set aside, named and told once).
 #include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
@@ -18,6 +19,8 @@
 #include "testkit/Pump.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +84,22 @@ protected:
             return !shown.empty();
         });
         return shown;
+    }
+
+    // The patients' ids in the database file at `path`, read with the sqlite3 library.
+    static std::vector<std::string> PatientIdsIn(const std::string& path)
+    {
+        std::vector<std::string> ids;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT P_ID FROM TBLPatient ORDER BY P_ID", -1, &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return ids;
     }
 
     static std::string Texts(const std::vector<platform::msg::MessageBoxRequest>& boxes)
@@ -305,6 +324,52 @@ TEST_F(DatabaseFile, AMissingDatabaseIsMadeAnewWithoutTheLogItLeftAndTheRecordin
 
     // The next start has its database: nothing more to say.
     StopStation();
+    StartStation();
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(DatabaseFile, AnotherDatabasesLogPutBesideItIsSetAsideNamedAndTold)
+{
+    PrepareDatabase(2);
+    // Another database's log as a crash leaves it: committed, and nothing of it in its file yet.
+    folder.MakeDir("Other");
+    const std::string other = folder / "Other/TarvicII.mdb";
+    fs::copy_file(BinFile("TarvicII.mdb"), other);
+    KTAdo otherDatabase;
+    ASSERT_EQ(otherDatabase.ConnectDB(other.c_str(), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(otherDatabase.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+    TBLPatient stranger(&otherDatabase);
+    stranger.P_ID = "P-9999";
+    ASSERT_EQ(stranger.Add(), 1);
+    fs::copy_file(other + "-wal", Database() + "-wal");
+    const std::string log = testkit::ReadText(Database() + "-wal");
+    const RunLogHere runLog(folder / "run.log");
+
+    StartStation();
+
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(folder / "Data"))
+        if (entry.path().filename().string().starts_with("TarvicII.mdb-wal.not-for-this-database-"))
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty()) << "the log was not set aside";
+    EXPECT_EQ(testkit::ReadText(aside), log);
+    EXPECT_NE(runLog.Text().find("[ DATABASE ] A log not written for this database was set aside - " + Database() +
+                                 "-wal: now " + aside),
+              std::string::npos)
+        << runLog.Text();
+    const auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown);
+    EXPECT_EQ(shown[0].text, ("This write-ahead log was not written for the database file beside it:\n" + Database() +
+                              "-wal\n\nA copy of the database was put in its place since, or the log came from "
+                              "another database or from an older version of the stations. So it was not applied: "
+                              "the database is used as it was put in place, with nothing of the log:\n" +
+                              Database() + "\n\nThe log is kept, set aside as:\n" + aside)
+                                 .c_str());
+    EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+    StopStation();
+    EXPECT_EQ(PatientIdsIn(Database()), (std::vector<std::string>{"P-0001", "P-0002"}));
+
+    // Told once: the next start has nothing to say.
     StartStation();
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 }
