@@ -66,6 +66,11 @@ public:
     // Opens the data source of `connectionText`; statements (the opening's own reads included)
     // wait up to `busyTimeoutMs` for a lock another program holds.
     void Open(const char* connectionText, int busyTimeoutMs = kBusyTimeoutMs);
+    // Opens the database file `path` as it lies, read-only: without the write-ahead log and the
+    // shared-memory file beside it (they may be another file's, one that had the path before)
+    // and without locks, for a look at a file put in another's place. The password must match as
+    // for Open.
+    void OpenAsItLies(const char* path, const char* password);
     void Close();
     long GetState() const;
     const CString& GetConnectionString() const { return m_connectionString; }
@@ -94,7 +99,8 @@ public:
 
     // The file that keeps the database at `path` from being written: the database, its
     // write-ahead log or shared-memory file, or their folder, whichever this program may not
-    // write; `path` itself when none of them can be named.
+    // write (the folder when it is on a read-only mount); `path` itself when none of them can be
+    // named.
     static CString ReadOnlyFileOf(const CString& path);
 
     // Runs one statement that returns no rows.
