@@ -67,7 +67,8 @@ bool StudyRowWriter::ReadyToWrite()
     if (!m_db.IsConnected())
         return false;
     // The rows go where the next start and the review station look for them.
-    if (const CString moved = KeepDatabaseInPlace(m_db); !moved.IsEmpty())
+    const std::vector<TBLPatientRow> admitted = m_admitted ? m_admitted() : std::vector<TBLPatientRow>();
+    if (const CString moved = KeepDatabaseInPlace(m_db, admitted); !moved.IsEmpty())
         m_toTell.emplace_back(moved, MB_ICONWARNING);
     return m_db.IsConnected() != 0;
 }
