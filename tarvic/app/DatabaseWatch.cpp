@@ -68,6 +68,9 @@ struct FileInPlace
 bool s_damageTold = false;
 // What was told about the place last, so that the same event is told once.
 CString s_placeTold;
+// The failure whose file the quick check found readable, so that the same failure is not
+// checked again at every write.
+CString s_checkedFailure;
 
 
 // Connects `database` to `path` again; the cause goes to the run log when it cannot.
@@ -76,6 +79,17 @@ void Reconnect(KTAdo& database, const CString& path)
     const appcommon::DatabaseOpening opening = appcommon::OpenStationDatabase(database, path, kDatabasePassword);
     if (!opening.logText.IsEmpty())
         RunLog.Log("[ DATABASE ] %s", static_cast<LPCTSTR>(opening.logText));
+}
+
+// ==== damage =====================================================================================
+
+CString TellDamage(const CString& path, const CString& words)
+{
+    if (s_damageTold)
+        return CString();
+    s_damageTold = true;
+    RunLog.Log(kLogDamaged, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(appcommon::OneLine(words)));
+    return FormatText(IDS_DATABASE_DAMAGED_RUNNING, {path});
 }
 
 // ==== a file in the database's place =============================================================
@@ -296,19 +310,48 @@ CString CheckDatabaseSoundness(KTAdo& database)
         RunLog.Log(kLogNotChecked, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(check.text));
         return CString();
     case DatabaseSoundness::Damaged:
-        RunLog.Log(kLogDamaged, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(appcommon::OneLine(check.text)));
-        return DamageToTell(DatabaseFault::Damaged, path);
+        return TellDamage(path, check.text);
     }
     return CString();
 }
 
-CString DamageToTell(DatabaseFault fault, const CString& path)
+CString DamageToTell(KTAdo& database, const CString& error)
 {
     WARD_CHECK_UI_THREAD();
-    if (fault != DatabaseFault::Damaged || s_damageTold)
+    if (s_damageTold || !database.IsConnected())
         return CString();
-    s_damageTold = true;
-    return FormatText(IDS_DATABASE_DAMAGED_RUNNING, {path});
+    const CString path = database.GetDataSource();
+    switch (database.GetLastFault()) {
+    case DatabaseFault::Damaged:
+        return TellDamage(path, error);
+    case DatabaseFault::Unreadable: {
+        // The open database's file no longer reads as a database (its first page overwritten):
+        // the check tells whether it is damaged or kept out for another reason.
+        if (error == s_checkedFailure)
+            return CString();
+        const DatabaseCheck check = database.QuickCheck(kQuickCheckMs);
+        if (check.soundness == DatabaseSoundness::Damaged)
+            return TellDamage(path, check.text);
+        s_checkedFailure = error;
+        return CString();
+    }
+    default:
+        return CString();
+    }
+}
+
+bool DatabaseDamageTold()
+{
+    return s_damageTold;
+}
+
+void ReadFromTheFile(KTAdo& database)
+{
+    // A connection in write-ahead-log mode keeps the pages it read for as long as no other
+    // program writes: damage done to the file under the station would stay unseen until the
+    // next start, while the rows went on into a damaged database.
+    if (database.IsConnected())
+        database.ExecuteSQL("PRAGMA shrink_memory");
 }
 
 CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& admitted)
@@ -348,6 +391,7 @@ void ResetDatabaseWatch()
 {
     s_damageTold = false;
     s_placeTold.Empty();
+    s_checkedFailure.Empty();
 }
 
 } // namespace tarvic

@@ -136,12 +136,14 @@ int OpenDatabaseWhenNeeded()
 {
     if (!g_Database.IsConnected())
         return ConnectDatabase(g_Database, DataFolder());
-    // A command writes to the database where the station and the review station find it.
+    // A command writes to the database where the station and the review station find it, and
+    // reads what the file holds.
     std::vector<TBLPatientRow> admitted;
     if (const auto* app = dynamic_cast<CTarvicIIApp*>(AfxGetApp()); app != nullptr && app->GetView() != nullptr)
         admitted = app->GetView()->AdmittedPatients();
     if (const CString moved = KeepDatabaseInPlace(g_Database, admitted); !moved.IsEmpty())
         StationMessageBox(moved, MB_OK | MB_ICONWARNING);
+    ReadFromTheFile(g_Database);
     return g_Database.IsConnected() ? 1 : ConnectDatabase(g_Database, DataFolder());
 }
 

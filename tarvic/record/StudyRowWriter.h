@@ -14,9 +14,10 @@
 // A failure is not shown by itself: the database's own text goes to the run log at the first
 // failure of a streak, and only a database that stays unwritable for kTellAfterMs is told to the
 // user, once, until a row is stored again (not at all when a full disk refuses the rows and the
-// user has been told of the full disk already). A damaged database is told at its first answer
-// that says so (once in the station's run, DatabaseWatch.h), and a database that was moved away
-// or replaced before a write is put back first (DatabaseWatch.h) and told.
+// user has been told of the full disk already). Each write reads the database's file afresh; a
+// damaged database is told at its first answer that says so (once in the station's run,
+// DatabaseWatch.h), and a database that was moved away or replaced before a write is put back
+// first (DatabaseWatch.h) and told.
 //
 // A recovery at start-up that could not learn from the database which row its recording has
 // (another program held the database) waits here too, and is tried again with the waiting rows.

@@ -1,7 +1,7 @@
 // The station's database file as the ward's IT staff may leave it: moved, deleted or replaced
 // while beds record (the rows go on where the stations look for them, and the user is told once;
-// a file that is no sound database is never taken), damaged before the start or while the station
-// runs (told once, recordings go on, a click that cannot work says why), and missing beside the
+// a file that is no sound database is never taken), damaged before the start or under the running
+// station (told once, recordings go on, a click that cannot work says why), and missing beside the
 // recordings of the database before, with that database's write-ahead log still in the folder
 // (set aside, never applied to the new database). What the station stored is read back with the
 // sqlite3 program.
@@ -549,6 +549,71 @@ TEST_F(DatabaseFile, ASoundDatabasePutInItsPlaceIsTakenWithThePatientsOfItsRecor
     EXPECT_EQ(Rows("SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient ORDER BY P_ID"),
               (std::vector<std::string>{"P-0007|Eva|Lund", "P-0050|Anna|Berg", "P-0051|Anna|Berg"}));
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndToldOnce)
+{
+    struct Case
+    {
+        const char* what;
+        // The pages overwritten: by the name of what they hold, or the file's first page.
+        std::vector<std::string> names;
+        const char* engineSays;
+    };
+    const Case cases[] = {
+        {"the study records and their index", {"TBLStudy", "sqlite_autoindex_TBLStudy_1"},
+         "database disk image is malformed"},
+        {"the file's first page", {}, "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunLogHere log(folder / "run.log");
+        Ward ward;
+        // After every commit the engine folds its log into the file, as it does every thousand
+        // pages: what the rows' writes read lies in the file, not only in the log.
+        ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(
+            ward, [] { ASSERT_EQ(g_Database.ExecuteSQL("PRAGMA wal_autocheckpoint=1"), 1); }));
+
+        // A stray program (or a failing disk) overwrites pages of the open file.
+        const long pageSize = std::stol(Rows("PRAGMA page_size").at(0));
+        std::vector<long> pages;
+        for (const std::string& name : c.names)
+            pages.push_back(std::stol(Rows("SELECT rootpage FROM sqlite_master WHERE name='" + name + "'").at(0)));
+        if (pages.empty())
+            pages.push_back(1);
+        {
+            std::fstream file(Database(), std::ios::in | std::ios::out | std::ios::binary);
+            const std::string junk(std::size_t(pageSize), '\xA5');
+            for (long page : pages) {
+                file.seekp((page - 1) * pageSize);
+                file.write(junk.data(), std::streamsize(junk.size()));
+            }
+        }
+        const size_t logBefore = log.Text().size();
+        ward.Seconds(10);
+
+        const auto shown = WaitForBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, DamagedText().c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+        const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ");
+        ASSERT_EQ(lines.size(), 1u) << log.Text();
+        EXPECT_NE(lines[0].find("[ DATABASE ] The database is damaged - " + Database() + ": "), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.engineSays), std::string::npos) << lines[0];
+
+        // Told once; the recordings go on to their files.
+        ward.Seconds(10);
+        testkit::Pump();
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ").size(), 1u);
+        for (NyraClientInfo* bed : {ward.firstBed, ward.secondBed}) {
+            EXPECT_TRUE(bed->IsRecording());
+            const std::string committed = nyraclient::record::CommittedPathOf(bed->GetRecordPath()).GetString();
+            EXPECT_TRUE(PumpUntil([&] { return nrdata::record::RecordCountOf(fs::file_size(committed)) == 30u; },
+                                  std::chrono::seconds(60)));
+        }
+    }
 }
 
 } // namespace
