@@ -1,10 +1,10 @@
 // The station's database file as the ward's IT staff may leave it: moved, deleted or replaced
 // while beds record (the rows go on where the stations look for them, and the user is told once;
 // a file that is no sound database is never taken), damaged before the start or under the running
-// station (told once, recordings go on, a click that cannot work says why), and missing beside the
-// recordings of the database before, with that database's write-ahead log still in the folder
-// (set aside, never applied to the new database). What the station stored is read back with the
-// sqlite3 program.
+// station (told once, recordings go on, a click that cannot work says why), on a disk the system
+// remounted read-only (the folder is named), and missing beside the recordings of the database
+// before, with that database's write-ahead log still in the folder (set aside, never applied to
+// the new database). What the station stored is read back with the sqlite3 program.
 #include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
@@ -21,6 +21,7 @@
 #include "testkit/DatabaseRows.h"
 #include "testkit/Pump.h"
 #include "testkit/RunProgram.h"
+#include "testkit/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -613,6 +614,60 @@ TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndTol
             EXPECT_TRUE(PumpUntil([&] { return nrdata::record::RecordCountOf(fs::file_size(committed)) == 30u; },
                                   std::chrono::seconds(60)));
         }
+    }
+}
+
+TEST_F(DatabaseFile, OnADiskRemountedReadOnlyTheStationNamesTheFolder)
+{
+    struct Case
+    {
+        const char* what;
+        // Whether the station that used the database before was killed, leaving its log and its
+        // shared-memory file beside it.
+        bool killed;
+    };
+    for (const Case c : {Case{"the station before ended in order", false}, Case{"the station before was killed", true}}) {
+        SCOPED_TRACE(c.what);
+        StopStation();
+        fs::remove_all(folder / "Data");
+        folder.MakeDir("Data");
+        testkit::SmallFileSystem disk(folder / "Data", 16);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Why();
+        fs::copy_file(BinFile("TarvicII.mdb"), Database());
+        {
+            KTAdo before;
+            ASSERT_EQ(before.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
+            ASSERT_EQ(before.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+            TBLPatient patient(&before);
+            patient.P_ID = "P-0060";
+            ASSERT_EQ(patient.Add(), 1);
+            if (c.killed) {
+                // What a kill leaves: the files as they are while the station has them open.
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::copy_file(Database() + suffix, folder / (std::string("killed") + suffix),
+                                  fs::copy_options::overwrite_existing);
+            }
+        }
+        if (c.killed)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(folder / (std::string("killed") + suffix), Database() + suffix,
+                              fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(disk.RemountReadOnly()) << disk.Why();
+        const RunLogHere log(folder / "run.log");
+
+        StartStation();
+
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, ("The database cannot be written. Its folder is read-only, so the database cannot "
+                                  "keep its working files there:\n" +
+                                  (folder / "Data") + "\n\nPlease ask the IT staff to make the folder writable.")
+                                     .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+        // The file itself can be read.
+        EXPECT_EQ(testkit::ReadText(Database()).substr(0, 15), "SQLite format 3");
+        StopStation();
     }
 }
 
