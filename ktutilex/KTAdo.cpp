@@ -123,6 +123,20 @@ int KTAdo::ConnectDB(const char* path, const char* password)
     return ConnectDB(JetConnectionString(path, password));
 }
 
+int KTAdo::ConnectAsItLies(const char* path, const char* password)
+{
+    Disconnect();
+    try {
+        m_pConnection = std::make_shared<AdoConnection>();
+        m_pConnection->OpenAsItLies(path, password);
+        return 1;
+    } catch (_com_error& error) {
+        Error(error);
+        Disconnect();
+        return 0;
+    }
+}
+
 void KTAdo::Disconnect()
 {
     CloseRecordset();

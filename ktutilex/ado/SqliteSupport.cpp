@@ -4,9 +4,29 @@
 #include "ktutilex/ado/WriteAheadLog.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 namespace ktado {
+
+namespace {
+
+// Whether the folder of `db`'s database file is closed to writing (its rights, or a file system
+// mounted read-only, which closes it to the super-user too).
+bool FolderCannotBeWritten(sqlite3* db)
+{
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (file == nullptr || *file == '\0')
+        return false;
+    const char* slash = std::strrchr(file, '/');
+    const std::string folder = slash == nullptr ? std::string(".") : std::string(file, slash == file ? 1 : slash - file);
+    return access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+}
+
+} // namespace
 
 void ThrowEngineError(sqlite3* db, int rc)
 {
@@ -47,6 +67,15 @@ void ThrowEngineError(sqlite3* db, int rc)
             throw _com_error(DB_E_NOTABLE, "The table or query cannot be found (" + message + ").", kEngineSource);
         throw _com_error(DB_E_ERRORSINCOMMAND, "Error in the SQL statement: " + message + ".", kEngineSource);
     case SQLITE_CANTOPEN:
+        // The engine keeps a write-ahead log and a shared-memory file beside the database; in a
+        // folder nobody may write (a read-only mount above all, as after disk errors) it cannot
+        // make them and so cannot read the file it could open: the folder is in the way.
+        if (FolderCannotBeWritten(db))
+            throw _com_error(E_FAIL,
+                             "Cannot update. The database's folder cannot be written, so the database cannot "
+                             "keep its working files there (" + message + ").",
+                             kEngineSource, DatabaseFault::ReadOnly);
+        throw _com_error(E_FAIL, message, kEngineSource, DatabaseFault::Unreadable);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         throw _com_error(E_FAIL, message, kEngineSource, DatabaseFault::Unreadable);

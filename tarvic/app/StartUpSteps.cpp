@@ -1,10 +1,12 @@
 // Language, data folder and database at start-up.
 #include "tarvic/app/StartUpSteps.h"
 
+#include "tarvic/app/CTarvicIIApp.h"
 #include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
+#include "tarvic/view/CTarvicIIView.h"
 
 #include "appcommon/StationDatabase.h"
 #include "ktutil/KTGF.h"
@@ -139,9 +141,14 @@ int OpenDatabaseWhenNeeded()
 {
     if (!g_Database.IsConnected())
         return ConnectDatabase(g_Database, DataFolder());
-    // A command writes to the database where the station and the review station find it.
-    if (const CString moved = KeepDatabaseInPlace(g_Database); !moved.IsEmpty())
+    // A command writes to the database where the station and the review station find it, and
+    // reads what the file holds.
+    std::vector<TBLPatientRow> admitted;
+    if (const auto* app = dynamic_cast<CTarvicIIApp*>(AfxGetApp()); app != nullptr && app->GetView() != nullptr)
+        admitted = app->GetView()->AdmittedPatients();
+    if (const CString moved = KeepDatabaseInPlace(g_Database, admitted); !moved.IsEmpty())
         StationMessageBox(moved, MB_OK | MB_ICONWARNING);
+    ReadFromTheFile(g_Database);
     return g_Database.IsConnected() ? 1 : ConnectDatabase(g_Database, DataFolder());
 }
 

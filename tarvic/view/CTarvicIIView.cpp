@@ -76,7 +76,7 @@ CTarvicIIView::CTarvicIIView()
     : m_ClientManager(this),
       m_StudyRows(
           g_Database, [] { return tarvic::ConnectDatabase(g_Database, tarvic::DataFolder(), false); },
-          [this] { return AnyRecording(); })
+          [this] { return AnyRecording(); }, [this] { return AdmittedPatients(); })
 {
     m_ClientManager.SetConfig(g_Config, FALSE);
     // The commands pass 1; at construction there are no bed windows to tell.

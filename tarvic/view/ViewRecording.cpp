@@ -163,6 +163,15 @@ void CTarvicIIView::TellRecordingStopped(NyraClientInfo* pClient,
     m_bRecordingStopShown = 0;
 }
 
+std::vector<TBLPatientRow> CTarvicIIView::AdmittedPatients()
+{
+    std::vector<TBLPatientRow> admitted;
+    for (int i = 0; i < m_ClientManager.GetClientCount(); ++i)
+        if (NyraClientInfo* client = m_ClientManager.GetClient(i); client != nullptr && client->IsAdmitted())
+            admitted.push_back(client->GetAdmittedPatient());
+    return admitted;
+}
+
 bool CTarvicIIView::AnyRecording()
 {
     for (int i = 0; i < m_ClientManager.GetClientCount(); ++i)
