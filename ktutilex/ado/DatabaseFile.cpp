@@ -85,10 +85,10 @@ bool PasswordMatches(sqlite3* db, const char* password)
         hash = OlderPasswordHash(salt, hash);
     const std::string typed = password ? password : "";
     // Checking a hash is slow on purpose, and a program opens its database with the one password
-    // of the stations again and again (at a reconnect, in every test): a pair that matched once
-    // is taken as matching for the rest of the process's life.
-    static std::mutex s_lock;
-    static std::vector<std::pair<std::string, std::string>> s_matched; // hash, password; guarded by s_lock
+    // of the stations again and again (a reconnect after the file moved or came back): a pair
+    // that matched once is taken as matching for the rest of the process's life.
+    static std::mutex s_lock; // guards s_matched; nothing else is locked while it is held
+    static std::vector<std::pair<std::string, std::string>> s_matched; // hash, password
     {
         std::lock_guard<std::mutex> lock(s_lock);
         for (const auto& [knownHash, knownPassword] : s_matched)
