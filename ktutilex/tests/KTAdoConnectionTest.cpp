@@ -1,6 +1,7 @@
 // KTAdo connections: the connection text, the password check, failures and the error text.
 #include "ktutilex/KTAdo.h"
 #include "ktutilex/ado/ConnectionText.h"
+#include "support/PythonScript.h"
 #include "support/TestDatabase.h"
 #include "testkit/OrdinaryUser.h"
 #include "testkit/SmallFileSystem.h"
@@ -109,6 +110,33 @@ TEST_F(KTAdoConnection, RefusesAWrongOrMissingPassword)
         EXPECT_GE(error.Find("\tCode = 80040e4d\n"), 0) << error.GetString();
         EXPECT_GE(error.Find("Not a valid password."), 0) << error.GetString();
     }
+}
+
+// A file an older version made keeps its password as a salt and the SHA-256 of salt and password
+// in two rows (written here with python3's sqlite3 and hashlib): it still opens with its
+// password and no other.
+TEST_F(KTAdoConnection, ADatabaseWithThePasswordHashOfAnOlderVersionStillOpens)
+{
+    static const char kOlderForm[] = R"py(
+import hashlib, sqlite3, sys
+salt = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
+db = sqlite3.connect(sys.argv[1])
+db.execute("DELETE FROM KTAdoInfo")
+db.execute("INSERT INTO KTAdoInfo VALUES ('PasswordSalt', ?)", (salt,))
+db.execute("INSERT INTO KTAdoInfo VALUES ('PasswordHash', ?)", (hashlib.sha256((salt + sys.argv[2]).encode()).hexdigest(),))
+db.commit()
+)py";
+    const std::string older = m_folder / "older.mdb";
+    CreateStationDatabase(older);
+    const ktutilex_test::ScriptResult written = ktutilex_test::RunPython(kOlderForm, { older, "Older-pw" });
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    for (const char* wrong : { "older-pw", "", kPassword }) {
+        KTAdo db;
+        EXPECT_EQ(db.ConnectDB(older.c_str(), wrong), 0) << wrong;
+        EXPECT_GE(db.GetLastErrorString().Find("Not a valid password."), 0) << db.GetLastErrorString().GetString();
+    }
+    KTAdo db;
+    EXPECT_EQ(db.ConnectDB(older.c_str(), "Older-pw"), 1) << db.GetLastErrorString().GetString();
 }
 
 TEST_F(KTAdoConnection, DatabaseWithoutPasswordOpensWithAnyPassword)

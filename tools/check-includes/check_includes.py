@@ -8,7 +8,7 @@ reports each include that crosses a boundary of the table below:
   - a unit including one it does not build on (a lower module or library including a higher
     one, a library including a program, the test kit included outside tests);
   - a Debian library's header outside the units that may use it (GTK outside host/gtk, cairo
-    and pango outside gdi and the GTK host, SQLite outside ktutilex/ado, ...);
+    and pango outside gdi and the GTK host, SQLite and libsodium outside ktutilex/ado, ...);
   - an internal header (*Internal.h) outside its own module;
   - a string id restated: each string id (the number of an IDS_* constant) has one owner, the
     module whose string table holds its text, and is declared once, in that module's header;
@@ -86,6 +86,7 @@ FOREIGN = [
     ("libjpeg and libpng", ("jpeglib", "png.h"), ["platform/gdi"]),
     ("ALSA", ("alsa/",), ["platform/sys"]),
     ("SQLite", ("sqlite3",), ["ktutilex/ado", "bench"]),
+    ("libsodium", ("sodium",), ["ktutilex/ado"]),
 ]
 
 # Programs that draw a library's or program's pictures at build time; they are not part of what
