@@ -379,7 +379,7 @@ TEST_F(KTAdoConnection, OnAReadOnlyMountTheFolderIsWhatKeepsTheDatabaseFromWriti
     for (const bool withLog : {false, true}) {
         SCOPED_TRACE(withLog ? "with the log of a program that was killed" : "closed in order");
         std::filesystem::create_directories(disk);
-        testkit::SmallFileSystem mount(disk, 8);
+        testkit::SmallFileSystem mount(disk, 8 << 20);
         if (!mount.Mounted())
             GTEST_SKIP() << mount.Why();
         std::filesystem::copy_file(m_path, path);

@@ -8,7 +8,7 @@
 #include "nyraclient/trend/CTrendStore.h"
 
 #include "testkit/SerialFarEnd.h"
-#include "testkit/SmallDisk.h"
+#include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
 
 #include "nrdata/buffer/CSmartBuffer.h"
@@ -332,12 +332,12 @@ class RecordingOnAFullDisk : public RecordingFileTest
 protected:
     void SetUp() override
     {
-        if (!disk.IsMounted())
-            GTEST_SKIP() << disk.WhyNotMounted();
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Why();
         ASSERT_TRUE(file.Create(tmp.c_str(), head.Block1(), head.Block2()));
     }
 
-    testkit::SmallDisk disk{m_folder, 1 << 20};
+    testkit::SmallFileSystem disk{m_folder, 1 << 20};
     CRecordFile file;
     std::string hidden{m_temp / ".P-0042_20261210090807.FMF.new"};
 };

@@ -696,7 +696,7 @@ TEST_F(DatabaseFile, OnADiskRemountedReadOnlyTheStationNamesTheFolder)
         StopStation();
         fs::remove_all(folder / "Data");
         folder.MakeDir("Data");
-        testkit::SmallFileSystem disk(folder / "Data", 16);
+        testkit::SmallFileSystem disk(folder / "Data", 16 << 20);
         if (!disk.Mounted())
             GTEST_SKIP() << disk.Why();
         fs::copy_file(BinFile("TarvicII.mdb"), Database());

@@ -12,7 +12,7 @@
 
 #include "testkit/Pump.h"
 #include "testkit/RunProgram.h"
-#include "testkit/SmallDisk.h"
+#include "testkit/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +185,9 @@ protected:
 TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCompletedOnceThereIsRoom)
 {
     folder.MakeDir("Data");
-    testkit::SmallDisk disk(folder / "Data", 16 << 20);
-    if (!disk.IsMounted())
-        GTEST_SKIP() << disk.WhyNotMounted();
+    testkit::SmallFileSystem disk(folder / "Data", 16 << 20);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
     // The free-space checks of the station are told of a ward PC's disk: this one fills up
     // before they would look.
     StartStation();

@@ -1,7 +1,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 
-#include "testkit/SmallDisk.h"
+#include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -218,9 +218,9 @@ TEST(File, StatusRoundTripCopiesTimesAndReadOnly)
 TEST(File, RoomTakenAheadIsRefusedWholeOnAFullDiskAndCanBeWrittenWhenGiven)
 {
     TempFolder dir;
-    testkit::SmallDisk disk(dir.Dir(), 64 * 1024);
-    if (!disk.IsMounted())
-        GTEST_SKIP() << disk.WhyNotMounted();
+    testkit::SmallFileSystem disk(dir.Dir(), 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
     CFile file;
     ASSERT_TRUE(file.Open((dir / "data.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite));
     const std::string bytes(5000, 'x');
