@@ -8,6 +8,8 @@
 
 #include "testkit/Golden.h"
 
+#include "nrdata/config/NyraConfig.h"
+
 #include "platform/gdi/TextRecorder.h"
 #include "testkit/TrendTimeLabels.h"
 
