@@ -391,27 +391,38 @@ PrintedLegend ReadPrintedLegend(const std::string& pdf, int page, const std::str
     for (const PrintedWord& word : words)
         if (word.left > paper.Left() && word.bottom <= legend.ucTop + 0.5 && word.top >= legend.fhrBottom)
             legend.ucCaptions.push_back(word);
-    // A name left of the paper with its scale, "(...)", on the line below at the same left edge.
-    for (const PrintedWord& name : words) {
-        if (name.right >= paper.Left() || name.text.starts_with("("))
+    // The legend's lines left of the paper, top to bottom: a scale's caption, "(...)", and under it
+    // the names of the curves read on that scale.
+    std::vector<PrintedWord> lines;
+    for (const PrintedWord& word : words) {
+        if (word.right >= paper.Left())
             continue;
-        const double line = name.bottom - name.top;
-        for (const PrintedWord& scale : words) {
-            if (!scale.text.starts_with("(") || std::fabs(scale.left - name.left) > 0.3 || scale.top <= name.top ||
-                scale.top - name.bottom > line)
-                continue;
-            PrintedLegendEntry entry { name.text, scale.text, name.left, name.top };
-            // A run of ink at least a line long between the two lines.
-            entry.sample = !InkRuns(picture, name.left - 0.2, name.left + 2.5 * line, (name.bottom + scale.top) / 2,
-                                    (scale.top - name.bottom) / 2, line)
-                                .empty();
-            // Included in the scale's own words ("(0-100", "upper", ...): the rest of its line.
-            for (const PrintedWord& more : words)
-                if (more.left > scale.right && std::fabs(more.top - scale.top) < 0.3 && more.right < paper.Left())
-                    entry.scale += " " + more.text;
-            legend.entries.push_back(entry);
-            break;
+        if (!lines.empty() && std::fabs(lines.back().top - word.top) < 0.3 && word.left > lines.back().right) {
+            lines.back().text += " " + word.text;
+            lines.back().right = word.right;
+            continue;
         }
+        lines.push_back(word);
+    }
+    std::sort(lines.begin(), lines.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.top < b.top; });
+    std::string scale;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const PrintedWord& line = lines[i];
+        if (line.text.starts_with("(")) {
+            scale = line.text;
+            continue;
+        }
+        if (scale.empty())
+            continue;
+        PrintedLegendEntry entry { line.text, scale, line.left, line.top };
+        // A run of ink at least a line long under the name, above the next line.
+        const double height = line.bottom - line.top;
+        const double below = i + 1 < lines.size() ? lines[i + 1].top : line.bottom + height;
+        entry.sample = below > line.bottom &&
+                       !InkRuns(picture, line.left - 0.2, line.left + 2.5 * height, (line.bottom + below) / 2,
+                                (below - line.bottom) / 2, height)
+                            .empty();
+        legend.entries.push_back(entry);
     }
     std::sort(legend.entries.begin(), legend.entries.end(),
               [](const PrintedLegendEntry& a, const PrintedLegendEntry& b) { return a.top < b.top; });

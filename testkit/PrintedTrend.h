@@ -31,9 +31,9 @@ struct PrintedWord
 // The words of page `page` (from 1) of `pdf`, in reading order.
 std::vector<PrintedWord> PrintedWords(const std::string& pdf, int page);
 
-// An entry of a printed legend: a curve's name and, on the line below it, its scale; whether it
-// stands beside the UC grid's list (the lower one) and whether a line sample of ink stands
-// between the two lines.
+// An entry of a printed legend: a curve's name and its scale (the caption its group stands under);
+// whether it stands beside the UC grid's list (the lower one) and whether a line sample of ink
+// stands under the name.
 struct PrintedLegendEntry
 {
     std::string name;

@@ -18,6 +18,7 @@
 #include "nrdata/res/NRDataStrings.h"
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -391,19 +392,50 @@ CString LegendScaleText(LegendScale scale, const NyraConfig& cfg, bool antepartu
     return CString();
 }
 
-// An entry is two lines, its name and its scale; on paper a sample of the curve's pen stands
-// between them, the length of two lines (the pen's width tells the black curves apart).
+// A grid's list: its curves grouped by the scale they are read on, each group under the scale's
+// caption (in the paper's text colour) and each name in its curve's colour; on paper a sample of
+// the curve's pen stands under its name, the length of two lines (the pen's width tells the black
+// curves apart).
+struct LegendGroup
+{
+    CString scale;
+    std::vector<const LegendEntry*> entries;
+};
+
 struct LegendRows
 {
-    int line;  // line height of the legend font
-    int step;  // from one entry to the next
-    int scale; // from an entry's top to its scale line
-    int sample; // from an entry's top to its line sample
-    LegendRows(int h, bool print)
-        : line(h), step(print ? 2 * h + h / 2 : 2 * h + h / 4), scale(print ? h + h / 3 : h), sample(h + h / 6)
+    int line;   // line height of the legend font
+    int name;   // from a name's top to the next line
+    int sample; // from a name's top to its line sample
+    int gap;    // between two groups
+    LegendRows(int h, bool print) : line(h), name(print ? h + h / 2 : h), sample(h + h / 4), gap(h / 4) {}
+
+    int Height(const std::vector<LegendGroup>& groups) const
     {
+        int height = 0;
+        for (const LegendGroup& g : groups)
+            height += (height > 0 ? gap : 0) + line + static_cast<int>(g.entries.size()) * name;
+        return height;
     }
 };
+
+// The entries of one grid that show data in the strip, grouped by their scales in the order the
+// scales first come.
+std::vector<LegendGroup> LegendGroups(TrendGrid grid, const CTrendSource& source, UINT first, UINT records,
+                                      const NyraConfig& cfg, bool antepartum)
+{
+    std::vector<LegendGroup> groups;
+    for (const LegendEntry& e : kLegend) {
+        if (e.grid != grid || !source.IsValidRange(e.kind, first, records))
+            continue;
+        const CString scale = LegendScaleText(e.scale, cfg, antepartum);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const LegendGroup& g) { return g.scale == scale; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), LegendGroup { scale, {} });
+        group->entries.push_back(&e);
+    }
+    return groups;
+}
 
 void DrawLegend(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, const CTrendSource& source, UINT first,
                 UINT records, DRAW_MODE mode, bool antepartum)
@@ -411,33 +443,36 @@ void DrawLegend(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, const 
     dc->SelectObject(&t.legendFont);
     const bool print = mode == DRAW_PRINT;
     const LegendRows rows(dc->GetTextExtent("0", 1).cy, print);
-    std::vector<const LegendEntry*> shown[2];
-    for (const LegendEntry& e : kLegend)
-        if (source.IsValidRange(e.kind, first, records))
-            shown[e.grid == TrendGrid::UC ? 1 : 0].push_back(&e);
-    // The FHR grid's entries from its top down; the UC grid's from its top, or, where they are
-    // more than its height holds, ending on its bottom edge (beside the FHR grid's lower part),
-    // but never over the FHR grid's entries.
-    const int fhrEnd = s.fhr.top + static_cast<int>(shown[0].size()) * rows.step;
-    const int ucTop = std::max(fhrEnd, std::min<int>(s.uc.top, s.uc.bottom - static_cast<int>(shown[1].size()) * rows.step));
+    const std::vector<LegendGroup> lists[2] = { LegendGroups(TrendGrid::FHR, source, first, records, cfg, antepartum),
+                                                LegendGroups(TrendGrid::UC, source, first, records, cfg, antepartum) };
+    // The FHR grid's list from its top down; the UC grid's from its top, or, where it is longer
+    // than that grid is high, ending on its bottom edge (beside the FHR grid's lower part), but
+    // never over the FHR grid's list.
+    const int fhrEnd = s.fhr.top + rows.Height(lists[0]) + rows.line;
+    const int ucTop = std::max(fhrEnd, std::min<int>(s.uc.top, s.uc.bottom - rows.Height(lists[1])));
     const int tops[2] = { s.fhr.top, ucTop };
+    const int x = rows.line;
+    const auto line = [&](const CString& text, int y) {
+        CRect box(x, y, x + dc->GetTextExtent(text).cx, y + rows.line);
+        dc->DrawText(text, &box, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    };
     for (int list = 0; list < 2; ++list) {
         int y = tops[list];
-        for (const LegendEntry* e : shown[list]) {
-            const CString name = KTGF::GetString(e->stringId);
-            const CString scale = LegendScaleText(e->scale, cfg, antepartum);
-            const int x = rows.line;
-            dc->SetTextColor(print ? kBlack : cfg.*TrendPenOf(e->pen).colour);
-            CRect box(x, y, x + dc->GetTextExtent(name).cx, y + rows.line);
-            dc->DrawText(name, &box, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
-            CRect scaleBox(x, y + rows.scale, x + dc->GetTextExtent(scale).cx, y + rows.scale + rows.line);
-            dc->DrawText(scale, &scaleBox, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
-            if (print) {
-                dc->SelectObject(&t.curve[e->pen]);
-                dc->MoveTo(x, y + rows.sample);
-                dc->LineTo(x + 2 * rows.line, y + rows.sample);
+        for (const LegendGroup& group : lists[list]) {
+            dc->SetTextColor(t.text);
+            line(group.scale, y);
+            y += rows.line;
+            for (const LegendEntry* e : group.entries) {
+                dc->SetTextColor(print ? kBlack : cfg.*TrendPenOf(e->pen).colour);
+                line(KTGF::GetString(e->stringId), y);
+                if (print) {
+                    dc->SelectObject(&t.curve[e->pen]);
+                    dc->MoveTo(x, y + rows.sample);
+                    dc->LineTo(x + 2 * rows.line, y + rows.sample);
+                }
+                y += rows.name;
             }
-            y += rows.step;
+            y += rows.gap;
         }
     }
 }
