@@ -622,7 +622,8 @@ std::string PageText(const std::string& pdf, int page)
 }
 
 // The first printed word that starts `text`, if any.
-std::optional<testkit::PrintedWord> WordStarting(const std::vector<testkit::PrintedWord>& words, const std::string& text)
+std::optional<testkit::PrintedWord> WordStarting(const std::vector<testkit::PrintedWord>& words,
+                                                 const std::string& text)
 {
     for (const testkit::PrintedWord& word : words)
         if (word.text.starts_with(text))

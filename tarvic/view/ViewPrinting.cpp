@@ -292,8 +292,9 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
             drawFitted(texts[row][column], CRect(left, y, right, y + line));
         }
     }
+    const CRect noteLine(rcGraph.left, top + 2 * line, std::max(rcGraph.right, rightMargin), top + 3 * line);
     if (!printed.note.IsEmpty())
-        drawFitted(printed.note, CRect(rcGraph.left, top + 2 * line, std::max(rcGraph.right, rightMargin), top + 3 * line));
+        drawFitted(printed.note, noteLine);
     pDC->SelectObject(oldFont);
 }
 
