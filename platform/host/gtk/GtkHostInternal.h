@@ -67,6 +67,12 @@ void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner);
 // The shown top-level that a window owned by `owner` is transient for: the owner's top-level,
 // or the nearest managed window up its chain of owners when that is a caption-less pop-up.
 HWND TransientOwnerOf(HWND owner);
+// The window manager gave `focused`, one of the program's windows, the desktop's focus. False
+// while the host waits for the manager to activate another window that the program activated
+// after it (a box that just opened): the focus here answers an older request, the layer keeps
+// its active window and the host asks for it again. True otherwise: the focus is the manager's
+// or the user's word, which the layer follows.
+bool TakeFocusAnswer(HWND focused);
 
 // ---- common dialogs (GtkCommonDialogs.cpp) -------------------------------------------------
 void InstallCommonDialogs();
