@@ -74,6 +74,15 @@ HWND TransientOwnerOf(HWND owner);
 // or the user's word, which the layer follows.
 bool TakeFocusAnswer(HWND focused);
 
+// The frame the window manager drew around the last decorated window it showed (its borders and
+// title bar: _NET_FRAME_EXTENTS as GDK reads it); false until the manager has framed one.
+bool KnownFrameExtents(RECT& extents);
+
+// ---- captions (GtkCaptionWidth.cpp) --------------------------------------------------------
+// The room a caption needs in the title bar the window manager draws, for
+// platform::ui::SetCaptionWidthMeasure.
+void InstallCaptionWidthMeasure();
+
 // ---- common dialogs (GtkCommonDialogs.cpp) -------------------------------------------------
 void InstallCommonDialogs();
 

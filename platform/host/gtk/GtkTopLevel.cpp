@@ -52,6 +52,9 @@ struct HostWindow
 
 // Host thread only.
 std::map<HWND, std::unique_ptr<HostWindow>> s_windows;
+// The frame the manager drew around the last decorated window it showed; empty until then.
+CRect s_frameExtents;
+bool s_frameSeen { false };
 // The pop-up the pointer is grabbed for (see FollowCapture).
 HWND s_grabbed { nullptr };
 
@@ -405,6 +408,26 @@ gboolean OnAnswerSettled(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+// Notes the frame the manager drew around a decorated window (not a full-screen one, which has
+// none): what the next window sized to its content must leave room for.
+void NoteFrame(const HostWindow& w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
+    if (!w.decorated || w.fullScreen || !gdkWindow || !gdk_window_is_visible(gdkWindow))
+        return;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdkWindow, &x, &y);
+    const CRect extents(x - frame.x, y - frame.y, frame.x + frame.width - x - gdk_window_get_width(gdkWindow),
+                        frame.y + frame.height - y - gdk_window_get_height(gdkWindow));
+    // A window the manager has not framed yet has its own rectangle as its frame.
+    if (extents.top <= 0 || extents.left < 0 || extents.right < 0 || extents.bottom < 0)
+        return;
+    s_frameExtents = extents;
+    s_frameSeen = true;
+}
+
 // The window manager placed or sized the window: follow it unless it is still answering our
 // own request. The place and size are the event's: the drawing area inside gets its new size
 // only after this, so asking it here would give the size before.
@@ -413,6 +436,7 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
     auto* w = static_cast<HostWindow*>(data);
     if (!gtk_widget_get_window(w->area))
         return FALSE;
+    NoteFrame(*w);
     CRect reported(CPoint(event->x, event->y), CSize(event->width, event->height));
     if (w->requestPending) {
         if (reported == w->requested) {
@@ -458,6 +482,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
 {
     FollowIconic(*static_cast<HostWindow*>(data), false);
+    NoteFrame(*static_cast<HostWindow*>(data));
     return FALSE;
 }
 
@@ -645,6 +670,12 @@ void PresentChanges()
         dirty.OffsetRect(-w.content.left, -w.content.top);
         gtk_widget_queue_draw_area(w.area, dirty.left, dirty.top, dirty.Width(), dirty.Height());
     }
+}
+
+bool KnownFrameExtents(RECT& extents)
+{
+    extents = s_frameExtents;
+    return s_frameSeen;
 }
 
 bool TakeFocusAnswer(HWND focused)

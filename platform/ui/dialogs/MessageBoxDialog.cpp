@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ControlWindow.h"
 #include "platform/ui/controls/Static.h"
+#include "platform/ui/dialogs/CaptionWidth.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +47,9 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
+
+constexpr DWORD kStyle = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_TOPMOST;
 
 int ToDluX(int px, SIZE units) { return (px * 4 + units.cx - 1) / units.cx; }
 int ToDluY(int px, SIZE units) { return (px * 8 + units.cy - 1) / units.cy; }
@@ -109,7 +113,9 @@ void CMessageBoxDialog::Layout()
     int textLeft = kMargin + (icon ? kIconSize + kIconGap : 0);
     int contentHeight = std::max<int>(text.Height(), icon ? kIconSize : 0);
     int buttonsWidth = static_cast<int>(m_buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int width = std::max(textLeft + text.Width() + kMargin, buttonsWidth + 2 * kMargin);
+    // Wide enough for the caption too: a short text under a long caption must not cut it.
+    const int captionWidth = platform::ui::ClientWidthForCaption(m_request.caption, kStyle, kExStyle | WS_EX_DLGMODALFRAME);
+    int width = std::max({ textLeft + text.Width() + kMargin, buttonsWidth + 2 * kMargin, captionWidth });
     int buttonsTop = kMargin + contentHeight + kMargin + 4;
     int height = buttonsTop + kButtonHeight + kMargin;
 
@@ -133,7 +139,7 @@ void CMessageBoxDialog::Layout()
         item("Button", label.str(), id, style, CRect(x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight));
         x += kButtonWidth + kButtonGap;
     }
-    m_template = platform::DialogTemplate { 0, nullptr, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOPMOST,
+    m_template = platform::DialogTemplate { 0, nullptr, kStyle, kExStyle,
                                             0, 0, ToDluX(width, units), ToDluY(height, units), m_request.caption.GetString(),
                                             "MS Sans Serif", 8, m_items };
 }
