@@ -235,31 +235,36 @@ protected:
         for (const Reading& reading : readings)
             EXPECT_FALSE(Overlap(boxFrame, reading.rect))
                 << "the box (" << Text(boxFrame) << ") covers " << reading.name << " (" << Text(reading.rect) << ")";
-        std::vector<std::string> hidden;
-        // The painters change a number or the blinking caption now and then between the station's
-        // picture and the screen's: taken again until both agree, as they always do where
-        // nothing covers the station.
+        // The painters change a number or the blinking caption now and then, so a picture of the
+        // screen may show a place as the station drew it a moment before or after: each place
+        // must once show as the station's picture just before or just after the screen's has it,
+        // as it always does where nothing covers the station.
+        std::vector<const Reading*> hidden;
+        for (const Reading& reading : readings)
+            hidden.push_back(&reading);
+        CRect mainRect;
+        frame->GetWindowRect(&mainRect);
         Pump([&] {
             testkit::PresentNow();
-            const platform::Image drawn = testkit::Capture(frame->GetSafeHwnd());
+            const platform::Image before = testkit::Capture(frame->GetSafeHwnd());
             const platform::Image shown = testkit::ScreenShot(CRect(CPoint(0, 0), screen), temp / "screen.png");
-            if (drawn.IsNull() || shown.IsNull())
+            const platform::Image after = testkit::Capture(frame->GetSafeHwnd());
+            if (before.IsNull() || shown.IsNull() || after.IsNull())
                 return false;
-            CRect mainRect;
-            frame->GetWindowRect(&mainRect);
-            hidden.clear();
-            for (const Reading& reading : readings) {
-                bool same = true;
-                for (int y = reading.rect.top; y < reading.rect.bottom && same; ++y)
-                    for (int x = reading.rect.left; x < reading.rect.right && same; ++x)
-                        same = ((drawn.Pixel(x - mainRect.left, y - mainRect.top) ^ shown.Pixel(x, y)) & 0xFFFFFF) == 0;
-                if (!same)
-                    hidden.push_back(reading.name);
-            }
+            const auto showsAsDrawn = [&](const CRect& rect, const platform::Image& drawn) {
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    for (int x = rect.left; x < rect.right; ++x)
+                        if (((drawn.Pixel(x - mainRect.left, y - mainRect.top) ^ shown.Pixel(x, y)) & 0xFFFFFF) != 0)
+                            return false;
+                return true;
+            };
+            std::erase_if(hidden, [&](const Reading* reading) {
+                return showsAsDrawn(reading->rect, before) || showsAsDrawn(reading->rect, after);
+            });
             return hidden.empty();
         });
-        for (const std::string& name : hidden)
-            ADD_FAILURE() << "the screen does not show " << name << " as the station drew it";
+        for (const Reading* reading : hidden)
+            ADD_FAILURE() << "the screen does not show " << reading->name << " as the station drew it";
     }
 
     // Inside the database word's own loop: it hides nothing over one bed, the second bed comes
