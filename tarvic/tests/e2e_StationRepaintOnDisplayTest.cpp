@@ -140,17 +140,6 @@ protected:
         Save(fresh, "fresh");
     }
 
-    // Whether the bed's heart rate reads `text` in its tile.
-    static bool FHR1Reads(NyraClientInfo* bed, const char* text)
-    {
-        NyraControl* tile = NyraControl::TileOf(bed);
-        CString value;
-        int alarm = 0;
-        if (tile != nullptr)
-            tile->GetParamData(PARAM_FHR1_VALUE, value, alarm);
-        return value == text;
-    }
-
     // True once the screen shows the station at `expected` (any size when empty), laid out
     // for that size, with nothing left to paint and every bed's painters done with what they
     // were asked to draw.
