@@ -56,3 +56,11 @@ int AlarmText(ALARMTYPE type, BYTE cause, CString& text, int& level)
     }
     return 0;
 }
+
+CString AlarmTextName(ALARMTYPE type)
+{
+    CString name;
+    if (type >= 0 && type < ALARMTYPE_PARAM_COUNT)
+        name.Format("%s:", KTGF::GetString(kParamAlarmTexts[type].nameId).GetString());
+    return name;
+}

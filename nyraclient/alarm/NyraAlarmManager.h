@@ -104,3 +104,6 @@ private:
 // to 1 (orange); other causes leave it. Result: 1 when the level was forced for a parameter
 // whose forced alarms count (not FHR1, FHR2, UC, IUP), 1 always for the network type, else 0.
 int AlarmText(ALARMTYPE type, BYTE cause, CString& text, int& level);
+// The start of a parameter type's alarm texts that names the parameter ("FHR1:"), which a place
+// too narrow for a whole text keeps whole; empty for the network type, whose text names none.
+CString AlarmTextName(ALARMTYPE type);

@@ -40,6 +40,7 @@ BedArtwork::BedArtwork()
     LoadIcons(m_ButtonsHot, IDB_BUTTON_ICONS_HOT, kButtonIconWidth, kButtonIconHeight);
     LoadIcons(m_Numbers, IDB_NUMBER_ICONS, kNumberIconWidth, kNumberIconHeight);
     LoadIcons(m_NumbersHot, IDB_NUMBER_ICONS_HOT, kNumberIconWidth, kNumberIconHeight);
+    LoadIcons(m_NumbersShared, IDB_NUMBER_ICONS_SHARED, kNumberIconWidth, kNumberIconHeight);
 }
 
 BedArtwork& BedArtwork::Shared()

@@ -115,7 +115,11 @@ void NyraControl::DrawCaptionButtons(CDC* dc)
         if (slot == kNumberButtonSlot) {
             const int number = m_pClient != nullptr ? m_pClient->GetMonitorPacket().GetMonitorNumber() : 0;
             const int icon = number >= kFirstMonitorNumber && number <= kLastMonitorNumber ? number : 0;
-            artwork.Numbers(highlighted).Draw(dc, icon, at, ILD_TRANSPARENT);
+            // A number another bed carries as well is marked on both: neither bed passes for the
+            // only one of that number.
+            const bool shared = icon != 0 && m_pClient->IsNumberShared();
+            CImageList& numbers = shared ? artwork.SharedNumbers() : artwork.Numbers(highlighted);
+            numbers.Draw(dc, icon, at, ILD_TRANSPARENT);
         } else {
             artwork.Buttons(highlighted).Draw(dc, button.icon, at, ILD_TRANSPARENT);
         }

@@ -100,8 +100,7 @@ void CAlarmThread::Step(NyraControl& owner, bool alarms, bool recording)
 void CAlarmThread::TextStep(NyraControl& owner)
 {
     NyraAlarmManager& alarms = owner.GetClient()->GetAlarmManager();
-    std::vector<CString> texts;
-    std::vector<BYTE> levels;
+    std::vector<CaptionAlarm> shown;
     for (int t = 0; t < ALARMTYPE_COUNT; ++t) {
         const auto type = static_cast<ALARMTYPE>(t);
         int level = alarms.GetAlarmLevel(type);
@@ -109,19 +108,17 @@ void CAlarmThread::TextStep(NyraControl& owner)
             continue;
         CString text;
         AlarmText(type, alarms.GetAlarm(type), text, level);
-        if (!text.IsEmpty()) {
-            texts.push_back(text);
-            levels.push_back(static_cast<BYTE>(level));
-        }
+        if (!text.IsEmpty())
+            shown.push_back({ text, AlarmTextName(type).GetLength(), static_cast<BYTE>(level) });
     }
-    if (texts.empty()) {
+    if (shown.empty()) {
         m_nPhase = 0;
         owner.UpdateCaption(1, 0);
     } else {
-        if (m_nIndex >= static_cast<int>(texts.size()))
+        if (m_nIndex >= static_cast<int>(shown.size()))
             m_nIndex = 0;
         m_nPhase ^= 1;
-        DrawAlarmText(owner, texts[size_t(m_nIndex)], levels[size_t(m_nIndex)], m_nPhase == 1);
+        DrawAlarmText(owner, shown[size_t(m_nIndex)], m_nPhase == 1);
         if (m_nPhase == 1)
             ++m_nIndex;
     }
@@ -129,9 +126,28 @@ void CAlarmThread::TextStep(NyraControl& owner)
     m_nTextSteps.fetch_add(1);
 }
 
-void CAlarmThread::DrawAlarmText(NyraControl& owner, const CString& text, int level, bool shown)
+namespace {
+
+// The alarm text as the caption's place `area` has room for it in the DC's font: whole, or
+// shortened at its end with an ellipsis, but never into the parameter's name (its first
+// `nameLength` bytes): where even the name and an ellipsis do not fit, the name alone.
+CString FitAlarmText(CDC& dc, const CString& text, int nameLength, const CRect& area)
 {
-    if (level != ALARM_LEVEL_ORANGE && level != ALARM_LEVEL_RED)
+    CString fitted = text;
+    CRect measured = area;
+    dc.DrawText(fitted, &measured,
+                DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+    constexpr int kEllipsisLength = 3; // "..."
+    if (fitted == text || fitted.GetLength() - kEllipsisLength >= nameLength)
+        return fitted;
+    return text.Left(nameLength);
+}
+
+} // namespace
+
+void CAlarmThread::DrawAlarmText(NyraControl& owner, const CaptionAlarm& alarm, bool shown)
+{
+    if (alarm.level != ALARM_LEVEL_ORANGE && alarm.level != ALARM_LEVEL_RED)
         return;
     // A step draws only the caption text's place: the buttons around it stand as they are.
     if (!shown) {
@@ -144,11 +160,14 @@ void CAlarmThread::DrawAlarmText(NyraControl& owner, const CString& text, int le
     // The alarm text in its level's colour over the place of the bed's own text.
     const int saved = dc.SaveDC();
     CRect area = owner.GetCaptionRect();
-    dc.FillSolidRect(&area, AlarmLevelColor(level, kAlarmColorRed));
+    dc.FillSolidRect(&area, AlarmLevelColor(alarm.level, kAlarmColorRed));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));
     dc.SelectObject(owner.GetCaptionFont());
-    dc.DrawText(text, &area, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    const CString text = FitAlarmText(dc, alarm.text, alarm.nameLength, area);
+    // Centred when it fits; a name wider than the place keeps its start in view.
+    const UINT align = dc.GetTextExtent(text).cx <= area.Width() ? DT_CENTER : DT_LEFT;
+    dc.DrawText(text, &area, DT_SINGLELINE | align | DT_VCENTER | DT_NOPREFIX);
     dc.RestoreDC(saved);
 }
 

@@ -7,10 +7,11 @@
 // The alarm values are atomic bytes that the receiving thread writes; the list of texts is
 // built anew at every step, so an alarm that comes or goes shows within 500 ms. A step draws
 // only the caption text's place (the alarm text over it, or the bed's own text again), never
-// the buttons around it. Between steps the painter sleeps until the next one falls due; a
-// quiet bed's painter (no alarm, not recording) sleeps until it is woken: by the alarm
-// manager when an alarm value changes, and by the window when the bed's state changes (a
-// recording that begins).
+// the buttons around it. A text too wide for that place (a small tile) is shortened at its end
+// with an ellipsis, the parameter's name kept whole, so that it never loses its start. Between
+// steps the painter sleeps until the next one falls due; a quiet bed's painter (no alarm, not
+// recording) sleeps until it is woken: by the alarm manager when an alarm value changes, and by
+// the window when the bed's state changes (a recording that begins).
 #pragma once
 
 #include "nyraclient/thread/NyraWorkerThread.h"
@@ -47,7 +48,14 @@ private:
     DWORD Pass(NyraControl& owner);
     void Step(NyraControl& owner, bool alarms, bool recording);
     void TextStep(NyraControl& owner);
-    static void DrawAlarmText(NyraControl& owner, const CString& text, int level, bool shown);
+    // One alarm as the caption shows it.
+    struct CaptionAlarm
+    {
+        CString text;
+        int nameLength { 0 }; // the bytes of `text` that name the parameter, kept whole
+        BYTE level { 0 };
+    };
+    static void DrawAlarmText(NyraControl& owner, const CaptionAlarm& alarm, bool shown);
     void DrawRecordingTime(NyraControl& owner);
 
     DWORD m_dwLastStep { 0 };

@@ -5,6 +5,8 @@
 // again): the bed keeps its admitted patient, and the nurse is told once per conflict.
 #pragma once
 
+#include "nyraclient/res/NyraClientBitmaps.h"
+
 #include "nrdata/table/TBLPatient.h"
 
 #include "platform/core/CString.h"
@@ -19,9 +21,23 @@ struct IdentityConflict
     bool otherPatient { false };
     TBLPatientRow announced;
     TBLPatientRow admitted;
+    // Another bed of the station that carries the announced number as well (the manager fills
+    // this in), and its patient when one is admitted there.
+    bool numberTaken { false };
+    bool takenByAdmitted { false };
+    TBLPatientRow takenBy;
 
     bool OtherNumber() const { return announcedNumber != bedNumber; }
+    // Whether the screen can label a bed with the announced number: the numbers with an icon of
+    // their own; any other shows a dash.
+    bool AnnouncedIsLabel() const
+    {
+        return announcedNumber >= 1 && announcedNumber < nyraclient::kNumberIconCount;
+    }
     bool IsConflict() const { return OtherNumber() || otherPatient; }
+    // The box's text: what the monitor announces, the bed as the screen labels it, what the bed
+    // keeps and what the nurse should do; from the string table.
+    CString Text() const;
     // Two conflicts of one bed are the same when they announce the same number and patient.
     CString Key() const
     {

@@ -154,6 +154,10 @@ public:
     void CancelWaitAdmit();
     void Discharge();
     int IsAdmitted() const { return m_bAdmitted; }
+    // Whether another bed of the station carries this bed's monitor number as well: the manager
+    // keeps it up to date, the bed windows mark the number (any thread).
+    void SetNumberShared(bool shared) { m_bNumberShared = shared; }
+    bool IsNumberShared() const { return m_bNumberShared; }
     // The patient the station files and shows for the bed (recording file, capture, pages):
     // while the bed is admitted its admitted record, made into a packet as the admission sends
     // it; otherwise the monitor's patient packet. Any thread.
@@ -456,6 +460,7 @@ private:
     TBLPatientRow m_AnnouncedOther;
     std::deque<std::string> m_ToldConflicts;
     std::atomic<int> m_bAdmitted { 0 };
+    std::atomic<bool> m_bNumberShared { false };
     int m_bWaitAdmit { 0 };
     int m_bWaitAlarm { 0 };
     int m_bWaitMonitor { 0 };

@@ -1,25 +1,9 @@
 #include "nyraclient/manager/IdentityConflictNotice.h"
 
-#include "nyraclient/res/NyraClientStrings.h"
-
-#include "ktutil/KTGF.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 
 #include <algorithm>
-
-namespace {
-
-// The patient the monitor announced, as messages name a patient; a monitor may announce none.
-CString AnnouncedText(const TBLPatientRow& announced)
-{
-    CString id = announced.P_ID, first = announced.P_FIRST_NAME, last = announced.P_LAST_NAME;
-    if (id.Trim().IsEmpty() && first.Trim().IsEmpty() && last.Trim().IsEmpty())
-        return KTGF::GetString(nyraclient::IDS_CONFLICT_NO_PATIENT);
-    return PatientText(announced);
-}
-
-} // namespace
 
 IdentityConflictNotice::IdentityConflictNotice() = default;
 
@@ -39,33 +23,10 @@ BOOL IdentityConflictNotice::CreateNotice(nyraclient::NoticeSite site)
     return CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
 }
 
-CString IdentityConflictNotice::Text(const IdentityConflict& conflict)
-{
-    using namespace nyraclient;
-    CString bed, number;
-    bed.Format("%d", conflict.bedNumber);
-    number.Format("%d", conflict.announcedNumber);
-    const CString admitted = PatientText(conflict.admitted);
-    const CString announced = AnnouncedText(conflict.announced);
-    CString text;
-    if (conflict.OtherNumber()) {
-        text = KTGF::GetFormattedString(IDS_CONFLICT_OTHER_MONITOR, { number, bed, admitted });
-        if (conflict.otherPatient)
-            text += " " + KTGF::GetFormattedString(IDS_CONFLICT_ANNOUNCES, { announced });
-    } else {
-        text = KTGF::GetFormattedString(IDS_CONFLICT_OTHER_PATIENT, { bed, announced, admitted });
-    }
-    text += "\n\n" + KTGF::GetFormattedString(IDS_CONFLICT_KEPT, { admitted });
-    if (conflict.otherPatient)
-        text += " " + KTGF::GetString(IDS_CONFLICT_SENT_AGAIN);
-    text += "\n\n" + KTGF::GetFormattedString(IDS_CONFLICT_WHAT_TO_DO, { admitted });
-    return text;
-}
-
 void IdentityConflictNotice::Tell(const void* bed, const IdentityConflict& conflict)
 {
     ++m_nTold;
-    const CString text = Text(conflict);
+    const CString text = conflict.Text();
     const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
                                       [&](const Waiting& w) { return bed != nullptr && w.bed == bed; });
     if (waiting != m_waiting.end())

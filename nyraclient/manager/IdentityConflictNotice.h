@@ -43,9 +43,6 @@ public:
     // How many conflicts were told (tests).
     int ToldCount() const { return m_nTold; }
 
-    // The box's text for a conflict, from the string table.
-    static CString Text(const IdentityConflict& conflict);
-
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

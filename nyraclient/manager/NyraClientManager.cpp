@@ -643,7 +643,18 @@ void NyraClientManager::TellIdentityConflict(NyraClientInfo* pClient, const Iden
     WARD_CHECK_UI_THREAD();
     if (!m_ConflictNotice.CreateNotice(NoticeSiteOfStation()))
         return;
-    m_ConflictNotice.Tell(pClient, conflict);
+    // A number another bed carries already is a clash: the box says which bed has it.
+    IdentityConflict told = conflict;
+    const NyraClientInfo* other = conflict.OtherNumber() && conflict.AnnouncedIsLabel()
+                                      ? OtherBedNumbered(pClient, conflict.announcedNumber)
+                                      : nullptr;
+    if (other != nullptr) {
+        told.numberTaken = true;
+        told.takenByAdmitted = other->IsAdmitted() != 0;
+        if (told.takenByAdmitted)
+            told.takenBy = other->GetAdmittedPatient();
+    }
+    m_ConflictNotice.Tell(pClient, told);
 }
 
 void NyraClientManager::ForgetBed(NyraClientInfo* pClient)

@@ -220,6 +220,11 @@ private:
     nyraclient::NoticeSite NoticeSiteOfStation();
     // Forgets a bed that goes, for the boxes that name beds.
     void ForgetBed(NyraClientInfo* pClient);
+    // Another bed than `pClient` whose monitor number is `number`, else null (user-interface
+    // thread).
+    NyraClientInfo* OtherBedNumbered(const NyraClientInfo* pClient, int number) const;
+    // Tells every bed whether another bed carries its monitor number as well.
+    void MarkSharedNumbers();
 
     std::vector<NyraClientInfo*> m_Clients;
     // Links of AcceptLink that have sent no valid packet yet: no beds, never in m_Clients.

@@ -358,8 +358,30 @@ void NyraClientManager::Sort(BOOL bRelayout)
     m_ClientLock.Lock();
     m_Clients.swap(sorted);
     m_ClientLock.Unlock();
+    MarkSharedNumbers();
     if (bRelayout)
         ResetLayout();
+}
+
+NyraClientInfo* NyraClientManager::OtherBedNumbered(const NyraClientInfo* pClient, int number) const
+{
+    WARD_CHECK_UI_THREAD();
+    const auto other = std::find_if(m_Clients.begin(), m_Clients.end(), [&](const NyraClientInfo* client) {
+        return client != nullptr && client != pClient && MonitorNumber(client) == number;
+    });
+    return other != m_Clients.end() ? *other : nullptr;
+}
+
+void NyraClientManager::MarkSharedNumbers()
+{
+    // Only a number the screen shows as a label can mislead; a bed without one shows a dash.
+    for (NyraClientInfo* client : m_Clients) {
+        if (client == nullptr)
+            continue;
+        const int number = MonitorNumber(client);
+        client->SetNumberShared(number >= 1 && number <= kMaxMonitorNumber
+                                && OtherBedNumbered(client, number) != nullptr);
+    }
 }
 
 // ==== background =================================================================================

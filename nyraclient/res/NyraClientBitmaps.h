@@ -1,7 +1,8 @@
 // The client library's bitmaps: the bed window's frame strips, its caption-button icons and its
-// monitor-number icons. They are our own artwork, drawn at build time by
-// nyraclient/res/tools/MakeBedArtwork.cpp into PNG resources (magenta marks what is transparent
-// in the icon strips), and registered with the library's resource module.
+// monitor-number icons (also marked, for a number that two beds carry). They are our own
+// artwork, drawn at build time by nyraclient/res/tools/MakeBedArtwork.cpp into PNG resources
+// (magenta marks what is transparent in the icon strips), and registered with the library's
+// resource module.
 #pragma once
 
 #include "platform/core/ResourceModule.h"
@@ -26,6 +27,7 @@ constexpr UINT IDB_BUTTON_ICONS = 5010;         // 11 cells of 20 x 22
 constexpr UINT IDB_BUTTON_ICONS_HOT = 5014;
 constexpr UINT IDB_NUMBER_ICONS = 5020;         // 17 cells of 20 x 20 (monitor numbers 0 to 16)
 constexpr UINT IDB_NUMBER_ICONS_HOT = 5017;
+constexpr UINT IDB_NUMBER_ICONS_SHARED = 5022; // a number two beds carry, in either set
 
 constexpr int kButtonIconWidth = 20;
 constexpr int kButtonIconHeight = 22;

@@ -3,7 +3,8 @@
 // conflict (not at every resend; again for a new patient, a new number, or after a discharge and
 // admission), the number and the patient of one announcement in one box, one box at a time and
 // none over the beds' captions or over the alarm-sound box. A number the station itself gave the
-// monitor is no conflict.
+// monitor is no conflict. The box names the bed by the number the screen shows, and a number
+// another bed has is a clash that names that bed.
 #include "support/StationHarness.h"
 
 #include "platform/sys/Sound.h"
@@ -136,10 +137,14 @@ TEST_F(IdentityConflicts, AreToldOncePerConflictAndTheBedKeepsItsPatient)
         // A monitor with another number and a patient without name or id: one box says both,
         // in place of the one before.
         { "another number and no patient", 3, "", "", "", 2,
-          "A monitor with the number 3 is sending from the address of bed 1, where MARY LEE (P1001) is admitted. "
-          "It announces the patient (none entered)." },
-        { "that monitor resends", 3, "", "", "", 2, "A monitor with the number 3" },
-        { "the first patient again", 1, "SIM-0002", "BEA", "OTHER", 2, "A monitor with the number 3" },
+          "The monitor of the bed where MARY LEE (P1001) is admitted now sends the number 3; the bed had the "
+          "number 1. The screen shows her bed as bed 3 now. It announces the patient (none entered).\n\nThe bed "
+          "keeps MARY LEE (P1001): everything this monitor sends is shown and recorded under her name. The monitor "
+          "has been sent her details again.\n\nIf the number was not changed on purpose, set this monitor's number "
+          "back to 1 at the monitor. If the monitor now belongs to another mother, discharge MARY LEE (P1001) from "
+          "this bed, then admit the new mother." },
+        { "that monitor resends", 3, "", "", "", 2, "now sends the number 3" },
+        { "the first patient again", 1, "SIM-0002", "BEA", "OTHER", 2, "now sends the number 3" },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -163,8 +168,8 @@ TEST_F(IdentityConflicts, AreToldOncePerConflictAndTheBedKeepsItsPatient)
     EXPECT_EQ(Box(), nullptr);
     Announce(sim, 3, "SIM-0002", "BEA", "OTHER");
     EXPECT_EQ(Manager().IdentityConflictsTold(), 3);
-    EXPECT_NE(BoxText().find("number 3 is sending from the address of bed 1, where MARY LEE (P1001) is admitted. "
-                             "It announces the patient BEA OTHER (SIM-0002)."),
+    EXPECT_NE(BoxText().find("where MARY LEE (P1001) is admitted now sends the number 3; the bed had the number 1. "
+                             "The screen shows her bed as bed 3 now. It announces the patient BEA OTHER (SIM-0002)."),
               std::string::npos)
         << BoxText();
     ASSERT_NO_FATAL_FAILURE(CloseBox());
@@ -198,6 +203,50 @@ TEST_F(IdentityConflicts, ANumberTheStationGaveTheMonitorIsNoConflict)
     Announce(sim, 4, "P1001", "MARY", "LEE");
     EXPECT_EQ(Manager().IdentityConflictsTold(), 0);
     EXPECT_EQ(Box(), nullptr);
+}
+
+// A number another bed carries: the box names that bed by its number and its patient, or says that
+// none is admitted to it, and asks for the monitor's number to be set right; a number no bed can
+// carry leaves her bed with the dash the screen shows for it. Both beds of a shared number are
+// marked, and only while they share it.
+TEST_F(IdentityConflicts, ANumberAnotherBedHasIsAClashThatNamesThatBed)
+{
+    NyraClientInfo* mary = AddBed(1);
+    NyraClientInfo* other = AddBed(2);
+    ASSERT_NE(mary, nullptr);
+    ASSERT_NE(other, nullptr);
+    MonitorSim& sim = *m_sims[0];
+    ASSERT_NO_FATAL_FAILURE(Admit(mary, sim, "P1001"));
+
+    struct Step
+    {
+        int number;
+        const char* boxSays;
+        bool shared;
+    };
+    const Step steps[] = {
+        { 2,
+          "The monitor of the bed where MARY LEE (P1001) is admitted now sends the number 2; the bed had the number 1. "
+          "The screen shows her bed as bed 2 now. Bed 2, with no patient admitted, already has this number: two beds "
+          "now show the number 2, both marked in red.\n\nThe bed keeps MARY LEE (P1001): everything this monitor "
+          "sends is shown and recorded under her name.\n\nSet this monitor's number right at the monitor, back to 1 "
+          "or to a number no other bed has: two beds must not share a number.",
+          true },
+        { 20,
+          "The monitor of the bed where MARY LEE (P1001) is admitted now sends the number 20, which is no bed number; "
+          "the bed had the number 1. The screen shows her bed with \"-\" for its number now.\n\nThe bed keeps MARY "
+          "LEE (P1001): everything this monitor sends is shown and recorded under her name.\n\nIf the number was not "
+          "changed on purpose, set this monitor's number back to 1 at the monitor.",
+          false },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.number);
+        Announce(sim, step.number, "P1001", "MARY", "LEE");
+        EXPECT_EQ(BoxText(), step.boxSays);
+        EXPECT_EQ(mary->IsNumberShared(), step.shared);
+        EXPECT_EQ(other->IsNumberShared(), step.shared);
+        ASSERT_NO_FATAL_FAILURE(CloseBox());
+    }
 }
 
 // Two beds in the grid of two on a station without sound: its box is up, and conflicts of both

@@ -160,6 +160,17 @@ constexpr Palette kHighlighted {
     { 204, 132, 16 }, { 110, 70, 0 }, { 255, 255, 255 },
 };
 
+// A monitor number that two beds carry: red on white, apart from both sets and from the
+// orange and red of a caption in alarm.
+constexpr Palette WithBadge(Palette p, Rgb badge, Rgb badgeRim, Rgb digit)
+{
+    p.badge = badge;
+    p.badgeRim = badgeRim;
+    p.digit = digit;
+    return p;
+}
+constexpr Palette kShared = WithBadge(kNormal, { 255, 255, 255 }, { 200, 0, 0 }, { 200, 0, 0 });
+
 // ==== frame strips ===============================================================================
 
 // The caption strip: a vertical gradient with a dark line at its foot and a dark outer column
@@ -347,6 +358,7 @@ std::vector<Picture> AllPictures()
     pictures.push_back({ IDB_BUTTON_ICONS_HOT, "button-icons-hot.png", ButtonIcons(kHighlighted) });
     pictures.push_back({ IDB_NUMBER_ICONS, "number-icons.png", NumberIcons(kNormal) });
     pictures.push_back({ IDB_NUMBER_ICONS_HOT, "number-icons-hot.png", NumberIcons(kHighlighted) });
+    pictures.push_back({ IDB_NUMBER_ICONS_SHARED, "number-icons-shared.png", NumberIcons(kShared) });
     return pictures;
 }
 
