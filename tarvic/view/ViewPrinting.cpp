@@ -150,6 +150,11 @@ BOOL CTarvicIIView::OnPreparePrinting(CPrintInfo* pInfo)
     // The station prints only a bed's trend that the print dialog chose.
     if (!m_pTrendPrint)
         return FALSE;
+    // Trend pages are printed landscape: the print dialog opens so, and prints what the user
+    // then chooses there.
+    DEVMODE* mode = pInfo->m_pPD->GetDevMode();
+    mode->dmOrientation = DMORIENT_LANDSCAPE;
+    mode->dmFields |= DM_ORIENTATION;
     return DoPreparePrinting(pInfo);
 }
 
@@ -157,12 +162,6 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!m_pTrendPrint || pDC == nullptr || pInfo == nullptr)
         return;
-    if (pDC->IsPrinting() && pInfo->m_pPD != nullptr) {
-        DEVMODE* mode = pInfo->m_pPD->GetDevMode();
-        mode->dmOrientation = DMORIENT_LANDSCAPE;
-        mode->dmFields |= DM_ORIENTATION;
-        pDC->ResetDC(mode);
-    }
     TrendPrintJob& job = *m_pTrendPrint;
     job.started = COleDateTime::GetCurrentTime();
     job.trendCount = job.client->GetCountsOfTrendData();
@@ -235,9 +234,9 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
                             Clock(job.choice.first) + "~" + Clock(job.choice.last));
     // The last cells (the doctor's and the nurse's names with their ids) start right after the
-    // texts of the middle ones and run on to the page's right margin; a text still too long for
-    // its cell is drawn smaller, never cut.
-    const int rightMargin = nWidth - static_cast<int>(nWidth * 0.03);
+    // texts of the middle ones and run on to the printable area's right edge; a text still too
+    // long for its cell is drawn smaller, never cut.
+    const int rightMargin = nWidth;
     const int middleUsed = std::max(pDC->GetTextExtent(texts[0][1]).cx, pDC->GetTextExtent(texts[1][1]).cx);
     const int lastLeft = std::min(rcGraph.left + 2 * cell, rcGraph.left + cell + middleUsed + line);
     for (int row = 0; row < 2; ++row) {
