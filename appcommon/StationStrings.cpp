@@ -84,6 +84,8 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_FOLDER_READ_ONLY, "The database cannot be written. Its folder is read-only, so the database "
                                     "cannot keep its working files there:\n%1\n\nPlease ask the IT staff to make "
                                     "the folder writable."},
+    {IDS_TREND_PAPER_TOO_SMALL, "The trend does not fit at its scale on the paper chosen in the print dialog, "
+                                "so no trend page was printed.\nPlease choose a larger paper."},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

@@ -330,6 +330,18 @@ int SecondsPerColumnOf(int speed)
 
 } // namespace
 
+platform::msg::CommonDialogAnswer PrintToFileOnA5(const std::string& pdf)
+{
+    platform::msg::CommonDialogAnswer answer;
+    answer.accepted = true;
+    answer.outputFile = pdf.c_str();
+    answer.paperSize = DMPAPER_USER;
+    answer.paperWidth = 1480;
+    answer.paperLength = 2100;
+    answer.orientation = DMORIENT_LANDSCAPE;
+    return answer;
+}
+
 int PdfPageCount(const std::string& pdf)
 {
     const std::string info = ShellOutput("pdfinfo " + Quoted(pdf) + " 2>/dev/null");

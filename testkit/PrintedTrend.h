@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/core/OleDateTime.h"
+#include "platform/msg/CommonDialogService.h"
 
 #include <array>
 #include <string>
@@ -21,6 +22,10 @@ namespace testkit {
 
 // The number of pages of a PDF (0 when it cannot be read).
 int PdfPageCount(const std::string& pdf);
+
+// The desktop print dialog's answer of a user who prints to the file `pdf` on A5, landscape: a
+// paper lower than the two grids of the trend paper at their scale.
+platform::msg::CommonDialogAnswer PrintToFileOnA5(const std::string& pdf);
 
 // ---- the ruler trace ---------------------------------------------------------------------------
 

@@ -372,6 +372,26 @@ TEST_F(ReviewPrinting, EveryPageKeepsItsInkInsideThePrintersMargins)
     }
 }
 
+// A paper too small for the trend at its scale (A5 landscape, lower than the two grids) gets no
+// trend page: the cover alone is printed, and the user is told why.
+TEST_F(ReviewPrinting, APaperTooSmallForTheTrendAtItsScaleIsTold)
+{
+    ShowStudy(kRecords);
+    m_answer.printCover = 1;
+    m_answer.printTrend = 1;
+    m_answer.start = 0;
+    m_answer.end = 21;
+    const std::string pdf = m_folders.Root() / "a5.pdf";
+    m_dialogs.AnswerDialog(testkit::PrintToFileOnA5(pdf));
+    m_station.View()->OnReviewPrint();
+    EXPECT_EQ(Pages(pdf), 1);
+    const auto boxes = m_dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "TarluxII");
+    EXPECT_EQ(boxes[0].text, "The trend does not fit at its scale on the paper chosen in the print dialog, so no "
+                             "trend page was printed.\nPlease choose a larger paper.");
+}
+
 // A study of an hour at "30mm/min": each page starts where the one before ended, as its time
 // labels and its trace say, so every minute is printed once.
 TEST_F(ReviewPrinting, ThePagesOfAnHourJoinWithoutGapOrOverlap)

@@ -376,10 +376,13 @@ TEST_F(ReviewWindowOnDisplay, LetterPickedInThePrintDialogPrintsLetterPagesAtThe
                       testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
                                              "tarlux_print_dialog_letter");
                   });
+        // A dialog the user could not print from is cancelled, as a user would, and the test ends.
+        for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2)); ++tries)
+            testkit::PressKeys({ "Escape" });
     });
     m_station->View()->OnReviewPrint();
     user.join();
-    ASSERT_TRUE(printed) << "the print dialog was not there to print from";
+    ASSERT_TRUE(printed) << "Letter could not be picked in the print dialog and printed";
     const testkit::PrintedPaperCase letter { "letter", DMPAPER_LETTER, 0, 3 };
     for (const std::string& problem : testkit::PrintedPaperProblems(m_temp / "output.pdf", letter, kSeconds,
                                                                     m_temp / "letter.png", "tarlux_print_dialog_letter_page"))

@@ -175,6 +175,9 @@ void CTarluxIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
                                            m_print.options.trendSpeed, nrdata::trend::kReviewTrendStyle,
                                            true, headerEnd);
     m_print.recordsPerPage = TrendRecordsPerPage(static_cast<int>(m_print.columns), m_print.options.trendSpeed);
+    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    if (m_print.options.printGraph && m_print.options.end > m_print.options.start && m_print.recordsPerPage == 0)
+        ::MessageBox(GetSafeHwnd(), KTGF::GetString(IDS_TREND_PAPER_TOO_SMALL), kProgramName, MB_OK | MB_ICONWARNING);
     if (pInfo)
         pInfo->SetMaxPage(static_cast<UINT>(TrendPrintPageCount(m_print.options, m_print.recordsPerPage)));
     m_print.printTime = COleDateTime::GetCurrentTime();

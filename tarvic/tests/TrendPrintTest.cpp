@@ -329,6 +329,23 @@ TEST_F(TrendPrinting, EveryPageKeepsItsInkInsideThePrintersMargins)
     }
 }
 
+// A paper too small for the trend at its scale (A5 landscape, lower than the two grids) gets no
+// trend page: the cover alone is printed, and the nurse is told why.
+TEST_F(TrendPrinting, APaperTooSmallForTheTrendAtItsScaleIsTold)
+{
+    NyraClientInfo* bed = StartWithBed();
+    Feed(bed, 120);
+    const std::string pdf = Pdf("a5.pdf");
+    boxes.AnswerDialog(testkit::PrintToFileOnA5(pdf));
+    Print(bed, {});
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Tarvic II");
+    EXPECT_EQ(shown[0].text, "The trend does not fit at its scale on the paper chosen in the print dialog, so no "
+                             "trend page was printed.\nPlease choose a larger paper.");
+}
+
 // An hour's trend at "30mm/min": each page starts where the one before ended, as its time labels
 // and its trace say, so every minute is printed once.
 TEST_F(TrendPrinting, ThePagesOfAnHourJoinWithoutGapOrOverlap)

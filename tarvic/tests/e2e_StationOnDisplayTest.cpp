@@ -583,7 +583,7 @@ TEST_F(StationOnDisplay, LetterPickedInThePrintDialogPrintsALetterPageAtTheState
     ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print, false));
     ASSERT_TRUE(testkit::PrintToFileOnPaper(pid, print, "iso_a4", "na_letter",
                                             [&] { Picture("tarvic_StationOnDisplay_PrintDialogOnLetter"); }))
-        << "the print dialog was not there to print from";
+        << "Letter could not be picked in the print dialog and printed";
     const std::string pdf = station.home / "output.pdf";
     ASSERT_TRUE(WaitUntil([&] { return testkit::PdfPageCount(pdf) > 0; }, testkit::kWindowDeadline))
         << "nothing was printed to a file";

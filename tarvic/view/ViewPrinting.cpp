@@ -174,6 +174,10 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     job.choice.last = std::min(job.choice.last, job.trendCount);
     job.choice.first = std::min(job.choice.first, job.choice.last);
     job.plan.emplace(job.choice, *pDC);
+    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    if (pDC->IsPrinting() && job.choice.bTrend && job.choice.last > job.choice.first &&
+        job.plan->SecondsPerPage() == 0)
+        StationMessageBox(trend::IDS_TREND_PAPER_TOO_SMALL, MB_OK | MB_ICONWARNING);
     // No page (no cover, and no trend page fits or was chosen) starts no job at all.
     pInfo->SetMaxPage(job.plan->PageCount());
 }

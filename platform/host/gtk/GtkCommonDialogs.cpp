@@ -472,7 +472,8 @@ void OfferWhatIsPrinted(DWORD flags)
             dialog, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES
                                          | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE
                                          | GTK_PRINT_CAPABILITY_GENERATE_PDF));
-        for (const char* name : { "scale_spin", "pages_per_sheet", "number_up_layout" })
+        // The current page is a page of the document on screen, which these jobs never have.
+        for (const char* name : { "scale_spin", "pages_per_sheet", "number_up_layout", "current_page_radio" })
             TakeOutRow(GTK_WIDGET(dialog), name);
         // A caller that prints every page offers no page numbers.
         if (flags & PD_NOPAGENUMS)

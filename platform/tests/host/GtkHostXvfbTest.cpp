@@ -419,7 +419,7 @@ TEST_F(GtkHostOnXvfb, PrintDialogOpensOnThePaperAskedForAndAnswersThePaperPicked
     const platform::msg::CommonDialogAnswer answer = platform::msg::RunCommonDialog(request);
     KillTimer(nullptr, guard);
     user.join();
-    ASSERT_TRUE(picked) << "the dialog was not there to pick a paper in";
+    ASSERT_TRUE(picked) << "Letter could not be picked in the print dialog and printed";
     ASSERT_TRUE(answer.accepted);
     EXPECT_TRUE(std::string(answer.outputFile.GetString()).ends_with("output.pdf")) << answer.outputFile.GetString();
     EXPECT_EQ(answer.paperSize, DMPAPER_LETTER);
