@@ -293,7 +293,7 @@ TEST_F(GdiPrint, TheDriverPutsOutTheChosenPagesInTheChosenOrderAndCopies)
         ASSERT_GT(dc.EndDoc(), 0);
         std::string order;
         for (int page = 1; page <= testkit::PdfPageCount(out); ++page)
-            for (const testkit::PrintedBox& word : testkit::PrintedWords(out, page))
+            for (const testkit::PrintedWord& word : testkit::PrintedWords(out, page))
                 if (word.text.size() == 1 && std::isdigit(static_cast<unsigned char>(word.text[0])))
                     order += word.text;
         EXPECT_EQ(order, c.pages);
