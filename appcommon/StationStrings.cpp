@@ -89,6 +89,8 @@ constexpr platform::StringEntry kStrings[] = {
                                  "database or from an older version of the stations. So it was not applied: the "
                                  "database is used as it was put in place, with nothing of the log:\n%2\n\n"
                                  "The log is kept, set aside as:\n%3"},
+    {IDS_TREND_PAPER_TOO_SMALL, "The trend does not fit at its scale on the paper chosen in the print dialog, "
+                                "so no trend page was printed.\nPlease choose a larger paper."},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

@@ -88,6 +88,8 @@ constexpr UINT IDS_LIST_NOT_READ = 12604;
 constexpr UINT IDS_DATABASE_DAMAGED = 12610;
 constexpr UINT IDS_DATABASE_FOLDER_READ_ONLY = 12611;
 constexpr UINT IDS_DATABASE_LOG_SET_ASIDE = 12620;
+// ---- what keeps a trend from its paper ---------------------------------------------------------
+constexpr UINT IDS_TREND_PAPER_TOO_SMALL = 12630;
 constexpr UINT IDS_RECORD_INFORMATION = 13008;
 
 // Every entry in ascending id order.

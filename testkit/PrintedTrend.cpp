@@ -215,10 +215,8 @@ std::vector<std::pair<double, double>> InkRuns(const PrintedPage& page, double l
     return runs;
 }
 
-// What the ruler finds wrong with the scale of a page that shows the ruler trace from
-// `firstSecond` (its left edge) at `secondsPerColumn` seconds a column.
-std::vector<std::string> PrintedScaleProblems(const PrintedPage& page, const MeasuredTrendPaper& paper,
-                                              double firstSecond, int secondsPerColumn, unsigned trendSeconds)
+// What the ruler finds wrong with the grid of a page: not found, or not at the scale it states.
+std::vector<std::string> PrintedGridScaleProblems(const MeasuredTrendPaper& paper)
 {
     std::vector<std::string> problems;
     if (!paper.Found()) {
@@ -245,6 +243,17 @@ std::vector<std::string> PrintedScaleProblems(const PrintedPage& page, const Mea
     const double ucSpan = paper.ucRows.back() - paper.ucRows.front();
     if (!Within(ucSpan, kUcSpanMm, kUcSpanMm * kScaleTolerance))
         problems.push_back("100 to 0 mmHg is " + Mm(ucSpan) + ", not 40 mm (25 mmHg a cm)");
+    return problems;
+}
+
+// What the ruler finds wrong with the scale of a page that shows the ruler trace from
+// `firstSecond` (its left edge) at `secondsPerColumn` seconds a column.
+std::vector<std::string> PrintedScaleProblems(const PrintedPage& page, const MeasuredTrendPaper& paper,
+                                              double firstSecond, int secondsPerColumn, unsigned trendSeconds)
+{
+    std::vector<std::string> problems = PrintedGridScaleProblems(paper);
+    if (!paper.Found())
+        return problems;
 
     // The trace: each minute's line where the grid puts it, at its level on both grids.
     const double pageEnd = std::min<double>(firstSecond + paper.Columns() * secondsPerColumn, trendSeconds);
@@ -334,6 +343,18 @@ std::optional<double> PageStartFromTimeLabels(const std::vector<PrintedWord>& wo
     return std::accumulate(starts.begin(), starts.end(), 0.0) / static_cast<double>(starts.size());
 }
 
+// A page that is not the paper asked for, in landscape.
+std::vector<std::string> PaperSizeProblems(const PrintedPage& page, const PrintedPaperCase& paper)
+{
+    const bool letter = paper.paper == DMPAPER_LETTER;
+    const double width = page.picture.Width() / page.pixelsPerMm;
+    const double height = page.picture.Height() / page.pixelsPerMm;
+    if (Within(width, letter ? 279.4 : 297, 0.5) && Within(height, letter ? 215.9 : 210, 0.5))
+        return {};
+    return { "the page is " + Mm(width) + " x " + Mm(height) + ", not " + (letter ? "Letter" : "A4") +
+             " in landscape" };
+}
+
 // What is wrong with the time labels of a page that starts at the trend's second `firstSecond`:
 // a label that does not name the time of its place (within a second), or that has no time mark
 // under the UC grid at its place.
@@ -369,6 +390,18 @@ int SecondsPerColumnOf(int speed)
 }
 
 } // namespace
+
+platform::msg::CommonDialogAnswer PrintToFileOnA5(const std::string& pdf)
+{
+    platform::msg::CommonDialogAnswer answer;
+    answer.accepted = true;
+    answer.outputFile = pdf.c_str();
+    answer.paperSize = DMPAPER_USER;
+    answer.paperWidth = 1480;
+    answer.paperLength = 2100;
+    answer.orientation = DMORIENT_LANDSCAPE;
+    return answer;
+}
 
 std::vector<PrintedWord> PrintedWords(const std::string& pdf, int page)
 {
@@ -501,15 +534,23 @@ std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const Prin
     const PrintedPage page = RasterisePdfPage(pdf, 1, 254, png);
     if (page.IsNull())
         return { "no first page in " + pdf };
-    std::vector<std::string> problems;
-    const bool letter = paper.paper == DMPAPER_LETTER;
-    const double width = page.picture.Width() / page.pixelsPerMm;
-    const double height = page.picture.Height() / page.pixelsPerMm;
-    if (!Within(width, letter ? 279.4 : 297, 0.5) || !Within(height, letter ? 215.9 : 210, 0.5))
-        problems.push_back("the page is " + Mm(width) + " x " + Mm(height) + ", not " +
-                           (letter ? "Letter" : "A4") + " in landscape");
+    std::vector<std::string> problems = PaperSizeProblems(page, paper);
     for (const std::string& problem : PrintedScaleProblems(page, MeasureTrendPaper(page), 0,
                                                            SecondsPerColumnOf(paper.speed), trendSeconds))
+        problems.push_back(problem);
+    if (!reviewName.empty())
+        SaveForReview(page.picture, reviewName);
+    return problems;
+}
+
+std::vector<std::string> PrintedGridProblems(const std::string& pdf, const PrintedPaperCase& paper,
+                                             const std::string& png, const std::string& reviewName)
+{
+    const PrintedPage page = RasterisePdfPage(pdf, 1, 254, png);
+    if (page.IsNull())
+        return { "no first page in " + pdf };
+    std::vector<std::string> problems = PaperSizeProblems(page, paper);
+    for (const std::string& problem : PrintedGridScaleProblems(MeasureTrendPaper(page)))
         problems.push_back(problem);
     if (!reviewName.empty())
         SaveForReview(page.picture, reviewName);
@@ -548,6 +589,87 @@ std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed,
     }
     if (start < trendSeconds)
         problems.push_back("the pages end at second " + std::to_string(start) + ", before the trend's end");
+    return problems;
+}
+
+PrintedInk PrintedInkOf(const std::string& pdf, int page, const std::string& png)
+{
+    PrintedInk printed;
+    const PrintedPage raster = RasterisePdfPage(pdf, page, 254, png);
+    if (raster.IsNull())
+        return printed;
+    const platform::Image& picture = raster.picture;
+    const double ppm = raster.pixelsPerMm;
+    printed.width = picture.Width() / ppm;
+    printed.height = picture.Height() / ppm;
+    int left = picture.Width(), top = picture.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const std::uint32_t pixel = picture.Pixel(x, y);
+            if (((pixel >> 16) & 0xFF) == 0xFF && ((pixel >> 8) & 0xFF) == 0xFF && (pixel & 0xFF) == 0xFF)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
+    if (right < 0)
+        return printed;
+    printed.any = true;
+    printed.ink = { {}, left / ppm, top / ppm, right / ppm, bottom / ppm };
+    return printed;
+}
+
+const std::vector<PrintedMarginCase>& PrintedMarginCases()
+{
+    static const std::vector<PrintedMarginCase> cases {
+        { "a4", DMPAPER_A4, { -1, -1, -1, -1 }, kQuarterInchMargins },
+        { "letter", DMPAPER_LETTER, { -1, -1, -1, -1 }, kQuarterInchMargins },
+        { "a4-reported", DMPAPER_A4, { 423, 423, 423, 1270 }, { 12.7, 4.23, 12.7, 4.23 } },
+        { "letter-reported", DMPAPER_LETTER, { 300, 500, 300, 500 }, { 5, 3, 5, 3 } },
+    };
+    return cases;
+}
+
+std::vector<std::string> PrintedMarginProblems(const std::string& pdf, const PaperMargins& margins,
+                                               const std::string& scratch)
+{
+    std::vector<std::string> problems;
+    const int pages = PdfPageCount(pdf);
+    if (pages == 0)
+        problems.push_back("no pages in " + pdf);
+    // Where a box reaches nearer an edge than the margins allow.
+    const auto tooNear = [&margins](const PrintedWord& box, double width, double height) {
+        std::string where;
+        const auto edge = [&where](const char* name, double distance, double least) {
+            if (distance < least)
+                where += std::string(where.empty() ? "" : ", ") + Mm(distance) + " from the " + name +
+                         " edge (" + Mm(least) + " at least)";
+        };
+        edge("left", box.left, margins.left);
+        edge("top", box.top, margins.top);
+        edge("right", width - box.right, margins.right);
+        edge("bottom", height - box.bottom, margins.bottom);
+        return where;
+    };
+    for (int p = 1; p <= pages; ++p) {
+        const std::string name = "page " + std::to_string(p) + ": ";
+        const PrintedInk printed = PrintedInkOf(pdf, p, scratch + "/margins-" + std::to_string(p) + ".png");
+        if (printed.width <= 0) {
+            problems.push_back(name + "cannot be rasterised");
+            continue;
+        }
+        if (printed.any) {
+            const std::string where = tooNear(printed.ink, printed.width, printed.height);
+            if (!where.empty())
+                problems.push_back(name + "ink " + where);
+        }
+        for (const PrintedWord& word : PrintedWords(pdf, p)) {
+            const std::string where = tooNear(word, printed.width, printed.height);
+            if (!where.empty())
+                problems.push_back(name + "\"" + word.text + "\" " + where);
+        }
+    }
     return problems;
 }
 

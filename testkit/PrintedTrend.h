@@ -2,7 +2,9 @@
 // rasterised at a known resolution (pdftoppm, lines not smoothed, so a line one printer dot wide
 // stays a dark pixel); its trend paper is found by its black lines (every sixth column line, the
 // FHR grid's rows every 40 bpm, the UC grid's rows every 20 mmHg); the time labels are read with
-// their boxes (pdftotext). Lengths are millimetres from the page's top left corner.
+// their boxes (pdftotext); the box round all the ink of a page and the boxes of its words tell
+// whether anything reaches into the printer's margins. Lengths are millimetres from the page's
+// top left corner.
 //
 // The tests print a trace made to be measured (the ruler trace): FHR1 at 145 bpm and UC at
 // 35 mmHg during the first 20 seconds of every minute of the trend and nothing in between, so
@@ -10,7 +12,9 @@
 #pragma once
 
 #include "platform/core/OleDateTime.h"
+#include "platform/msg/CommonDialogService.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,10 @@ namespace testkit {
 
 // The number of pages of a PDF (0 when it cannot be read).
 int PdfPageCount(const std::string& pdf);
+
+// The desktop print dialog's answer of a user who prints to the file `pdf` on A5, landscape: a
+// paper lower than the two grids of the trend paper at their scale.
+platform::msg::CommonDialogAnswer PrintToFileOnA5(const std::string& pdf);
 
 // ---- words and the legend -------------------------------------------------------------------------
 
@@ -99,6 +107,12 @@ std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const Prin
                                               unsigned trendSeconds, const std::string& png,
                                               const std::string& reviewName = {});
 
+// What the ruler finds wrong with the first page of `pdf` printed as `paper` says, whatever trace
+// it shows: the page not the landscape paper asked for, or its grid not at the scale it states
+// (as PrintedPaperProblems). Its picture as there.
+std::vector<std::string> PrintedGridProblems(const std::string& pdf, const PrintedPaperCase& paper,
+                                             const std::string& png, const std::string& reviewName = {});
+
 // What the ruler finds wrong with a whole printed trend of the ruler trace at trend speed
 // `speed`, `trendSeconds` long from the trend's start `trendStart`, printed from its first
 // second without a cover page: each page's scale (as PrintedPaperProblems), each page starting
@@ -108,5 +122,46 @@ std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const Prin
 // the folder `scratch`.
 std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed, const COleDateTime& trendStart,
                                               unsigned trendSeconds, const std::string& scratch);
+
+// ---- ink inside the margins ---------------------------------------------------------------------
+
+// Page `page` of `pdf` rasterised at 254 dots per inch (its picture also in `png`): the paper's
+// width and height and the box round all its ink (every pixel not white), in millimetres.
+struct PrintedInk
+{
+    double width { 0 };
+    double height { 0 };
+    bool any { false };
+    PrintedWord ink; // its text empty
+};
+PrintedInk PrintedInkOf(const std::string& pdf, int page, const std::string& png);
+
+// How near the edges of the paper ink may come, in millimetres.
+struct PaperMargins
+{
+    double left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
+};
+// A quarter of an inch from every edge: where a printer that reports no margins may print.
+constexpr PaperMargins kQuarterInchMargins { 6.35, 6.35, 6.35, 6.35 };
+
+// A printed job to check for ink in the margins: a paper, the margins its printer reports (in
+// hundredths of a millimetre from each edge of the upright paper: left, top, right, bottom; -1
+// none) and the margins then kept on the landscape page.
+struct PrintedMarginCase
+{
+    const char* name;
+    short paper;                   // DMPAPER_A4 or DMPAPER_LETTER
+    std::array<short, 4> reported;
+    PaperMargins expected;
+};
+// A4 and Letter from a printer that reports no margins (a quarter of an inch kept) and from one
+// that reports its own (the wider of the two edges a side of the turned page may lie on).
+const std::vector<PrintedMarginCase>& PrintedMarginCases();
+
+// What lies nearer an edge than `margins` allow on any page of `pdf`: ink (each page rasterised
+// at 254 dots per inch, its picture in the folder `scratch`) or a word's box, each named with
+// its page and where it is. Also a PDF without pages.
+std::vector<std::string> PrintedMarginProblems(const std::string& pdf, const PaperMargins& margins,
+                                               const std::string& scratch);
 
 } // namespace testkit

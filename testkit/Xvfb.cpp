@@ -639,4 +639,35 @@ bool PressKeys(const std::vector<std::string>& keys)
     return RunTool(args) == 0;
 }
 
+bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, const char* paper,
+                        const std::function<void()>& chosen)
+{
+    const int steps = platform::host::GtkHost::PrintPaperSteps(shownPaper, paper);
+    const CRect dialog = WindowOnScreen(print);
+    if (steps == 0 || dialog.IsRectEmpty())
+        return false;
+    // Its first printer, then its Page Setup tab.
+    if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)))
+        return false;
+    // The paper's list opens as a window of its own over the dialog.
+    const std::vector<XWindow> before = ShownWindowsOf(owner);
+    const auto listShown = [&] {
+        for (XWindow window : ShownWindowsOf(owner))
+            if (std::find(before.begin(), before.end(), window) == before.end())
+                return true;
+        return false;
+    };
+    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollFor(listShown, kWindowDeadline))
+        return false;
+    std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
+    keys.push_back("Return");
+    if (!PressKeys(keys) || !PollFor([&] { return !listShown(); }, kWindowDeadline))
+        return false;
+    if (chosen)
+        chosen();
+    // Print, at the dialog's bottom right.
+    const CRect now = WindowOnScreen(print);
+    return !now.IsRectEmpty() && ClickAt(CPoint(now.right - 60, now.bottom - 30));
+}
+
 } // namespace testkit

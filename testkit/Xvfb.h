@@ -172,6 +172,16 @@ XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).
 std::vector<std::string> WindowStates(XWindow window);
 
+// In the desktop's print dialog `print` of the process `owner` (GTK's, as the programs show it,
+// opened on the paper named `shownPaper`): a user picks its first printer, "Print to File",
+// picks the paper named `paper` ("na_letter") on its Page Setup tab, opening the list of papers
+// with a click and going down (or up) it with the arrow keys, and presses Print; `chosen` runs
+// (a picture of the dialog, say) before Print is pressed. False when a step could not be taken.
+// Where to click is where GTK lays the dialog out on the test display. Safe on a thread of its
+// own while the program's thread runs the dialog.
+bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, const char* paper,
+                        const std::function<void()>& chosen = {});
+
 // Real input through the X server, as a user gives it.
 // Moves the pointer to `screen` and waits until it is there. A pointer already resting there is
 // left alone: xdotool's "mousemove --sync" waits for the pointer to leave where it was, which a

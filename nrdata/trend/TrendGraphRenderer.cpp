@@ -910,21 +910,41 @@ void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRati
 }
 
 void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
-                             int speed, const TrendStyle& style, bool legend)
+                             int speed, const TrendStyle& style, bool legend, int leastTop)
 {
     columns = 0;
-    if (dc == nullptr || dc->GetSafeHdc() == nullptr) {
-        fhr = uc = CRect(0, 0, 0, 0);
+    fhr = uc = CRect(0, 0, 0, 0);
+    if (dc == nullptr || dc->GetSafeHdc() == nullptr)
         return;
-    }
     const int dotsX = dc->GetDeviceCaps(LOGPIXELSX);
     const int dotsY = dc->GetDeviceCaps(LOGPIXELSY);
+    // The grids' sizes do not depend on the margins: nor does the room their texts need.
+    UINT most = 0;
+    GetPrintedTrendRect(area, CRect(0, 0, 0, 0), dotsX, dotsY, fhr, uc, most);
+    if (most == 0)
+        return;
+    const int cell = fhr.Width() / static_cast<int>(most);
+    const int line = TrendTextHeight(dc, cell, style);
+    // Between the grids the UC grid's captions over its fetal-movement marks, a pixel clear of
+    // the FHR grid's frame. A page too low for them (a printer's margins took some of it) gives
+    // them room from its top and bottom margins, in proportion to what each can spare: the top
+    // keeps the caller's texts and the FHR grid's captions, the bottom the time labels.
+    const int between = line + 2 + FetalMovementBand(fhr.Height() / 21);
+    const int missing =
+        fhr.Height() + uc.Height() + between - (area.Height() - margin.top - margin.bottom);
+    if (missing > 0) {
+        const int spareTop = std::max(0, static_cast<int>(margin.top) - (leastTop + line + 1));
+        const int spareBottom = std::max(0, static_cast<int>(margin.bottom) - (cell / 2 + line + 1));
+        const int taken = std::min(missing, spareTop + spareBottom);
+        if (taken > 0) {
+            const int fromTop = static_cast<int>(static_cast<long long>(taken) * spareTop / (spareTop + spareBottom));
+            margin.top -= fromTop;
+            margin.bottom -= taken - fromTop;
+        }
+    }
     GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, columns);
     if (columns == 0)
         return;
-    // The cell is the same whatever the column count: so is the room its texts need.
-    const int cell = fhr.Width() / static_cast<int>(columns);
-    const int line = TrendTextHeight(dc, cell, style);
     // The legend's names (and on paper their line samples, two lines long) start a line from
     // the page's left edge; the trend speed right of the FHR grid ends at least as far from
     // the page's right edge.

@@ -88,9 +88,12 @@ void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRati
 // Trend paper printed at the scale its captions state (GetPrintedTrendRect, TrendRect.h) at the
 // resolution of `dc` (a printer's page), with as many columns as leave room beside the grids,
 // on the page, for the legend (when drawn) and, in the central style, the trend speed: the most
-// that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even 6 do.
+// that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even 6 do. The
+// UC grid's captions get their room between the grids: on a page too low for it at `margin`,
+// the top and bottom margins give some of theirs, the top down to `leastTop` (where the
+// caller's own texts above the paper end) and the FHR grid's captions.
 void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
-                             int speed, const TrendStyle& style, bool legend);
+                             int speed, const TrendStyle& style, bool legend, int leastTop = 0);
 
 // Draws one strip (see the .cpp). 0, with nothing drawn and `index` unchanged, without a drawing
 // surface or a source, or when the grids have no column of at least one pixel.

@@ -103,6 +103,8 @@ const std::vector<CRect>& DcData::Clip()
     cairo_rectangle_int_t whole { 0, 0, DeviceWidth(), DeviceHeight() };
     if (surface && kind != DcKind::Printer)
         whole = { 0, 0, surface->Width(), surface->Height() };
+    if (kind == DcKind::Printer) // the printable area, the only part of the paper a printer inks
+        whole = { origin.x, origin.y, DeviceWidth(), DeviceHeight() };
     cairo_region_t* r = cairo_region_create_rectangle(&whole);
     for (const auto& extra : { systemClip, st.clip }) {
         if (!extra)
@@ -525,10 +527,10 @@ int CDC::GetDeviceCaps(int index) const
     int dpi = printer ? PrinterDotsPerInch(*d) : 96;
     switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZRES:
-    case PHYSICALWIDTH: return d->DeviceWidth();
-    case VERTRES:
-    case PHYSICALHEIGHT: return d->DeviceHeight();
+    case HORZRES: return d->DeviceWidth();
+    case VERTRES: return d->DeviceHeight();
+    case PHYSICALWIDTH: return printer ? PrinterPaperSize(*d).cx : d->DeviceWidth();
+    case PHYSICALHEIGHT: return printer ? PrinterPaperSize(*d).cy : d->DeviceHeight();
     case HORZSIZE: return static_cast<int>(std::lround(d->DeviceWidth() * 25.4 / dpi));
     case VERTSIZE: return static_cast<int>(std::lround(d->DeviceHeight() * 25.4 / dpi));
     case LOGPIXELSX:
@@ -538,8 +540,8 @@ int CDC::GetDeviceCaps(int index) const
     case NUMCOLORS: return -1;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case PHYSICALOFFSETX: return printer ? PrinterPrintableOrigin(*d).x : 0;
+    case PHYSICALOFFSETY: return printer ? PrinterPrintableOrigin(*d).y : 0;
     default: return 0;
     }
 }

@@ -146,11 +146,14 @@ void FillSurfaceRect(DcData& dc, const CRect& r, std::uint32_t pixel, int rop2);
 void FillWithBrush(DcData& dc, const CRect& surfaceRect, const BrushData& brush);
 void CairoSetColor(cairo_t* cr, COLORREF color, bool mono);
 
-// Printer DCs: the PDF surface of the current page, the page size in device units and the
+// Printer DCs: the recording surface of the current page (in points), the printable area's size
+// and the paper's in device units, where the printable area's corner lies on the paper, and the
 // printer's resolution (device units to an inch, kDefaultDotsPerInch unless its mode says).
 constexpr int kDefaultDotsPerInch = 300;
 void* PrinterCairoSurface(DcData& dc);
 SIZE PrinterPageSize(const DcData& dc);
+SIZE PrinterPaperSize(const DcData& dc);
+POINT PrinterPrintableOrigin(const DcData& dc);
 int PrinterDotsPerInch(const DcData& dc);
 // A printer DC's context for measuring text outside a page (null for another DC): texts measure
 // as they will print, also while a job is laid out before its first page.

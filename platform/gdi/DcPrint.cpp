@@ -1,5 +1,14 @@
-// Printer device contexts: pages on a PDF surface, in device units of the printer's resolution
-// (300 dots per inch unless its mode asks for another).
+// Printer device contexts: pages on a PDF surface of the paper's size, in device units of the
+// printer's resolution (300 dots per inch unless its mode asks for another). As on a printer,
+// device (0, 0) is the corner of the printable area, not of the paper: HORZRES and VERTRES
+// measure the area inside the printer's unprintable margins (a quarter of an inch where it
+// reports none), PHYSICALWIDTH/HEIGHT the paper and PHYSICALOFFSETX/Y the margin; nothing drawn
+// reaches the margins.
+//
+// Each page is drawn into a recording and put on the document's pages as the printer's driver
+// would: only the odd or even ones when asked, from the last when asked, and for a file as
+// many copies as asked, collated or each page's copies together. A printing system's queue
+// gets one copy with the copies and the queue's options on its command line.
 //
 // A document goes to the DOCINFO's output file when one is given (print to file); otherwise
 // it is written to a temporary file that is handed to the printing system ("lp") at EndDoc
@@ -13,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +32,27 @@ extern char** environ;
 
 namespace platform::gdi {
 
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// One recorded page, in points, and its size (a job may turn its paper between pages).
+struct RecordedPage
+{
+    cairo_surface_t* recording { nullptr };
+    double width { 0 };
+    double height { 0 };
+};
+
+void Release(RecordedPage& page)
+{
+    if (page.recording)
+        cairo_surface_destroy(page.recording);
+    page.recording = nullptr;
+}
+
+} // namespace
+
 struct PrinterJob
 {
     std::string printer;
@@ -29,36 +60,117 @@ struct PrinterJob
     std::string path;
     bool toFile { false };
     cairo_surface_t* pdf { nullptr };
-    bool inPage { false };
-    int pages { 0 };
+    RecordedPage page;                 // the page being drawn
+    std::vector<RecordedPage> kept;    // pages held for an order or copies that need them all
+    int pages { 0 };                   // pages the document has had drawn
+    int emitted { 0 };                 // pages put on the PDF
     // Where text is measured outside a page (a job laid out before its document starts): a
     // page of the same kind that writes nowhere.
     cairo_surface_t* measureSurface { nullptr };
     cairo_t* measure { nullptr };
 
+    bool InPage() const { return page.recording != nullptr; }
     int DotsPerInch() const { return mode.dmPrintQuality > 0 ? mode.dmPrintQuality : kDefaultDotsPerInch; }
-    SIZE PageSize() const
+    int Dots(double mm) const { return static_cast<int>(std::lround(mm / kMmPerInch * DotsPerInch())); }
+    bool Landscape() const { return mode.dmOrientation == DMORIENT_LANDSCAPE; }
+
+    // The paper held upright, in millimetres: A4, Letter or the mode's own size.
+    std::pair<double, double> PortraitPaperMm() const
     {
-        // A4 (210 x 297 mm) or Letter (8.5 x 11 inches), in whole dots.
-        const bool letter = mode.dmPaperSize == DMPAPER_LETTER;
-        const double dots = DotsPerInch();
-        SIZE s { static_cast<LONG>(std::lround((letter ? 8.5 : 210 / 25.4) * dots)),
-                 static_cast<LONG>(std::lround((letter ? 11.0 : 297 / 25.4) * dots)) };
-        if (mode.dmOrientation == DMORIENT_LANDSCAPE)
+        if (mode.dmPaperSize == DMPAPER_LETTER)
+            return { 8.5 * kMmPerInch, 11 * kMmPerInch };
+        if (mode.dmPaperSize == DMPAPER_USER && mode.dmPaperWidth > 0 && mode.dmPaperLength > 0)
+            return { mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0 };
+        return { 210, 297 };
+    }
+    // The paper as printed, in whole dots.
+    SIZE PaperSize() const
+    {
+        const auto [width, height] = PortraitPaperMm();
+        SIZE s { Dots(width), Dots(height) };
+        if (Landscape())
             std::swap(s.cx, s.cy);
         return s;
     }
-    double WidthPoints() const { return PageSize().cx * 72.0 / DotsPerInch(); }
-    double HeightPoints() const { return PageSize().cy * 72.0 / DotsPerInch(); }
+    // The unprintable margins of the paper as printed, in dots. Held sideways, the paper goes
+    // through the printer one way or the other: each side keeps the wider margin of the two
+    // edges it may lie on.
+    CRect HardMargins() const
+    {
+        const auto mm = [](short hundredths) { return (hundredths >= 0 ? hundredths : kDefaultHardMargin) / 100.0; };
+        const double left = mm(mode.dmHardMarginLeft), top = mm(mode.dmHardMarginTop);
+        const double right = mm(mode.dmHardMarginRight), bottom = mm(mode.dmHardMarginBottom);
+        if (Landscape()) {
+            const double sides = std::max(top, bottom), ends = std::max(left, right);
+            return CRect(Dots(sides), Dots(ends), Dots(sides), Dots(ends));
+        }
+        return CRect(Dots(left), Dots(top), Dots(right), Dots(bottom));
+    }
+    // The printable area, in dots; empty when the margins leave none.
+    SIZE PrintableSize() const
+    {
+        const SIZE paper = PaperSize();
+        const CRect margins = HardMargins();
+        return SIZE { std::max<LONG>(0, paper.cx - margins.left - margins.right),
+                      std::max<LONG>(0, paper.cy - margins.top - margins.bottom) };
+    }
+    double WidthPoints() const { return PaperSize().cx * 72.0 / DotsPerInch(); }
+    double HeightPoints() const { return PaperSize().cy * 72.0 / DotsPerInch(); }
+
+    // Copies this document carries itself: a queue makes its own.
+    int CopiesInDocument() const { return toFile ? std::max<short>(1, mode.dmCopies) : 1; }
+    bool Collated() const { return mode.dmCollate != DMCOLLATE_FALSE; }
+    // Whether page `number` (from 1) goes on paper.
+    bool Chosen(int number) const
+    {
+        return mode.dmPageSet == DMPAGES_ODD ? number % 2 == 1 : mode.dmPageSet == DMPAGES_EVEN ? number % 2 == 0 : true;
+    }
+    // Whether a page can go on the PDF as soon as it is drawn: no later page comes before it,
+    // and no copy of the whole document follows it.
+    bool Streams() const { return !mode.dmReverse && (CopiesInDocument() == 1 || !Collated()); }
+
+    void Emit(const RecordedPage& recorded, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            cairo_pdf_surface_set_size(pdf, recorded.width, recorded.height);
+            cairo_t* cr = cairo_create(pdf);
+            cairo_set_source_surface(cr, recorded.recording, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_show_page(pdf);
+            ++emitted;
+        }
+    }
+    // Puts the pages held back on the PDF, in the driver's order.
+    void EmitKept()
+    {
+        std::vector<const RecordedPage*> order;
+        for (const RecordedPage& recorded : kept)
+            order.push_back(&recorded);
+        if (mode.dmReverse)
+            std::reverse(order.begin(), order.end());
+        const int copies = CopiesInDocument();
+        for (int copy = 0; copy < (Collated() ? copies : 1); ++copy)
+            for (const RecordedPage* recorded : order)
+                Emit(*recorded, Collated() ? 1 : copies);
+        DropKept();
+    }
+    void DropKept()
+    {
+        for (RecordedPage& recorded : kept)
+            Release(recorded);
+        kept.clear();
+    }
 
     void Close()
     {
+        Release(page);
+        DropKept();
         if (pdf) {
             cairo_surface_finish(pdf);
             cairo_surface_destroy(pdf);
             pdf = nullptr;
         }
-        inPage = false;
     }
     cairo_t* Measure()
     {
@@ -98,12 +210,25 @@ DcData::~DcData()
 
 void* PrinterCairoSurface(DcData& dc)
 {
-    return dc.printer && dc.printer->inPage ? dc.printer->pdf : nullptr;
+    return dc.printer ? dc.printer->page.recording : nullptr;
 }
 
 SIZE PrinterPageSize(const DcData& dc)
 {
-    return dc.printer ? dc.printer->PageSize() : SIZE {};
+    return dc.printer ? dc.printer->PrintableSize() : SIZE {};
+}
+
+SIZE PrinterPaperSize(const DcData& dc)
+{
+    return dc.printer ? dc.printer->PaperSize() : SIZE {};
+}
+
+POINT PrinterPrintableOrigin(const DcData& dc)
+{
+    if (!dc.printer)
+        return POINT {};
+    const CRect margins = dc.printer->HardMargins();
+    return POINT { margins.left, margins.top };
 }
 
 int PrinterDotsPerInch(const DcData& dc)
@@ -124,7 +249,7 @@ PrinterJob* JobOf(const CDC* dc)
     return d && d->printer ? d->printer.get() : nullptr;
 }
 
-// Drops the drawing context bound to the page surface.
+// Drops the drawing context bound to the page.
 void Unbind(DcData& d)
 {
     if (d.cr)
@@ -133,12 +258,33 @@ void Unbind(DcData& d)
     d.InvalidateClip();
 }
 
-bool SubmitToPrinter(const std::string& printer, const std::string& path)
+// Device (0, 0) is the printable area's corner on the paper.
+void PlaceOnPrintableArea(DcData& d)
+{
+    d.origin = PrinterPrintableOrigin(d);
+    d.InvalidateClip();
+}
+
+// The command line that hands `path` to the printing system: the queue, the copies (collated
+// or not) and the queue's own options.
+std::vector<std::string> PrinterCommand(const PrinterJob& job, const std::string& path)
 {
     std::vector<std::string> args { "lp" };
-    if (!printer.empty())
-        args.insert(args.end(), { "-d", printer });
+    if (!job.printer.empty())
+        args.insert(args.end(), { "-d", job.printer });
+    if (job.mode.dmCopies > 1) {
+        args.insert(args.end(), { "-n", std::to_string(job.mode.dmCopies) });
+        args.insert(args.end(), { "-o", job.Collated() ? "collate=true" : "collate=false" });
+    }
+    for (const std::string& option : job.mode.dmQueueOptions)
+        args.insert(args.end(), { "-o", option });
     args.push_back(path);
+    return args;
+}
+
+bool SubmitToPrinter(const PrinterJob& job, const std::string& path)
+{
+    std::vector<std::string> args = PrinterCommand(job, path);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -167,6 +313,7 @@ BOOL CDC::CreatePrinterDC(LPCSTR printer, const DEVMODE* devMode)
     d->printer->printer = printer ? printer : "";
     if (devMode)
         d->printer->mode = *devMode;
+    PlaceOnPrintableArea(*d);
     if (!Attach(NewDc(std::move(d))))
         return FALSE;
     m_bPrinting = TRUE;
@@ -205,16 +352,18 @@ int CDC::StartDoc(const DOCINFO* docInfo)
     if (docInfo && docInfo->lpszDocName)
         cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, docInfo->lpszDocName);
     job->pages = 0;
+    job->emitted = 0;
     return 1;
 }
 
 int CDC::StartPage()
 {
     PrinterJob* job = JobOf(this);
-    if (!job || !job->pdf || job->inPage)
+    if (!job || !job->pdf || job->InPage())
         return SP_ERROR;
-    cairo_pdf_surface_set_size(job->pdf, job->WidthPoints(), job->HeightPoints());
-    job->inPage = true;
+    const double width = job->WidthPoints(), height = job->HeightPoints();
+    const cairo_rectangle_t extents { 0, 0, width, height };
+    job->page = RecordedPage { cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), width, height };
     Data(this)->InvalidateClip();
     return 1;
 }
@@ -222,12 +371,19 @@ int CDC::StartPage()
 int CDC::EndPage()
 {
     PrinterJob* job = JobOf(this);
-    if (!job || !job->inPage)
+    if (!job || !job->InPage())
         return SP_ERROR;
     Unbind(*Data(this));
-    cairo_surface_show_page(job->pdf);
-    job->inPage = false;
+    RecordedPage drawn = std::exchange(job->page, RecordedPage {});
     ++job->pages;
+    if (!job->Chosen(job->pages)) {
+        Release(drawn);
+    } else if (job->Streams()) {
+        job->Emit(drawn, job->CopiesInDocument());
+        Release(drawn);
+    } else {
+        job->kept.push_back(drawn);
+    }
     return cairo_surface_status(job->pdf) == CAIRO_STATUS_SUCCESS ? 1 : SP_ERROR;
 }
 
@@ -236,14 +392,18 @@ int CDC::EndDoc()
     PrinterJob* job = JobOf(this);
     if (!job || !job->pdf)
         return SP_ERROR;
-    if (job->inPage)
+    if (job->InPage())
         EndPage();
     Unbind(*Data(this));
+    job->EmitKept();
+    const bool anything = job->emitted > 0;
     cairo_surface_finish(job->pdf);
     bool ok = cairo_surface_status(job->pdf) == CAIRO_STATUS_SUCCESS;
     job->Close();
-    if (ok && !job->toFile)
-        ok = SubmitToPrinter(job->printer, job->path);
+    // A job whose pages were all left out (the even ones of a single page) puts no empty
+    // sheet through the printer.
+    if (ok && !job->toFile && anything)
+        ok = SubmitToPrinter(*job, job->path);
     if (!job->toFile) {
         std::remove(job->path.c_str());
         job->path.clear();
@@ -267,14 +427,20 @@ int CDC::AbortDoc()
 BOOL CDC::ResetDC(const DEVMODE* devMode)
 {
     PrinterJob* job = JobOf(this);
-    if (!job || !devMode || job->inPage)
+    if (!job || !devMode || job->InPage())
         return FALSE;
-    if (devMode->dmFields & DM_ORIENTATION || !devMode->dmFields)
-        job->mode.dmOrientation = devMode->dmOrientation;
-    if (devMode->dmFields & DM_PAPERSIZE || !devMode->dmFields)
-        job->mode.dmPaperSize = devMode->dmPaperSize;
-    if (devMode->dmFields & DM_PRINTQUALITY || !devMode->dmFields)
-        job->mode.dmPrintQuality = devMode->dmPrintQuality;
-    Data(this)->InvalidateClip();
+    // A mode without fields says everything; otherwise only what its fields name changes.
+    const auto changes = [devMode](DWORD field) { return (devMode->dmFields & field) || !devMode->dmFields; };
+    DEVMODE& mode = job->mode;
+    if (changes(DM_ORIENTATION))
+        mode.dmOrientation = devMode->dmOrientation;
+    if (changes(DM_PAPERSIZE)) {
+        mode.dmPaperSize = devMode->dmPaperSize;
+        mode.dmPaperWidth = devMode->dmPaperWidth;
+        mode.dmPaperLength = devMode->dmPaperLength;
+    }
+    if (changes(DM_PRINTQUALITY))
+        mode.dmPrintQuality = devMode->dmPrintQuality;
+    PlaceOnPrintableArea(*Data(this));
     return TRUE;
 }

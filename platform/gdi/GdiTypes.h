@@ -6,6 +6,9 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 
+#include <string>
+#include <vector>
+
 // ---- pens -------------------------------------------------------------------
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
@@ -352,18 +355,48 @@ constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 constexpr short DMPAPER_LETTER = 1;
 constexpr short DMPAPER_A4 = 9;
+constexpr short DMPAPER_USER = 256; // the paper of dmPaperWidth x dmPaperLength
+constexpr short DMCOLLATE_FALSE = 0;
+constexpr short DMCOLLATE_TRUE = 1;
 constexpr DWORD DM_ORIENTATION = 0x00000001;
 constexpr DWORD DM_PAPERSIZE = 0x00000002;
+constexpr DWORD DM_PAPERLENGTH = 0x00000004;
+constexpr DWORD DM_PAPERWIDTH = 0x00000008;
+constexpr DWORD DM_COPIES = 0x00000100;
 constexpr DWORD DM_PRINTQUALITY = 0x00000400;
+constexpr DWORD DM_COLLATE = 0x00008000;
+// Which of a document's pages go on paper (counted from 1), as a printer's driver picks them.
+constexpr short DMPAGES_ALL = 0;
+constexpr short DMPAGES_ODD = 1;
+constexpr short DMPAGES_EVEN = 2;
+// A printer that reports no unprintable margin of an edge gets this one (a quarter of an inch,
+// in hundredths of a millimetre): what most printers leave blank.
+constexpr short kDefaultHardMargin = 635;
 
-// The part of a printer's mode that our code sets: orientation, paper and resolution.
+// The part of a printer's mode that our code sets: orientation, paper and resolution, what
+// the printer's driver does with the pages (copies, order, odd or even ones), the printer's own
+// unprintable margins and the options the printing system's queue takes for the job.
 struct DEVMODE
 {
     DWORD dmFields { 0 };
     short dmOrientation { DMORIENT_PORTRAIT };
     short dmPaperSize { DMPAPER_A4 };
+    short dmPaperLength { 0 }; // DMPAPER_USER: the paper's portrait height, tenths of a millimetre
+    short dmPaperWidth { 0 };  // DMPAPER_USER: its portrait width
     short dmCopies { 1 };
+    short dmCollate { DMCOLLATE_TRUE }; // copies of the whole document, else of each page together
     short dmPrintQuality { 0 }; // dots per inch in both directions; 0 the printer's own (300)
+    short dmPageSet { DMPAGES_ALL };
+    short dmReverse { 0 }; // non-zero: the last page first
+    // Where the printer cannot print, from each edge of the paper held upright (portrait), in
+    // hundredths of a millimetre; -1 where it reports nothing (kDefaultHardMargin is kept).
+    short dmHardMarginLeft { -1 };
+    short dmHardMarginTop { -1 };
+    short dmHardMarginRight { -1 };
+    short dmHardMarginBottom { -1 };
+    // "name=value" options for the printing system's queue (a printer's own choices: two-sided,
+    // tray, paper type); a document printed to a file has no use for them.
+    std::vector<std::string> dmQueueOptions;
 };
 using LPDEVMODE = DEVMODE*;
 

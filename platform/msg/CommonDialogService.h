@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::msg {
@@ -28,6 +29,20 @@ struct CommonDialogRequest
     CString defaultExtension; // without the dot
     DWORD flags { 0 };        // the dialog's classic flags, passed through
     COLORREF colour { 0 };    // the initial colour (colour dialog)
+    // Print: the paper and the way it is turned that the dialog shows first (DMPAPER_A4,
+    // DMPAPER_LETTER, or DMPAPER_USER with its portrait size in tenths of a millimetre;
+    // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE).
+    short paperSize { 0 };
+    short paperWidth { 0 };
+    short paperLength { 0 };
+    short orientation { 0 };
+};
+
+// A run of pages to print, from 1, both ends included.
+struct PrintPageRange
+{
+    int first { 1 };
+    int last { 1 };
 };
 
 struct CommonDialogAnswer
@@ -38,8 +53,28 @@ struct CommonDialogAnswer
     COLORREF colour { 0 };
     CString printer;              // chosen printer, or empty for printing to a file
     CString outputFile;           // print to file: the path
-    short paperSize { 0 };        // print: the paper chosen (DMPAPER_A4, DMPAPER_LETTER); 0 as set up
-    short dotsPerInch { 0 };      // print: the resolution chosen; 0 the printer's own
+    // Print: what the user chose. The paper (as the request names it; 0 as set up), the way it
+    // is turned (0 as set up) and the resolution (0 the printer's own).
+    short paperSize { 0 };
+    short paperWidth { 0 };
+    short paperLength { 0 };
+    short orientation { 0 };
+    short dotsPerInch { 0 };
+    // The pages (empty: all of them), the copies and how they are put together, and which of
+    // the pages go on paper (DMPAGES_ALL, DMPAGES_ODD, DMPAGES_EVEN).
+    std::vector<PrintPageRange> pageRanges;
+    short copies { 1 };
+    bool collate { true };
+    bool reverse { false };
+    short pageSet { 0 };
+    // Where the chosen printer cannot print, from each edge of the upright paper, in hundredths
+    // of a millimetre; -1 where it reports nothing.
+    short hardMarginLeft { -1 };
+    short hardMarginTop { -1 };
+    short hardMarginRight { -1 };
+    short hardMarginBottom { -1 };
+    // The printer's own choices, "name=value", for its queue.
+    std::vector<std::string> queueOptions;
 };
 
 class CommonDialogService

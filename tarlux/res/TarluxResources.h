@@ -190,6 +190,7 @@ using appcommon::IDS_PRINTED_INTERVAL;
 using appcommon::IDS_CENTER_GRID;
 using appcommon::IDS_CENTER_STYLE;
 using appcommon::IDS_RECORD_INFORMATION;
+using appcommon::IDS_TREND_PAPER_TOO_SMALL;
 // The review station's own.
 constexpr UINT IDS_RECORD_FILE_NOT_OPENED = 13007;
 constexpr UINT IDS_PATIENT_LIST = 13000;

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -90,10 +91,40 @@ protected:
         CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
         ReviewStation::Pump();
     }
+    // The ruler trace with the mother's curves beside it, so that the legend names every curve
+    // it has: her heart rate, SpO2, its pulse rate and temperature for ten seconds in the middle
+    // of every minute, away from the ruler's lines.
+    void ShowLegendStudy(unsigned seconds)
+    {
+        RecordingContents contents;
+        contents.start = kStart;
+        contents.records = MakeRecords(seconds, [](PKParam_v110& p, unsigned int second) {
+            const bool mother = second % 60 >= 30 && second % 60 < 40;
+            for (int i = 0; i < PKParam_v110::kSamples; ++i) {
+                if (testkit::RulerTraceOn(second)) {
+                    p.SetFHR1(i, testkit::kRulerFhr);
+                    p.SetUC(i, testkit::kRulerUc);
+                }
+                if (mother) {
+                    p.SetECG(i, 90);
+                    p.SetSpO2(i, 98);
+                    p.SetSpO2R(i, 82);
+                }
+            }
+            if (mother)
+                p.SetTemp(36.8f);
+        });
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        CReviewContext::GetInstance()->SelectPatient("P_1");
+        CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+    }
     // Prints with the answer given to the print dialog into a PDF, at the trend speed given, on
-    // the paper and at the resolution the printer's dialog gives (0: the printer's own): its path.
+    // the paper and at the resolution the printer's dialog gives (0: the printer's own), for a
+    // printer that reports `margins` (hundredths of a millimetre of the upright paper: left, top,
+    // right, bottom; -1 none): its path.
     std::string Print(bool cover, bool graph, int startMinute, int endMinute, const char* name, int speed = 3,
-                      short paper = 0, short dotsPerInch = 0)
+                      short paper = 0, short dotsPerInch = 0, std::array<short, 4> margins = { -1, -1, -1, -1 })
     {
         m_answer.printCover = cover;
         m_answer.printTrend = graph;
@@ -106,6 +137,10 @@ protected:
         answer.outputFile = pdf.c_str();
         answer.paperSize = paper;
         answer.dotsPerInch = dotsPerInch;
+        answer.hardMarginLeft = margins[0];
+        answer.hardMarginTop = margins[1];
+        answer.hardMarginRight = margins[2];
+        answer.hardMarginBottom = margins[3];
         m_dialogs.AnswerDialog(answer);
         m_station.View()->OnReviewPrint();
         return pdf;
@@ -315,6 +350,59 @@ TEST_F(ReviewPrinting, EveryPagePrintsAtTheScaleItStates)
              testkit::PrintedPaperProblems(pdf, c, kSeconds, m_folders.Root() / (name + ".png"), review))
             ADD_FAILURE() << problem;
     }
+}
+
+// Every page of a job, the cover and the trend pages with the legend of every curve, on A4 and on
+// Letter: nothing printed nearer an edge of the paper than the printer's margins, a quarter of an
+// inch where the printer reports none, the paper turned as printed (the wider margin of the two
+// edges a side may lie on); and the paper keeps the scale it states.
+TEST_F(ReviewPrinting, EveryPageKeepsItsInkInsideThePrintersMargins)
+{
+    constexpr unsigned kSeconds = 20 * 60;
+    ShowLegendStudy(kSeconds);
+    for (const testkit::PrintedMarginCase& c : testkit::PrintedMarginCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const std::string pdf = Print(true, true, 0, 20, ("margins-" + name + ".pdf").c_str(), 3, c.paper, 0, c.reported);
+        ASSERT_GE(testkit::PdfPageCount(pdf), 2);
+        for (const std::string& problem : testkit::PrintedMarginProblems(pdf, c.expected, m_folders.Root().Dir()))
+            ADD_FAILURE() << problem;
+        // The legend names every curve of the page, with its scale.
+        const std::string legend = m_folders.Root() / (name + "-legend.png");
+        for (const std::string& problem :
+             testkit::PrintedLegendProblems(pdf, 2, legend, { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+                                            { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" },
+                                            "tarlux_print_margins_legend_" + name))
+            ADD_FAILURE() << problem;
+
+        // The trend pages alone, measured with a ruler.
+        const std::string paper = Print(false, true, 0, 20, ("scale-" + name + ".pdf").c_str(), 3, c.paper, 0, c.reported);
+        const testkit::PrintedPaperCase ruler { c.name, c.paper, 0, 3 };
+        const std::string review = c.reported[0] < 0 ? "tarlux_print_margins_" + name : "";
+        for (const std::string& problem :
+             testkit::PrintedPaperProblems(paper, ruler, kSeconds, m_folders.Root() / (name + ".png"), review))
+            ADD_FAILURE() << problem;
+    }
+}
+
+// A paper too small for the trend at its scale (A5 landscape, lower than the two grids) gets no
+// trend page: the cover alone is printed, and the user is told why.
+TEST_F(ReviewPrinting, APaperTooSmallForTheTrendAtItsScaleIsTold)
+{
+    ShowStudy(kRecords);
+    m_answer.printCover = 1;
+    m_answer.printTrend = 1;
+    m_answer.start = 0;
+    m_answer.end = 21;
+    const std::string pdf = m_folders.Root() / "a5.pdf";
+    m_dialogs.AnswerDialog(testkit::PrintToFileOnA5(pdf));
+    m_station.View()->OnReviewPrint();
+    EXPECT_EQ(Pages(pdf), 1);
+    const auto boxes = m_dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "TarluxII");
+    EXPECT_EQ(boxes[0].text, "The trend does not fit at its scale on the paper chosen in the print dialog, so no "
+                             "trend page was printed.\nPlease choose a larger paper.");
 }
 
 // A study of an hour at "30mm/min": each page starts where the one before ended, as its time

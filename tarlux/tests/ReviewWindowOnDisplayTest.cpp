@@ -2,8 +2,9 @@
 // openbox), sized the user's way: the window manager resizes, maximises and restores it (xdotool,
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
-// the print preview opened after a maximise shows its page and its buttons. Pictures go to
-// build/pictures/ for a person to look at.
+// the print preview opened after a maximise shows its page and its buttons, and Letter picked in
+// the desktop's print dialog is what is printed. Pictures go to build/pictures/ for a person to
+// look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -13,17 +14,21 @@
 #include "tarlux/study/StudyRecording.h"
 #include "tarlux/view/ReviewPrint.h"
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Image.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/TempFolder.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace reviewtest;
 using testkit::PumpDisplayUntil;
@@ -327,6 +332,61 @@ TEST_F(ReviewWindowOnDisplay, ThePreviewResizedSmallerAndLargerShowsWhatAFreshPr
         fresh->OnPreviewClose();
         ReviewStation::Pump();
     }
+}
+
+// The desktop's print dialog opens on the paper the trend is printed on, A4 landscape; a user who
+// picks Letter there by mouse and arrow keys gets Letter pages at the scale the paper states
+// (measured with a ruler on the ruler trace).
+TEST_F(ReviewWindowOnDisplay, LetterPickedInThePrintDialogPrintsLetterPagesAtTheStatedScale)
+{
+    Settled();
+    constexpr unsigned kSeconds = 20 * 60;
+    RecordingContents contents;
+    contents.start = kStart;
+    contents.records = MakeRecords(kSeconds, [](PKParam_v110& p, unsigned int second) {
+        for (int i = 0; i < PKParam_v110::kSamples && testkit::RulerTraceOn(second); ++i) {
+            p.SetFHR1(i, testkit::kRulerFhr);
+            p.SetUC(i, testkit::kRulerUc);
+        }
+    });
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+    tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
+        choice.printCover = 0;
+        choice.trendSpeed = 3;
+        choice.start = 0;
+        choice.end = 20;
+        return true;
+    });
+    // GTK's print dialog writes its file, "output.pdf", into the working folder.
+    struct WorkingFolder
+    {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(before); }
+    } working(m_temp.Dir());
+
+    // The user, at the dialog, while the station's thread runs it.
+    bool printed = false;
+    std::thread user([&] {
+        const XWindow print = testkit::WaitForWindow("^Print$");
+        printed = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
+                      testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
+                                             "tarlux_print_dialog_letter");
+                  });
+        // A dialog the user could not print from is cancelled, as a user would, and the test ends.
+        for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2)); ++tries)
+            testkit::PressKeys({ "Escape" });
+    });
+    m_station->View()->OnReviewPrint();
+    user.join();
+    ASSERT_TRUE(printed) << "Letter could not be picked in the print dialog and printed";
+    const testkit::PrintedPaperCase letter { "letter", DMPAPER_LETTER, 0, 3 };
+    for (const std::string& problem : testkit::PrintedPaperProblems(m_temp / "output.pdf", letter, kSeconds,
+                                                                    m_temp / "letter.png", "tarlux_print_dialog_letter_page"))
+        ADD_FAILURE() << problem;
 }
 
 // The print preview closed by Escape typed on the display gives the keyboard back to the form:

@@ -150,27 +150,36 @@ void CTarluxIIView::OnReviewPreview()
 
 // ---- the print job -------------------------------------------------------------------------------------
 
-BOOL CTarluxIIView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+BOOL CTarluxIIView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    // Trend pages are printed (and previewed) landscape: the print dialog opens so, and prints
+    // what the user then chooses there.
+    if (pInfo && pInfo->m_pPD) {
+        DEVMODE* mode = pInfo->m_pPD->GetDevMode();
+        mode->dmOrientation = DMORIENT_LANDSCAPE;
+        mode->dmFields |= DM_ORIENTATION;
+    }
+    return DoPreparePrinting(pInfo);
+}
 
 void CTarluxIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!CReviewContext::HasInstance() || !pDC)
         return;
-    if (pDC->IsPrinting() && pInfo && pInfo->m_pPD) {
-        DEVMODE* mode = pInfo->m_pPD->GetDevMode();
-        mode->dmOrientation = DMORIENT_LANDSCAPE;
-        mode->dmFields |= DM_ORIENTATION;
-        pDC->ResetDC(mode);
-    }
     m_print.pageWidth = pDC->GetDeviceCaps(HORZRES);
     m_print.pageHeight = pDC->GetDeviceCaps(VERTRES);
     const CRect margin(Trunc(kSideMargin * m_print.pageWidth), Trunc(kTopMargin * m_print.pageHeight),
                        Trunc(kSideMargin * m_print.pageWidth), Trunc(kBottomMargin * m_print.pageHeight));
     const CRect page(0, 0, m_print.pageWidth, m_print.pageHeight);
+    // The page header's two lines (3 % of the height each, from 5 % down) stand above the paper.
+    const int headerEnd = Trunc(0.05 * m_print.pageHeight) + 2 * Trunc(0.03 * m_print.pageHeight);
     nrdata::trend::LayoutPrintedTrendPaper(pDC, page, m_print.upper, m_print.lower, margin, m_print.columns,
                                            m_print.options.trendSpeed, nrdata::trend::kReviewTrendStyle,
-                                           true);
+                                           true, headerEnd);
     m_print.recordsPerPage = TrendRecordsPerPage(static_cast<int>(m_print.columns), m_print.options.trendSpeed);
+    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    if (m_print.options.printGraph && m_print.options.end > m_print.options.start && m_print.recordsPerPage == 0)
+        ::MessageBox(GetSafeHwnd(), KTGF::GetString(IDS_TREND_PAPER_TOO_SMALL), kProgramName, MB_OK | MB_ICONWARNING);
     if (pInfo)
         pInfo->SetMaxPage(static_cast<UINT>(TrendPrintPageCount(m_print.options, m_print.recordsPerPage)));
     m_print.printTime = COleDateTime::GetCurrentTime();

@@ -28,6 +28,7 @@ using appcommon::IDS_JPG_NOT_CREATED;
 using appcommon::IDS_FILE_SAVED;
 using appcommon::IDS_LOSS_OF_SIGNAL;
 using appcommon::IDS_PRINTED_INTERVAL;
+using appcommon::IDS_TREND_PAPER_TOO_SMALL;
 // The station's own.
 constexpr UINT IDS_PARAMETER = 12139;
 constexpr UINT IDS_CANNOT_RUN_EMR = 12181;

@@ -48,9 +48,11 @@ using tarvic::TrendPrintPlan;
 
 namespace {
 
-// A4 landscape at 300 dots per inch, the printer DC's page.
-constexpr int kPageWidth = 3508;
-constexpr int kPageHeight = 2480;
+// A4 landscape at 300 dots per inch, a printer that reports no margins: its printable area, a
+// quarter of an inch (75 dots) in from every edge, is the printer DC's page.
+constexpr int kPageWidth = 3508 - 2 * 75;
+constexpr int kPageHeight = 2480 - 2 * 75;
+const CPoint kPageOnPaper(75, 75);
 
 TrendPrintPlan PlanOnA4(const TrendPrintChoice& choice)
 {
@@ -59,6 +61,8 @@ TrendPrintPlan PlanOnA4(const TrendPrintChoice& choice)
     mode.dmFields = DM_ORIENTATION;
     CDC printer;
     EXPECT_TRUE(printer.CreatePrinterDC("", &mode));
+    EXPECT_EQ(printer.GetDeviceCaps(HORZRES), kPageWidth);
+    EXPECT_EQ(printer.GetDeviceCaps(VERTRES), kPageHeight);
     return TrendPrintPlan(choice, printer);
 }
 
@@ -88,7 +92,7 @@ TEST(TrendPrintPlanTest, MarginsAndSecondsPerPageFollowTheSpeed)
 {
     TrendPrintChoice choice;
     const TrendPrintPlan plan = PlanOnA4(choice);
-    EXPECT_EQ(plan.Margins(), CRect(105, 396, 105, 248));
+    EXPECT_EQ(plan.Margins(), CRect(100, 372, 100, 233));
     ASSERT_GT(plan.Columns(), 0u);
     EXPECT_EQ(plan.Columns() % 6, 0u);
     EXPECT_EQ(SecondsPerPage(1), plan.Columns() * 30);
@@ -189,11 +193,12 @@ protected:
     }
 
     // The framework's print dialog prints to `pdf`, on the paper and at the resolution given (0:
-    // the printer's own); `seen` runs while it is open.
+    // the printer's own), for a printer that reports `margins` (hundredths of a millimetre of the
+    // upright paper: left, top, right, bottom; -1 none); `seen` runs while it is open.
     void PrintTo(const std::string& pdf, std::function<void()> seen = {}, short paper = 0,
-                 short dotsPerInch = 0)
+                 short dotsPerInch = 0, std::array<short, 4> margins = {-1, -1, -1, -1})
     {
-        boxes.AnswerDialog([pdf, seen, paper, dotsPerInch](const platform::msg::CommonDialogRequest&) {
+        boxes.AnswerDialog([pdf, seen, paper, dotsPerInch, margins](const platform::msg::CommonDialogRequest&) {
             if (seen)
                 seen();
             platform::msg::CommonDialogAnswer answer;
@@ -201,6 +206,10 @@ protected:
             answer.outputFile = pdf.c_str();
             answer.paperSize = paper;
             answer.dotsPerInch = dotsPerInch;
+            answer.hardMarginLeft = margins[0];
+            answer.hardMarginTop = margins[1];
+            answer.hardMarginRight = margins[2];
+            answer.hardMarginBottom = margins[3];
             return answer;
         });
     }
@@ -266,6 +275,87 @@ TEST_F(TrendPrinting, EveryPagePrintsAtTheScaleItStates)
              testkit::PrintedPaperProblems(pdf, c, kSeconds, folder / (name + ".png"), review))
             ADD_FAILURE() << problem;
     }
+}
+
+// The ruler trace with the mother's curves beside it, so that the legend names every curve it
+// has: her heart rate, SpO2, its pulse rate and temperature for ten seconds in the middle of
+// every minute, away from the ruler's lines.
+void FeedLegendTrace(NyraClientInfo* bed, unsigned seconds)
+{
+    for (unsigned second = 0; second < seconds; ++second) {
+        PKParam_v110 entry;
+        entry.SetNullData();
+        entry.SetTimeStamp(second);
+        for (int i = 0; i < PKParam_v110::kSamples; ++i) {
+            if (testkit::RulerTraceOn(second)) {
+                entry.SetFHR1(i, testkit::kRulerFhr);
+                entry.SetUC(i, testkit::kRulerUc);
+            }
+            if (second % 60 >= 30 && second % 60 < 40) {
+                entry.SetECG(i, 90);
+                entry.SetSpO2(i, 98);
+                entry.SetSpO2R(i, 82);
+            }
+        }
+        if (second % 60 >= 30 && second % 60 < 40)
+            entry.SetTemp(36.8f);
+        bed->AddTrendData(entry.GetPacket());
+    }
+}
+
+// Every page of a job, the cover and the trend pages with the legend of every curve, on A4 and on
+// Letter: nothing printed nearer an edge of the paper than the printer's margins, a quarter of an
+// inch where the printer reports none, the paper turned as printed (the wider margin of the two
+// edges a side may lie on); and the paper keeps the scale it states.
+TEST_F(TrendPrinting, EveryPageKeepsItsInkInsideThePrintersMargins)
+{
+    NyraClientInfo* bed = StartWithBed();
+    constexpr unsigned kSeconds = 20 * 60;
+    FeedLegendTrace(bed, kSeconds);
+    for (const testkit::PrintedMarginCase& c : testkit::PrintedMarginCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const std::string pdf = Pdf(("margins-" + name + ".pdf").c_str());
+        PrintTo(pdf, {}, c.paper, 0, c.reported);
+        Print(bed, {});
+        ASSERT_GE(testkit::PdfPageCount(pdf), 2);
+        for (const std::string& problem : testkit::PrintedMarginProblems(pdf, c.expected, folder.Dir()))
+            ADD_FAILURE() << problem;
+        // The legend names every curve of the page, with its scale.
+        const std::string legend = folder / (name + "-legend.png");
+        for (const std::string& problem :
+             testkit::PrintedLegendProblems(pdf, 2, legend, { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+                                            { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" },
+                                            "tarvic_trend_print_margins_legend_" + name))
+            ADD_FAILURE() << problem;
+
+        // The trend pages alone, measured with a ruler.
+        const std::string paper = Pdf(("scale-" + name + ".pdf").c_str());
+        PrintTo(paper, {}, c.paper, 0, c.reported);
+        Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED); });
+        const testkit::PrintedPaperCase ruler{c.name, c.paper, 0, 3};
+        const std::string review = c.reported[0] < 0 ? "tarvic_trend_print_margins_" + name : "";
+        for (const std::string& problem :
+             testkit::PrintedPaperProblems(paper, ruler, kSeconds, folder / (name + ".png"), review))
+            ADD_FAILURE() << problem;
+    }
+}
+
+// A paper too small for the trend at its scale (A5 landscape, lower than the two grids) gets no
+// trend page: the cover alone is printed, and the nurse is told why.
+TEST_F(TrendPrinting, APaperTooSmallForTheTrendAtItsScaleIsTold)
+{
+    NyraClientInfo* bed = StartWithBed();
+    Feed(bed, 120);
+    const std::string pdf = Pdf("a5.pdf");
+    boxes.AnswerDialog(testkit::PrintToFileOnA5(pdf));
+    Print(bed, {});
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Tarvic II");
+    EXPECT_EQ(shown[0].text, "The trend does not fit at its scale on the paper chosen in the print dialog, so no "
+                             "trend page was printed.\nPlease choose a larger paper.");
 }
 
 // An hour's trend at "30mm/min": each page starts where the one before ended, as its time labels
@@ -562,7 +652,7 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
     platform::Image page;
     ASSERT_TRUE(page.Load((prefix + "-1.png").c_str()));
     testkit::SaveForReview(page, "tarvic_trend_print_legible");
-    const CRect uc = plan.UcRect();
+    const CRect uc = plan.UcRect() + kPageOnPaper;
     int inked = 0;
     for (int y = uc.top - plan.Columns() / 3; y < uc.top - 1; ++y)
         for (int x = uc.left + (uc.Width() / 4); x < uc.left + (uc.Width() / 2) && x < page.Width(); ++x)

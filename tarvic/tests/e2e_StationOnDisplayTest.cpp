@@ -37,6 +37,7 @@
 #include "platform/ui/dialogs/DialogTemplate.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/Golden.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
 
@@ -314,15 +315,19 @@ protected:
         ASSERT_TRUE(testkit::ClickAt(YesOfQuestion(box)));
     }
 
-    // Opens the bed's trend print dialog by mouse and takes its OK: the desktop's print dialog
-    // that follows, in `print`.
-    void OpenPrintDialog(XWindow& print)
+    // Opens the bed's trend print dialog by mouse and takes its OK, with its cover page or (a
+    // click on its check box) without: the desktop's print dialog that follows, in `print`.
+    void OpenPrintDialog(XWindow& print, bool cover = true)
     {
         ASSERT_TRUE(testkit::ClickAt(kBedTrendPrint));
         XWindow rangeWindow = 0;
         const CRect range = Dialog("Print", &rangeWindow);
         ASSERT_FALSE(range.IsRectEmpty()) << "the trend print dialog did not open";
-        ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(kCentralTrendPrintTemplate.dialogId, IDOK) + range.TopLeft())));
+        const int dialogId = kCentralTrendPrintTemplate.dialogId;
+        if (!cover) {
+            ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(dialogId, CTrendPrintDlg::IDC_PRINT_COVER) + range.TopLeft())));
+        }
+        ASSERT_TRUE(testkit::ClickAt(Centre(ControlRect(dialogId, IDOK) + range.TopLeft())));
         ASSERT_TRUE(WaitUntil(
             [&] {
                 print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
@@ -559,6 +564,33 @@ TEST_F(StationOnDisplay, PrintDialogOfTheFullScreenStationStaysAboveIt)
     ASSERT_TRUE(testkit::WaitForNoWindow("^Print$"));
     ASSERT_TRUE(ClickAt(kBedSettings));
     EXPECT_FALSE(Dialog("Client Setting").IsRectEmpty()) << "the station took no click after its print dialog";
+}
+
+// The desktop's print dialog opens on the paper a bed's trend is printed on, A4 landscape; a
+// nurse who picks Letter there by mouse and arrow keys gets a Letter page, its trend paper at the
+// scale it states (measured with a ruler on its grid).
+TEST_F(StationOnDisplay, LetterPickedInThePrintDialogPrintsALetterPageAtTheStatedScale)
+{
+    // The station works in its home folder, where the desktop's print dialog puts its file.
+    struct WorkingFolder
+    {
+        fs::path before = fs::current_path();
+        explicit WorkingFolder(const std::string& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(before); }
+    } working(station.home.Dir());
+    ASSERT_TRUE(StartStation());
+    XWindow print = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenPrintDialog(print, false));
+    ASSERT_TRUE(testkit::PrintToFileOnPaper(pid, print, "iso_a4", "na_letter",
+                                            [&] { Picture("tarvic_StationOnDisplay_PrintDialogOnLetter"); }))
+        << "Letter could not be picked in the print dialog and printed";
+    const std::string pdf = station.home / "output.pdf";
+    ASSERT_TRUE(WaitUntil([&] { return testkit::PdfPageCount(pdf) > 0; }, testkit::kWindowDeadline))
+        << "nothing was printed to a file";
+    const testkit::PrintedPaperCase letter{"letter", DMPAPER_LETTER, 0, 3};
+    for (const std::string& problem :
+         testkit::PrintedGridProblems(pdf, letter, station.home / "letter.png", "tarvic_StationOnDisplay_LetterPage"))
+        ADD_FAILURE() << problem;
 }
 
 // ---- the admitted patient ----------------------------------------------------------------------

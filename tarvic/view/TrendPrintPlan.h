@@ -36,11 +36,12 @@ struct TrendPrintPage
 class TrendPrintPlan
 {
 public:
-    // The job on the page of `page` (the printer's, turned to landscape): its size, its
-    // resolution and the size of the trend paper's texts on it.
+    // The job on the page of `page` (the printable area of the paper the print dialog chose,
+    // landscape unless turned there): its size, its resolution and the size of the trend
+    // paper's texts on it.
     TrendPrintPlan(const TrendPrintChoice& choice, CDC& page);
 
-    // Margins of the page: left and right 3 %, top 16 %, bottom 10 % (in pixels).
+    // Margins inside the printable area: left and right 3 %, top 16 %, bottom 10 % (in pixels).
     CRect Margins() const { return m_margins; }
     CRect FhrRect() const { return m_fhr; }
     CRect UcRect() const { return m_uc; }

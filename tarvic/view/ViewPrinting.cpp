@@ -179,6 +179,11 @@ BOOL CTarvicIIView::OnPreparePrinting(CPrintInfo* pInfo)
     // The station prints only a bed's trend that the print dialog chose.
     if (!m_pTrendPrint)
         return FALSE;
+    // Trend pages are printed landscape: the print dialog opens so, and prints what the user
+    // then chooses there.
+    DEVMODE* mode = pInfo->m_pPD->GetDevMode();
+    mode->dmOrientation = DMORIENT_LANDSCAPE;
+    mode->dmFields |= DM_ORIENTATION;
     return DoPreparePrinting(pInfo);
 }
 
@@ -186,12 +191,6 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!m_pTrendPrint || pDC == nullptr || pInfo == nullptr)
         return;
-    if (pDC->IsPrinting() && pInfo->m_pPD != nullptr) {
-        DEVMODE* mode = pInfo->m_pPD->GetDevMode();
-        mode->dmOrientation = DMORIENT_LANDSCAPE;
-        mode->dmFields |= DM_ORIENTATION;
-        pDC->ResetDC(mode);
-    }
     TrendPrintJob& job = *m_pTrendPrint;
     job.started = COleDateTime::GetCurrentTime();
     job.trendCount = job.client->GetCountsOfTrendData();
@@ -205,6 +204,10 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     job.choice.last = std::min(job.choice.last, job.trendCount);
     job.choice.first = std::min(job.choice.first, job.choice.last);
     job.plan.emplace(job.choice, *pDC);
+    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    if (pDC->IsPrinting() && job.choice.bTrend && job.choice.last > job.choice.first &&
+        job.plan->SecondsPerPage() == 0)
+        StationMessageBox(trend::IDS_TREND_PAPER_TOO_SMALL, MB_OK | MB_ICONWARNING);
     // No page (no cover, and no trend page fits or was chosen) starts no job at all.
     pInfo->SetMaxPage(job.plan->PageCount());
 }
@@ -265,12 +268,20 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
                             Clock(job.choice.first) + "~" + Clock(job.choice.last));
     // The last cells (the doctor's and the nurse's names with their ids) start right after the
-    // texts of the middle ones and run on to the page's right margin; a text still too long for
-    // its cell is drawn smaller, never cut. What the trend is, where it is not one whole
+    // texts of the middle ones and run on to the printable area's right edge; a text still too
+    // long for its cell is drawn smaller, never cut. What the trend is, where it is not one whole
     // recording, takes a third line across the whole header.
-    const int rightMargin = nWidth - static_cast<int>(nWidth * 0.03);
-    const int middleUsed = std::max(pDC->GetTextExtent(texts[0][1]).cx, pDC->GetTextExtent(texts[1][1]).cx);
-    const int lastLeft = std::min(rcGraph.left + 2 * cell, rcGraph.left + cell + middleUsed + line);
+    const int rightMargin = nWidth;
+    const auto used = [&](int column) {
+        return std::max(pDC->GetTextExtent(texts[0][column]).cx, pDC->GetTextExtent(texts[1][column]).cx);
+    };
+    int middleLeft = rcGraph.left + cell;
+    const auto lastLeftOf = [&](int middle) { return std::min(middle + cell, middle + used(1) + line); };
+    // Names too long for the room left to them (a printer's margins narrowed the page) take what
+    // the first cells' texts leave of theirs.
+    if (lastLeftOf(middleLeft) + used(2) > rightMargin)
+        middleLeft = std::min(middleLeft, rcGraph.left + used(0) + line);
+    const int lastLeft = lastLeftOf(middleLeft);
     const auto drawFitted = [&](const CString& text, const CRect& rect) {
         int height = static_cast<int>(line * 0.7);
         CFont smaller;
@@ -286,7 +297,7 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     };
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const int left = column == 2 ? lastLeft : rcGraph.left + column * cell;
+            const int left = column == 0 ? rcGraph.left : column == 1 ? middleLeft : lastLeft;
             const int right = column == 2 ? std::max(left + cell, rightMargin) : left + cell;
             const int y = top + row * line;
             drawFitted(texts[row][column], CRect(left, y, right, y + line));

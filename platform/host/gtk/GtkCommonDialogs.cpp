@@ -1,5 +1,6 @@
 // The common dialogs as GTK dialogs: open and save file (with the classic filters and the
-// programs pattern), choose folder, choose colour, print (printer or file, its paper and resolution).
+// programs pattern), choose folder, choose colour, print (printer or file, its paper and resolution,
+// the pages and copies).
 //
 // A dialog runs modal to its owner like the layer's own dialogs: it is transient for the owner's
 // window (so it shows above it, also above a full-screen station), the owner is disabled, and the
@@ -8,16 +9,20 @@
 // meanwhile cancels the dialog and is posted again for the outer loop; so does the thread's
 // request to end its modal loops (CancelModalLoops).
 #include "platform/gdi/GdiTypes.h"
+#include "platform/host/gtk/GtkHost.h"
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/FileDialog.h"
+#include "platform/ui/printing/PrintDialog.h"
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -258,30 +263,128 @@ msg::CommonDialogAnswer ShowColourDialog(const msg::CommonDialogRequest& request
 // ---- print -------------------------------------------------------------------------------------------
 
 // GTK's print dialog through a print operation that stops once the user has chosen: the
-// choice (a printer, or a file) is what the printer DC needs; the pages are rendered by the
-// drawing module.
+// choice (a printer or a file, the paper and the way it is turned, the pages, the copies, the
+// printer's margins and own options) is what the printer DC needs; the pages are rendered by
+// the drawing module.
+//
+// The dialog offers what the printer DC does and nothing else: the paper and its orientation
+// (its own page setup, embedded), the pages, copies, collating, reversing and odd or even pages,
+// and a printer's own options (two-sided, tray ...), which go to its queue. A scale and several
+// pages on a sheet would change the paper's scale that the trend pages state, and a file is
+// always a PDF: those choices are taken out of the dialog.
 struct PrintChoice
 {
     DialogRun run;
-    CString printer;
-    CString outputFile;
-    short paperSize { 0 };
-    short dotsPerInch { 0 };
+    msg::CommonDialogAnswer answer;
     bool preview { false };
 };
 
-// The paper of the dialog's page setup as the printer's mode names it; 0 for a paper the
-// printer DC does not make (it keeps the paper it was set up with).
-short PaperSizeOf(GtkPrintContext* context)
+constexpr double kPointsPerInch = 72.0;
+constexpr double kMmPerInch = 25.4;
+
+short TenthsOfMm(double mm) { return static_cast<short>(std::lround(std::clamp(mm, 0.0, 3000.0) * 10)); }
+short HundredthsOfMmFromPoints(double points)
+{
+    return static_cast<short>(std::lround(std::clamp(points, 0.0, 300.0) * kMmPerInch / kPointsPerInch * 100));
+}
+
+// The page setup the dialog opens with: the paper and the way it is turned that the request
+// names (A4 upright when it names none).
+GtkPageSetup* RequestedPageSetup(const msg::CommonDialogRequest& request)
+{
+    GtkPageSetup* setup = gtk_page_setup_new();
+    GtkPaperSize* paper = nullptr;
+    if (request.paperSize == DMPAPER_LETTER)
+        paper = gtk_paper_size_new(GTK_PAPER_NAME_LETTER);
+    else if (request.paperSize == DMPAPER_USER && request.paperWidth > 0 && request.paperLength > 0)
+        paper = gtk_paper_size_new_custom("custom", "Custom", request.paperWidth / 10.0, request.paperLength / 10.0,
+                                          GTK_UNIT_MM);
+    else
+        paper = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size(setup, paper);
+    gtk_paper_size_free(paper);
+    gtk_page_setup_set_orientation(setup, request.orientation == DMORIENT_LANDSCAPE ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                                                     : GTK_PAGE_ORIENTATION_PORTRAIT);
+    return setup;
+}
+
+// The paper and its orientation of the dialog's page setup, as the printer's mode names them.
+void TakePaper(GtkPrintContext* context, msg::CommonDialogAnswer& answer)
 {
     GtkPageSetup* setup = context ? gtk_print_context_get_page_setup(context) : nullptr;
     GtkPaperSize* paper = setup ? gtk_page_setup_get_paper_size(setup) : nullptr;
-    const gchar* name = paper ? gtk_paper_size_get_name(paper) : nullptr;
-    if (name && g_str_equal(name, GTK_PAPER_NAME_A4))
-        return DMPAPER_A4;
-    if (name && g_str_equal(name, GTK_PAPER_NAME_LETTER))
-        return DMPAPER_LETTER;
-    return 0;
+    if (!paper)
+        return;
+    const gchar* name = gtk_paper_size_get_name(paper);
+    if (name && g_str_equal(name, GTK_PAPER_NAME_A4)) {
+        answer.paperSize = DMPAPER_A4;
+    } else if (name && g_str_equal(name, GTK_PAPER_NAME_LETTER)) {
+        answer.paperSize = DMPAPER_LETTER;
+    } else {
+        answer.paperSize = DMPAPER_USER;
+        answer.paperWidth = TenthsOfMm(gtk_paper_size_get_width(paper, GTK_UNIT_MM));
+        answer.paperLength = TenthsOfMm(gtk_paper_size_get_height(paper, GTK_UNIT_MM));
+    }
+    const GtkPageOrientation orientation = gtk_page_setup_get_orientation(setup);
+    answer.orientation = orientation == GTK_PAGE_ORIENTATION_LANDSCAPE || orientation == GTK_PAGE_ORIENTATION_REVERSE_LANDSCAPE
+                             ? DMORIENT_LANDSCAPE
+                             : DMORIENT_PORTRAIT;
+}
+
+// Where the chosen printer cannot print; nothing for a printer (a file) that reports none.
+void TakeHardMargins(GtkPrintContext* context, msg::CommonDialogAnswer& answer)
+{
+    // In the context's units: points, as the printer reports them to a print operation.
+    double top = 0, bottom = 0, left = 0, right = 0;
+    if (!context || !gtk_print_context_get_hard_margins(context, &top, &bottom, &left, &right))
+        return;
+    answer.hardMarginLeft = HundredthsOfMmFromPoints(left);
+    answer.hardMarginTop = HundredthsOfMmFromPoints(top);
+    answer.hardMarginRight = HundredthsOfMmFromPoints(right);
+    answer.hardMarginBottom = HundredthsOfMmFromPoints(bottom);
+}
+
+// The pages, copies and order the dialog's settings ask for.
+void TakePages(GtkPrintSettings* settings, msg::CommonDialogAnswer& answer)
+{
+    if (gtk_print_settings_get_print_pages(settings) == GTK_PRINT_PAGES_RANGES) {
+        gint count = 0;
+        GtkPageRange* ranges = gtk_print_settings_get_page_ranges(settings, &count);
+        for (gint i = 0; i < count; ++i)
+            answer.pageRanges.push_back({ ranges[i].start + 1, ranges[i].end + 1 });
+        g_free(ranges);
+    }
+    answer.copies = static_cast<short>(std::clamp(gtk_print_settings_get_n_copies(settings), 1, 999));
+    answer.collate = gtk_print_settings_get_collate(settings);
+    answer.reverse = gtk_print_settings_get_reverse(settings);
+    const GtkPageSet set = gtk_print_settings_get_page_set(settings);
+    answer.pageSet = set == GTK_PAGE_SET_ODD ? DMPAGES_ODD : set == GTK_PAGE_SET_EVEN ? DMPAGES_EVEN : DMPAGES_ALL;
+}
+
+// The printer's own choices ("cups-" settings, as its queue names them) for its queue; the
+// ones the printer DC makes itself (pages, copies, order) or that would change the paper's
+// scale or turn the page again are left out.
+void TakeQueueOptions(GtkPrintSettings* settings, msg::CommonDialogAnswer& answer)
+{
+    struct Collect
+    {
+        static void One(const gchar* key, const gchar* value, gpointer data)
+        {
+            static const char* const kMadeHere[] = {
+                "number-up", "number-up-layout", "page-set", "page-ranges", "reverse", "outputorder",
+                "scale", "scaling", "print-scaling", "fit-to-page", "orientation-requested", "landscape",
+                "collate", "copies",
+            };
+            if (!key || !value || !g_str_has_prefix(key, "cups-"))
+                return;
+            const gchar* name = key + 5;
+            for (const char* made : kMadeHere)
+                if (g_ascii_strcasecmp(name, made) == 0)
+                    return;
+            static_cast<msg::CommonDialogAnswer*>(data)->queueOptions.push_back(std::string(name) + "=" + value);
+        }
+    };
+    gtk_print_settings_foreach(settings, &Collect::One, &answer);
 }
 
 // The dialog's own Preview would run GTK's previewer on pages this operation never draws, and its
@@ -293,16 +396,89 @@ gboolean OnPreview(GtkPrintOperation*, GtkPrintOperationPreview*, GtkPrintContex
     return FALSE;
 }
 
-void LeavePreviewOutOfPrintDialogs()
+// A widget of the dialog by the name its template gives it; null when there is none.
+GtkWidget* FindNamed(GtkWidget* widget, const char* name)
+{
+    if (GTK_IS_BUILDABLE(widget)) {
+        const gchar* own = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+        if (own && g_str_equal(own, name))
+            return widget;
+    }
+    if (!GTK_IS_CONTAINER(widget))
+        return nullptr;
+    struct Search
+    {
+        const char* name;
+        GtkWidget* found;
+    } search { name, nullptr };
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+            auto* s = static_cast<Search*>(data);
+            if (!s->found)
+                s->found = FindNamed(child, s->name);
+        },
+        &search);
+    return search.found;
+}
+
+// Hides a widget for good: the dialog shows and hides its rows as printers come and go.
+void KeepHidden(GtkWidget* widget)
+{
+    gtk_widget_set_no_show_all(widget, TRUE);
+    gtk_widget_hide(widget);
+    g_signal_connect(widget, "notify::visible", G_CALLBACK(+[](GObject* object, GParamSpec*, gpointer) {
+                         if (gtk_widget_get_visible(GTK_WIDGET(object)))
+                             gtk_widget_hide(GTK_WIDGET(object));
+                     }),
+                     nullptr);
+}
+
+// Takes the row of the dialog's grid that holds the widget named `name` (its label with it)
+// out of the dialog.
+void TakeOutRow(GtkWidget* dialog, const char* name)
+{
+    GtkWidget* widget = FindNamed(dialog, name);
+    GtkWidget* cell = widget;
+    while (cell && gtk_widget_get_parent(cell) && !GTK_IS_GRID(gtk_widget_get_parent(cell)))
+        cell = gtk_widget_get_parent(cell);
+    GtkWidget* grid = cell ? gtk_widget_get_parent(cell) : nullptr;
+    if (!grid) {
+        if (widget)
+            KeepHidden(widget);
+        return;
+    }
+    gint row = 0;
+    gtk_container_child_get(GTK_CONTAINER(grid), cell, "top-attach", &row, nullptr);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(grid));
+    for (GList* c = children; c; c = c->next) {
+        gint top = 0;
+        gtk_container_child_get(GTK_CONTAINER(grid), GTK_WIDGET(c->data), "top-attach", &top, nullptr);
+        if (top == row)
+            KeepHidden(GTK_WIDGET(c->data));
+    }
+    g_list_free(children);
+}
+
+// Leaves in the open print dialogs only what the printer DC does (see PrintChoice).
+void OfferWhatIsPrinted(DWORD flags)
 {
     GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w; w = w->next)
-        if (GTK_IS_PRINT_UNIX_DIALOG(w->data)) {
-            GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(w->data);
-            gtk_print_unix_dialog_set_manual_capabilities(
-                dialog, GtkPrintCapabilities(gtk_print_unix_dialog_get_manual_capabilities(dialog)
-                                             & ~GTK_PRINT_CAPABILITY_PREVIEW));
-        }
+    for (GList* w = windows; w; w = w->next) {
+        if (!GTK_IS_PRINT_UNIX_DIALOG(w->data))
+            continue;
+        GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(w->data);
+        gtk_print_unix_dialog_set_manual_capabilities(
+            dialog, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES
+                                         | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE
+                                         | GTK_PRINT_CAPABILITY_GENERATE_PDF));
+        // The current page is a page of the document on screen, which these jobs never have.
+        for (const char* name : { "scale_spin", "pages_per_sheet", "number_up_layout", "current_page_radio" })
+            TakeOutRow(GTK_WIDGET(dialog), name);
+        // A caller that prints every page offers no page numbers.
+        if (flags & PD_NOPAGENUMS)
+            TakeOutRow(GTK_WIDGET(dialog), "page_range_radio");
+    }
     g_list_free(windows);
 }
 
@@ -323,21 +499,26 @@ void OnBeginPrint(GtkPrintOperation* operation, GtkPrintContext* context, gpoint
         gtk_print_operation_cancel(operation);
         return;
     }
+    msg::CommonDialogAnswer& answer = choice->answer;
     GtkPrintSettings* settings = gtk_print_operation_get_print_settings(operation);
     if (settings) {
         const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
         gchar* file = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
         if (file) {
-            choice->outputFile = file;
+            answer.outputFile = file;
             g_free(file);
         } else if (const gchar* printer = gtk_print_settings_get_printer(settings)) {
-            choice->printer = printer;
+            answer.printer = printer;
+            TakeQueueOptions(settings, answer);
         }
         const int resolution = gtk_print_settings_get_resolution(settings);
         if (resolution > 0 && resolution <= SHRT_MAX)
-            choice->dotsPerInch = static_cast<short>(resolution);
+            answer.dotsPerInch = static_cast<short>(resolution);
+        TakePages(settings, answer);
     }
-    choice->paperSize = PaperSizeOf(context);
+    TakePaper(context, answer);
+    TakeHardMargins(context, answer);
+    answer.accepted = true;
     choice->run.response = GTK_RESPONSE_ACCEPT;
     gtk_print_operation_cancel(operation);
 }
@@ -351,10 +532,15 @@ void OnPrintDone(GtkPrintOperation*, GtkPrintOperationResult, gpointer data)
 
 msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
 {
-    msg::CommonDialogAnswer answer;
     GtkPrintOperation* operation = gtk_print_operation_new();
     gtk_print_operation_set_allow_async(operation, TRUE);
     gtk_print_operation_set_n_pages(operation, 1);
+    // The paper and its orientation are chosen in the print dialog itself, starting from what
+    // the caller will print.
+    gtk_print_operation_set_embed_page_setup(operation, TRUE);
+    GtkPageSetup* setup = RequestedPageSetup(request);
+    gtk_print_operation_set_default_page_setup(operation, setup);
+    g_object_unref(setup);
     PrintChoice choice;
     g_signal_connect(operation, "begin-print", G_CALLBACK(OnBeginPrint), &choice);
     g_signal_connect(operation, "done", G_CALLBACK(OnPrintDone), &choice);
@@ -365,7 +551,7 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
         GtkPrintOperationResult result =
             gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, modalOwner.Parent(), nullptr);
         if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
-            LeavePreviewOutOfPrintDialogs();
+            OfferWhatIsPrinted(request.flags);
             const auto cancel = [&choice, operation] {
                 choice.run.response = GTK_RESPONSE_CANCEL;
                 choice.run.done = true;
@@ -380,13 +566,9 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
                 }
         }
     }
-    if (choice.run.response == GTK_RESPONSE_ACCEPT) {
-        answer.accepted = true;
-        answer.printer = choice.printer;
-        answer.outputFile = choice.outputFile;
-        answer.paperSize = choice.paperSize;
-        answer.dotsPerInch = choice.dotsPerInch;
-    }
+    msg::CommonDialogAnswer answer;
+    if (choice.run.response == GTK_RESPONSE_ACCEPT)
+        answer = choice.answer;
     g_signal_handlers_disconnect_by_data(operation, &choice);
     g_object_unref(operation);
     return answer;
@@ -416,3 +598,23 @@ public:
 void InstallCommonDialogs() { msg::SetCommonDialogService(std::make_shared<GtkCommonDialogService>()); }
 
 } // namespace platform::host::gtk
+
+namespace platform::host {
+
+int GtkHost::PrintPaperSteps(const char* from, const char* to)
+{
+    // The dialog lists a file's papers as GTK lists every paper it knows, in that order.
+    GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
+    int index = 0, fromIndex = -1, toIndex = -1;
+    for (GList* p = papers; p; p = p->next, ++index) {
+        const gchar* name = gtk_paper_size_get_name(static_cast<GtkPaperSize*>(p->data));
+        if (from && g_str_equal(name, from))
+            fromIndex = index;
+        if (to && g_str_equal(name, to))
+            toIndex = index;
+    }
+    g_list_free_full(papers, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free));
+    return fromIndex < 0 || toIndex < 0 ? 0 : toIndex - fromIndex;
+}
+
+} // namespace platform::host

@@ -48,6 +48,12 @@ public:
     // The name of the cursor shape the host last showed over its windows ("default",
     // "pointer", "wait" ...). On the user-interface thread only.
     static const char* ShownCursorName();
+
+    // How many entries below `from` the entry `to` stands in the print dialog's list of papers
+    // for printing to a file (negative: above it), by the papers' names ("iso_a4",
+    // "na_letter"); 0 when either is not listed. What a user counts who picks a paper there by
+    // the arrow keys.
+    static int PrintPaperSteps(const char* from, const char* to);
 };
 
 // The host chosen at start-up: "gtk" while the gtk host runs, "null" otherwise (no display, or

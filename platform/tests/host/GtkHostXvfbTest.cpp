@@ -385,6 +385,54 @@ TEST_F(GtkHostOnXvfb, PrintDialogOffersNoPreviewOfItsOwn)
     testkit::SaveForReview(picture, "platform_print_dialog");
 }
 
+// Ends the print dialog that nobody answers within a minute (a user picking a paper presses many
+// keys): WM_QUIT cancels it, so the test fails instead of hanging.
+void QuitAfterAMinute(HWND, UINT, UINT_PTR, DWORD)
+{
+    static const auto end = Clock::now() + testkit::kWindowDeadline;
+    if (Clock::now() > end)
+        PostQuitMessage(1);
+}
+
+// The print dialog opens on the paper and the orientation the caller will print (A4 landscape
+// here), and answers with what the user picked there: a user who chooses the file, picks Letter
+// on its Page Setup tab and presses Print gets the file, Letter, landscape, one copy of every
+// page, and no margins of a printer (a file has none) and no queue options.
+TEST_F(GtkHostOnXvfb, PrintDialogOpensOnThePaperAskedForAndAnswersThePaperPicked)
+{
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(frame.m_hWnd); }));
+    testkit::TempFolder temp;
+    bool picked = false;
+    std::thread user([&] {
+        const testkit::XWindow print = testkit::WaitForWindow("^Print$");
+        picked = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
+                     testkit::SaveForReview(testkit::ScreenShot(testkit::WindowOnScreen(print), temp / "print.png"),
+                                            "platform_print_dialog_page_setup");
+                 });
+    });
+    UINT_PTR guard = SetTimer(nullptr, 0, 100, QuitAfterAMinute);
+    platform::msg::CommonDialogRequest request;
+    request.kind = platform::msg::CommonDialogKind::Print;
+    request.owner = frame.m_hWnd;
+    request.paperSize = DMPAPER_A4;
+    request.orientation = DMORIENT_LANDSCAPE;
+    const platform::msg::CommonDialogAnswer answer = platform::msg::RunCommonDialog(request);
+    KillTimer(nullptr, guard);
+    user.join();
+    ASSERT_TRUE(picked) << "Letter could not be picked in the print dialog and printed";
+    ASSERT_TRUE(answer.accepted);
+    EXPECT_TRUE(std::string(answer.outputFile.GetString()).ends_with("output.pdf")) << answer.outputFile.GetString();
+    EXPECT_EQ(answer.paperSize, DMPAPER_LETTER);
+    EXPECT_EQ(answer.orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(answer.copies, 1);
+    EXPECT_TRUE(answer.pageRanges.empty());
+    EXPECT_EQ(answer.pageSet, DMPAGES_ALL);
+    EXPECT_FALSE(answer.reverse);
+    EXPECT_EQ(answer.hardMarginLeft, -1);
+    EXPECT_EQ(answer.hardMarginBottom, -1);
+    EXPECT_TRUE(answer.queueOptions.empty());
+}
+
 // The titles of the display's top-level windows from the top of the stack down, as the X
 // server keeps them (no window manager here: the order is the server's own).
 std::vector<std::string> TitlesFromTheTop()

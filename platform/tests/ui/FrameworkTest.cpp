@@ -22,6 +22,7 @@
 #include "platform/ui/framework/WinApp.h"
 #include "testkit/TempFolder.h"
 #include "testkit/ControlParent.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -463,7 +464,9 @@ TEST_F(UiFramework, PrintsTwoLandscapePagesToAPdfThatRasterises)
     EXPECT_EQ(journal.endPrinting, 1);
     EXPECT_EQ(journal.printedPages, (std::vector<UINT> { 1, 2 }));
     EXPECT_EQ(journal.previewFlags, (std::vector<BOOL> { FALSE, FALSE }));
-    EXPECT_EQ(journal.lastDrawRect, CRect(0, 0, 3508, 2480)); // A4 landscape at 300 dpi
+    // A4 landscape at 300 dpi inside a quarter inch (75 dots) from every edge: the printable
+    // area of a printer that reports no margins.
+    EXPECT_EQ(journal.lastDrawRect, CRect(0, 0, 3508 - 150, 2480 - 150));
 
     std::string prefix = folder / "page";
     ASSERT_EQ(std::system(("pdftoppm -r 20 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
@@ -472,6 +475,29 @@ TEST_F(UiFramework, PrintsTwoLandscapePagesToAPdfThatRasterises)
     EXPECT_GT(first.cx, first.cy); // landscape
     EXPECT_EQ(first, second);
     EXPECT_EQ(PngSize(prefix + "-3.png"), CSize(0, 0));
+}
+
+// The pages named in the print dialog are the pages printed; pages past the job's last are not
+// there to print.
+TEST_F(UiFramework, ThePagesNamedInThePrintDialogAreThePagesPrinted)
+{
+    testkit::TempFolder folder;
+    journal.pagesToPrint = 3;
+    for (const auto& [ranges, printed] :
+         { std::pair { std::vector<platform::msg::PrintPageRange> { { 2, 2 } }, std::vector<UINT> { 2 } },
+           std::pair { std::vector<platform::msg::PrintPageRange> { { 1, 1 }, { 3, 9 } }, std::vector<UINT> { 1, 3 } },
+           std::pair { std::vector<platform::msg::PrintPageRange> { { 4, 5 } }, std::vector<UINT> {} } }) {
+        const std::string pdf = folder / ("pages-" + std::to_string(ranges.front().first) + ".pdf");
+        platform::msg::CommonDialogAnswer answer;
+        answer.accepted = true;
+        answer.outputFile = pdf.c_str();
+        answer.pageRanges = ranges;
+        dialogs.AnswerDialog(answer);
+        journal.printedPages.clear();
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        EXPECT_EQ(journal.printedPages, printed);
+        EXPECT_EQ(testkit::PdfPageCount(pdf), static_cast<int>(printed.size()));
+    }
 }
 
 TEST_F(UiFramework, AJobWithNoPageToPrintStartsNoDocument)
@@ -549,11 +575,13 @@ TEST_F(UiFramework, PreviewPagesForwardAndBackAndCloses)
     ASSERT_FALSE(journal.printedPages.empty());
     EXPECT_EQ(journal.printedPages.back(), 1u);
     EXPECT_TRUE(journal.previewFlags.back());
-    EXPECT_EQ(journal.lastDrawRect, CRect(0, 0, 3508, 2480)); // printer units, landscape
+    EXPECT_EQ(journal.lastDrawRect, CRect(0, 0, 3508 - 150, 2480 - 150)); // printer units, landscape
     CRect page = preview->GetPageRect();
     EXPECT_GT(page.Width(), page.Height());
     EXPECT_EQ(PagePixel(*preview, 0.25, 0.5), RGB(0, 0, 0));
     EXPECT_EQ(PagePixel(*preview, 0.75, 0.5), RGB(255, 255, 255));
+    // The paper's margin, where the printer does not print, stays white as on paper.
+    EXPECT_EQ(PagePixel(*preview, 0.005, 0.5), RGB(255, 255, 255));
 
     auto click = [&](UINT id) {
         CWnd* button = preview->GetDlgItem(static_cast<int>(id));

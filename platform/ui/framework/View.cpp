@@ -183,6 +183,8 @@ BOOL CView::PrintPages(CPrintInfo& info)
     bool ok = true;
     UINT last = info.GetToPage();
     for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= last; ++info.m_nCurPage) {
+        if (!info.IsChosenPage(info.m_nCurPage))
+            continue;
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
             break;

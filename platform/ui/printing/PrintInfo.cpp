@@ -2,7 +2,9 @@
 #include "platform/ui/printing/PrintInfo.h"
 
 CPrintInfo::CPrintInfo()
-    : m_ownedDialog(std::make_unique<CPrintDialog>(FALSE)), m_pPD(m_ownedDialog.get())
+    // A job offers its page numbers: the pages it prints are known to the view.
+    : m_ownedDialog(std::make_unique<CPrintDialog>(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION)),
+      m_pPD(m_ownedDialog.get())
 {
 }
 
@@ -16,4 +18,14 @@ UINT CPrintInfo::GetFromPage() const
 UINT CPrintInfo::GetToPage() const
 {
     return (m_pPD->m_pd.Flags & PD_PAGENUMS) ? std::min<UINT>(m_pPD->m_pd.nToPage, GetMaxPage()) : GetMaxPage();
+}
+
+bool CPrintInfo::IsChosenPage(UINT page) const
+{
+    if (!(m_pPD->m_pd.Flags & PD_PAGENUMS) || m_pPD->GetPageRanges().empty())
+        return true;
+    for (const auto& range : m_pPD->GetPageRanges())
+        if (static_cast<int>(page) >= range.first && static_cast<int>(page) <= range.last)
+            return true;
+    return false;
 }

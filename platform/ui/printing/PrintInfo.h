@@ -23,6 +23,8 @@ public:
     // The pages the job prints: the dialog's range when it asked for page numbers, else all.
     UINT GetFromPage() const;
     UINT GetToPage() const;
+    // Whether the job prints page `page` of the range: one of the runs the dialog asked for.
+    bool IsChosenPage(UINT page) const;
     // Which page the job prints: known once OnBeginPrinting has set the maximum page.
     bool HasPageLimit() const { return m_pPD->m_pd.nMaxPage != 0xFFFF; }
 

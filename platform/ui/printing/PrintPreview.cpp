@@ -196,7 +196,7 @@ void CPrintPreview::PostNcDestroy()
 SIZE CPrintPreview::PrinterPageSize() const
 {
     auto& dc = const_cast<CDC&>(m_printerDC);
-    return SIZE { std::max(1, dc.GetDeviceCaps(HORZRES)), std::max(1, dc.GetDeviceCaps(VERTRES)) };
+    return SIZE { std::max(1, dc.GetDeviceCaps(PHYSICALWIDTH)), std::max(1, dc.GetDeviceCaps(PHYSICALHEIGHT)) };
 }
 
 CRect CPrintPreview::GetPageRect() const
@@ -236,14 +236,19 @@ void CPrintPreview::RenderPage()
     CRect paper(0, 0, page.Width(), page.Height());
     dc.FillSolidRect(&paper, RGB(255, 255, 255));
 
-    // The view draws in printer units; the mapping scales them onto the preview's pixels.
-    SIZE printer = PrinterPageSize();
+    // The view draws in printer units from the printable area's corner; the mapping puts that
+    // corner where it lies on the paper and scales onto the preview's pixels. As on paper,
+    // nothing shows in the printer's margins.
+    SIZE paperSize = PrinterPageSize();
+    const CSize printable(m_printerDC.GetDeviceCaps(HORZRES), m_printerDC.GetDeviceCaps(VERTRES));
     int saved = dc.SaveDC();
     dc.m_bPrinting = TRUE;
     dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(printer.cx, printer.cy);
+    dc.SetWindowOrg(-m_printerDC.GetDeviceCaps(PHYSICALOFFSETX), -m_printerDC.GetDeviceCaps(PHYSICALOFFSETY));
+    dc.SetWindowExt(paperSize.cx, paperSize.cy);
     dc.SetViewportExt(page.Width(), page.Height());
-    m_info->m_rectDraw.SetRect(0, 0, printer.cx, printer.cy);
+    dc.IntersectClipRect(0, 0, printable.cx, printable.cy);
+    m_info->m_rectDraw.SetRect(0, 0, printable.cx, printable.cy);
     m_info->m_bContinuePrinting = TRUE;
     m_pView->OnPrepareDC(&dc, m_info.get());
     if (m_info->m_bContinuePrinting)
