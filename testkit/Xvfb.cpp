@@ -309,6 +309,17 @@ void ManagedDisplay::Require() const
     ASSERT_TRUE(m_managed) << "Xvfb with openbox did not start";
 }
 
+void ManagedDisplay::RequireScreen(SIZE size) const
+{
+    Require();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+    const SIZE running = XvfbScreenSize();
+    if (running.cx != size.cx || running.cy != size.cy)
+        GTEST_SKIP() << "this program's display has a screen of " << running.cx << "x" << running.cy
+                     << "; run this size in a program of its own (ctest does)";
+}
+
 bool StartXvfbDisplay(bool& missing)
 {
     static XvfbServer* s_server = nullptr;
@@ -558,6 +569,20 @@ std::vector<std::string> WindowStates(XWindow window)
         states.push_back(word);
     }
     return states;
+}
+
+SizeHints SizeHintsOf(XWindow window)
+{
+    std::string out;
+    RunTool({ "xprop", "-id", Hex(window), "WM_NORMAL_HINTS" }, out);
+    SizeHints hints;
+    // Lines such as "program specified minimum size: 1278 by 743".
+    const std::regex size("(minimum|maximum) size: ([0-9]+) by ([0-9]+)");
+    for (std::sregex_iterator it(out.begin(), out.end(), size), end; it != end; ++it) {
+        const CSize value(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        ((*it)[1] == "minimum" ? hints.minimum : hints.maximum) = value;
+    }
+    return hints;
 }
 
 namespace {

@@ -64,6 +64,10 @@ class ManagedDisplay
 public:
     void Start(SIZE size);
     void Require() const;
+    // Require(), and a skip when the program's display has another screen than `size`: tests of
+    // several screen sizes run in one program by hand share its first display (ctest runs each
+    // in a program of its own).
+    void RequireScreen(SIZE size) const;
 
 private:
     bool m_managed { false };
@@ -168,6 +172,14 @@ XWindow ActiveWindow();
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).
 std::vector<std::string> WindowStates(XWindow window);
+// The smallest and largest size of the window's content (inside the manager's frame) that the
+// program asks the window manager to keep it within; empty sizes where it asks for none.
+struct SizeHints
+{
+    CSize minimum;
+    CSize maximum;
+};
+SizeHints SizeHintsOf(XWindow window);
 
 // Real input through the X server, as a user gives it.
 // Moves the pointer to `screen` and waits until it is there. A pointer already resting there is
