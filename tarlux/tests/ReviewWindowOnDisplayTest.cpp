@@ -2,8 +2,9 @@
 // openbox), sized the user's way: the window manager resizes, maximises and restores it (xdotool,
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
-// the print preview opened after a maximise shows its page and its buttons. Pictures go to
-// build/pictures/ for a person to look at.
+// the print preview opened after a maximise shows its page and its buttons. On the ward's
+// smaller screens the whole window, the manager's frame included, is on the screen at its
+// smallest size. Pictures go to build/pictures/ for a person to look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -14,6 +15,7 @@
 #include "tarlux/view/ReviewPrint.h"
 
 #include "platform/gdi/Image.h"
+#include "platform/msg/DesktopFrame.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
@@ -39,7 +41,6 @@ bool Has(const std::vector<std::string>& states, const char* state)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
-
 
 // What a station of one size shows: its windows, the texts they draw and its picture.
 struct Layout
@@ -109,7 +110,7 @@ protected:
         Layout layout { testkit::PlacedWindows(Frame()->m_hWnd),
                         testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
         // The pointer off the window's buttons, which it would light up.
-        testkit::MoveMouseTo(POINT { kScreen.cx - 5, kScreen.cy - 5 });
+        testkit::MoveMouseTo(POINT { m_screen.cx - 5, m_screen.cy - 5 });
         layout.picture = SteadyPicture();
         return layout;
     }
@@ -150,7 +151,7 @@ protected:
     void Picture(const std::string& name)
     {
         testkit::PresentNow();
-        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), kScreen), m_temp / "screen.png"), name);
+        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), m_screen), m_temp / "screen.png"), name);
     }
 
     // The patient's study chosen, its recording read, and the print dialog answered with its
@@ -178,12 +179,16 @@ protected:
         ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ") == on; }));
     }
 
+    // The screen of the display.
+    CSize m_screen { kScreen };
     ReviewFolders m_folders;
     std::unique_ptr<ReviewStation> m_station;
     XWindow m_xWindow { 0 };
     testkit::TempFolder m_temp;
     static inline testkit::ManagedDisplay s_display;
 };
+
+std::string SizeText(CSize size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
 
 void ExpectSameLayout(const Layout& shown, const Layout& fresh)
 {
@@ -225,14 +230,24 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     }
     Picture("tarlux_window_restored");
 
-    // A station started anew and given each size by the program itself.
+    // A station started anew and given each size by the program itself, the manager's frame
+    // at the screen's corner.
     ASSERT_NO_FATAL_FAILURE(Start());
+    CRect frame;
+    ASSERT_TRUE(PumpDisplayUntil([&] {
+        CRect window;
+        Frame()->GetWindowRect(&window);
+        return SUCCEEDED(DwmGetWindowAttribute(Frame()->m_hWnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(RECT))) &&
+               frame != window;
+    })) << "the station was not told how the window manager frames its window";
     for (const auto& [clientSize, layout] : shown) {
         SCOPED_TRACE(std::to_string(clientSize.first) + "x" + std::to_string(clientSize.second));
         CRect window, client;
         Frame()->GetWindowRect(&window);
         Frame()->GetClientRect(&client);
-        Frame()->SetWindowPos(nullptr, 0, 0, clientSize.first + window.Width() - client.Width(),
+        DwmGetWindowAttribute(Frame()->m_hWnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(RECT));
+        Frame()->SetWindowPos(nullptr, window.left - frame.left, window.top - frame.top,
+                              clientSize.first + window.Width() - client.Width(),
                               clientSize.second + window.Height() - client.Height(), SWP_NOZORDER);
         Settled(CSize(clientSize.first, clientSize.second));
         ExpectSameLayout(layout, LayoutNow());
@@ -413,5 +428,57 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
             Picture("tarlux_ReviewWindowOnDisplay_TrendEndByKeys");
     }
 }
+
+// The review window on the ward's smaller screens, each a display of the test's own size (ctest
+// runs each size in a program of its own).
+class ReviewWindowOnASmallScreen : public ReviewWindowOnDisplay, public testing::WithParamInterface<CSize>
+{
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override
+    {
+        m_screen = GetParam();
+        s_display.Start(SIZE { m_screen.cx, m_screen.cy });
+        s_display.RequireScreen(SIZE { m_screen.cx, m_screen.cy });
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ReviewWindowOnDisplay::SetUp();
+    }
+
+    std::string Name() const { return std::to_string(m_screen.cx) + "x" + std::to_string(m_screen.cy); }
+};
+
+// The whole window as the window manager frames it (title bar, its buttons and the borders) lies
+// on the screen, centred, at the smallest size: 1280 x 768, or the screen where that is smaller
+// (openbox leaves the whole screen to windows). The manager is told that smallest size, frame
+// included, so the user can drag it neither smaller than that nor larger than the screen.
+TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
+{
+    const CRect screen(CPoint(0, 0), m_screen);
+    const CSize smallest(std::min(1280, m_screen.cx), std::min(768, m_screen.cy));
+    // The window fits itself once the manager has said how it frames it.
+    PumpDisplayUntil([&] { return testkit::FrameOnScreen(m_xWindow).Size() == smallest; });
+    Settled();
+    Picture("tarlux_window_started_on_" + Name());
+    const CRect content = testkit::WindowOnScreen(m_xWindow);
+    const CRect outer = testkit::FrameOnScreen(m_xWindow);
+    EXPECT_LT(outer.top, content.top) << "no title bar";
+    EXPECT_TRUE((outer & screen) == outer)
+        << "the frame is " << SizeText(outer.Size()) << " at " << outer.left << "," << outer.top;
+    EXPECT_EQ(SizeText(outer.Size()), SizeText(smallest)) << "the whole window's size";
+    EXPECT_NEAR(outer.CenterPoint().x, screen.CenterPoint().x, 1);
+    EXPECT_NEAR(outer.CenterPoint().y, screen.CenterPoint().y, 1);
+
+    const testkit::SizeHints hints = testkit::SizeHintsOf(m_xWindow);
+    const CSize around = outer.Size() - content.Size();
+    EXPECT_EQ(SizeText(hints.minimum + around), SizeText(smallest)) << "the smallest size the manager allows, frame included";
+    EXPECT_EQ(SizeText(hints.maximum + around), SizeText(m_screen)) << "the largest size the manager allows, frame included";
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowOnASmallScreen,
+                         testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),
+                         [](const testing::TestParamInfo<CSize>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 } // namespace
