@@ -2,9 +2,10 @@
 // openbox), sized the user's way: the window manager resizes, maximises and restores it (xdotool,
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
-// the print preview opened after a maximise shows its page and its buttons. On the ward's
-// smaller screens the whole window, the manager's frame included, is on the screen at its
-// smallest size. Pictures go to build/pictures/ for a person to look at.
+// the print preview opened after a maximise shows its page and its buttons. The wave page as
+// the screen shows it: the paper moved by the keys inside its own area. On the ward's smaller
+// screens the whole window, the manager's frame included, is on the screen at its smallest size.
+// Pictures go to build/pictures/ for a person to look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -173,6 +174,51 @@ protected:
         });
     }
 
+    // The patient's study with its recording, chosen as the patient list and history choose it.
+    void OpenStudy(RecordingContents contents)
+    {
+        contents.start = kStart;
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+        ReviewStation::Pump();
+        tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+    }
+
+    tarlux::CWaveViewCtrl& WaveView() { return m_station->View()->GetStudyInfo().GetWavePage().GetWaveView(); }
+
+    // The wave page, as a nurse opens it: a click on its tab on the screen.
+    void ClickTheWaveformTab()
+    {
+        CTabCtrl& tabs = m_station->View()->GetStudyInfo().GetTabCtrl();
+        CRect tab;
+        tabs.GetItemRect(tarlux::CStudyInfoDlg::kWavePage, &tab);
+        tabs.ClientToScreen(&tab);
+        ASSERT_TRUE(testkit::ClickAt(tab.CenterPoint()));
+        ASSERT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return WaveView().IsWindowVisible() != FALSE; }))
+            << "the click on the tab did not show the wave page";
+    }
+
+    // The client area of `view` as the screen shows it once everything is painted: two looks in a
+    // row agree.
+    platform::Image SteadyClient(CWnd& view)
+    {
+        CRect client;
+        view.GetClientRect(&client);
+        view.ClientToScreen(&client);
+        platform::Image last, now;
+        EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] {
+            testkit::PresentNow();
+            if (!AllPainted())
+                return false;
+            now = testkit::ScreenShot(client, m_temp / "client.png");
+            const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+            last = now;
+            return steady;
+        })) << "the screen did not settle";
+        return now;
+    }
+
     void Maximise(bool on)
     {
         ASSERT_TRUE(testkit::DoubleClickTitleBar(m_xWindow));
@@ -189,6 +235,17 @@ protected:
 };
 
 std::string SizeText(CSize size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+// How many pixels of `area` in `a` differ from the pixel `dx` further right in `b`.
+int DifferingShifted(const platform::Image& a, const platform::Image& b, CRect area, int dx)
+{
+    area &= CRect(0, 0, std::min(a.Width(), b.Width() - dx), std::min(a.Height(), b.Height()));
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x + dx, y) & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
 
 void ExpectSameLayout(const Layout& shown, const Layout& fresh)
 {
@@ -427,6 +484,63 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
         if (step.to == last)
             Picture("tarlux_ReviewWindowOnDisplay_TrendEndByKeys");
     }
+}
+
+// The wave page reached by Tab and moved by the Right key: the paper with its traces and time
+// marks moves left by the key's step inside the paper's own area, and the label column beside
+// it (channel names, gains, calibration pulses) keeps its pixels: nothing moves over it.
+TEST_F(ReviewWindowOnDisplay, TheRightKeyMovesTheWavesInsideThePaperAndLeavesTheLabels)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    contents.waves = ScriptedWaves();
+    contents.hasWaveTime = true;
+    contents.waveTime = COleDateTime(2024, 3, 5, 8, 12, 30);
+    contents.ecgLead1 = 2;
+    OpenStudy(contents);
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    for (int tabs = 0; tabs < 12 && ::GetFocus() != view.m_hWnd; ++tabs) {
+        const HWND before = ::GetFocus();
+        ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(::GetFocus(), view.m_hWnd) << "Tab never reached the wave page";
+    ASSERT_EQ(view.GetScrollPos(SB_HORZ), 0);
+    const platform::Image before = SteadyClient(view);
+
+    ASSERT_TRUE(testkit::PressKeys({ "Right" }));
+    const int step = tarlux::CWaveViewCtrl::kKeyStep;
+    ASSERT_TRUE(pump([&] { return view.GetScrollPos(SB_HORZ) == step; })) << "Right did not move the page";
+    const platform::Image after = SteadyClient(view);
+    ASSERT_FALSE(before.IsNull() || after.IsNull());
+    testkit::SaveForReview(before, "tarlux_wave_page_before_right");
+    testkit::SaveForReview(after, "tarlux_wave_page_after_right");
+
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    // The channel boundaries reach 2 mm out of the paper into the label column.
+    const int paperLeft = layout.offset + layout.OriginX() - 2 * layout.mm;
+    const int y0 = layout.offset + layout.OriginY();
+    // Short of the focus frame along the page's edge, which stays.
+    const int right = after.Width() - 3 - step;
+    EXPECT_EQ(DifferingShifted(after, before, CRect(0, 0, paperLeft, after.Height()), 0), 0)
+        << "the label column changed";
+    // The time marks above the paper, and the maternal ECG below its name and lead: what stood a
+    // step further right.
+    const struct
+    {
+        const char* name;
+        CRect band;
+    } moved[] = {
+        { "the time marks", CRect(paperLeft, layout.offset + layout.grid, right, y0) },
+        { "the ECG channel", CRect(paperLeft, y0 + 3 * layout.grid, right, y0 + 10 * layout.grid) },
+    };
+    for (const auto& m : moved)
+        EXPECT_EQ(DifferingShifted(after, before, m.band, step), 0) << m.name << " did not move with the paper";
+    EXPECT_GT(DifferingShifted(after, before, moved[1].band, 0), 0) << "the ECG trace stood still";
 }
 
 // The review window on the ward's smaller screens, each a display of the test's own size (ctest
