@@ -3,9 +3,10 @@
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
 // the print preview opened after a maximise shows its page and its buttons. The wave page as
-// the screen shows it: the paper moved by the keys inside its own area. On the ward's smaller
-// screens the whole window, the manager's frame included, is on the screen at its smallest size.
-// Pictures go to build/pictures/ for a person to look at.
+// the screen shows it: no trace for a study without a wave snapshot, and the paper moved by the
+// keys inside its own area. On the ward's smaller screens the whole window, the manager's frame
+// included, is on the screen at its smallest size. Pictures go to build/pictures/ for a person
+// to look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -15,7 +16,10 @@
 #include "tarlux/study/StudyRecording.h"
 #include "tarlux/view/ReviewPrint.h"
 
+#include "ktutil/KTGF.h"
+#include "nrdata/config/NyraConfig.h"
 #include "platform/gdi/Image.h"
+#include "platform/gdi/TextRecorder.h"
 #include "platform/msg/DesktopFrame.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
@@ -235,6 +239,24 @@ protected:
 };
 
 std::string SizeText(CSize size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+// A colour of the settings (red in the low byte) as the screen's pixels hold it.
+std::uint32_t OnScreen(int colour)
+{
+    const auto c = static_cast<COLORREF>(colour);
+    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+// How many pixels of `area` (clipped to the picture) have exactly that colour.
+int PixelsOf(const platform::Image& picture, CRect area, int colour)
+{
+    area &= CRect(0, 0, picture.Width(), picture.Height());
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += (picture.Pixel(x, y) & 0xFFFFFF) == OnScreen(colour) ? 1 : 0;
+    return count;
+}
 
 // How many pixels of `area` in `a` differ from the pixel `dx` further right in `b`.
 int DifferingShifted(const platform::Image& a, const platform::Image& b, CRect area, int dx)
@@ -484,6 +506,47 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
         if (step.to == last)
             Picture("tarlux_ReviewWindowOnDisplay_TrendEndByKeys");
     }
+}
+
+// A study whose waves were never captured (the recording ended before the monitor's first ten
+// seconds of waves: no snapshot time, the wave area left as the recorder reserves it, all zero)
+// shows the paper without a trace, where a flat line would read as a flat maternal ECG, and
+// says on the page that no waveform was recorded.
+TEST_F(ReviewWindowOnDisplay, AStudyWithoutRecordedWavesShowsNoTraceAndSaysSo)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    OpenStudy(contents);
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    const platform::Image shown = SteadyClient(view);
+    ASSERT_FALSE(shown.IsNull());
+    testkit::SaveForReview(shown, "tarlux_wave_page_without_waves");
+    Picture("tarlux_window_wave_page_without_waves");
+
+    const NyraConfig& config = tarlux::ReviewConfig();
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    const CRect paper(layout.offset + layout.OriginX(), layout.offset + layout.OriginY(), shown.Width(), shown.Height());
+    for (const int trace : { config.GraphHR, config.GraphSpO2, config.GraphFECG, config.GraphFSpO2 })
+        EXPECT_EQ(PixelsOf(shown, paper, trace), 0) << "a trace drawn in colour " << trace;
+
+    // The notice stands on the page, where the screen shows it in the page's text colour.
+    const CString notice = KTGF::GetString(tarlux::IDS_NO_WAVEFORM_RECORDED);
+    ASSERT_FALSE(notice.IsEmpty());
+    CRect box;
+    {
+        platform::TextRecorder recorder;
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const platform::DrawnText& text : recorder.Texts())
+            if (text.text == notice.str())
+                box = text.box;
+    }
+    ASSERT_FALSE(box.IsRectEmpty()) << "the page does not say \"" << notice.str() << "\"";
+    CRect client;
+    view.GetClientRect(&client);
+    EXPECT_EQ(box & client, box) << "the notice is not wholly in the page";
+    EXPECT_GT(PixelsOf(SteadyClient(view), box, config.GraphText), 20) << "the screen does not show the notice";
 }
 
 // The wave page reached by Tab and moved by the Right key: the paper with its traces and time

@@ -240,6 +240,8 @@ void CWaveViewCtrl::DrawView(CDC* pDC, const CRect& clip, int hpos, int vpos)
         DrawWaves(pDC, x0, y0, reader);
         pDC->RestoreDC(saved);
         DrawLabels(pDC, y0, vpos, reader);
+        if (reader.IsLoaded() && !reader.HasWaveSnapshot())
+            DrawNoWaveform(pDC, paper, x0, y0);
     }
     if (oldFont)
         pDC->SelectObject(oldFont);
@@ -458,6 +460,11 @@ void CWaveViewCtrl::DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& rea
             const BYTE* bytes = reader.GetWave(p);
             if (!bytes)
                 break;
+            // A packet the monitor never sent holds no samples: nothing to draw, not a zero line.
+            if (!reader.IsWaveRecorded(p)) {
+                penDown = false;
+                continue;
+            }
             wave.SetPacket(bytes, static_cast<int>(nrdata::record::kWavePacketSize), 0);
             for (int i = 0; i < info.samplesPerPacket; ++i) {
                 if (!wave.IsValidData(kWaveKinds[channel], i)) {
@@ -477,6 +484,25 @@ void CWaveViewCtrl::DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& rea
         }
         pDC->SelectObject(oldPen);
     }
+}
+
+// Where the recording holds no wave snapshot, the page says so in the middle of the paper in
+// view, on a patch of its own so that no grid line runs through the words.
+void CWaveViewCtrl::DrawNoWaveform(CDC* pDC, const CRect& paper, int x0, int y0)
+{
+    CRect strip(x0, y0, x0 + m_layout.widthGrids * m_layout.grid, y0 + m_layout.heightGrids * m_layout.grid);
+    strip &= paper;
+    if (strip.IsRectEmpty())
+        return;
+    const NyraConfig& config = ReviewConfig();
+    CString notice = KTGF::GetString(IDS_NO_WAVEFORM_RECORDED);
+    const CSize text = pDC->GetTextExtent(notice);
+    CRect box(0, 0, text.cx + 4 * m_layout.mm, text.cy + 2 * m_layout.mm);
+    box.OffsetRect(std::max<int>(paper.left, strip.CenterPoint().x - box.Width() / 2),
+                   strip.CenterPoint().y - box.Height() / 2);
+    pDC->FillSolidRect(&box, Colour(config.GraphBackground));
+    pDC->SetTextColor(Colour(config.GraphText));
+    pDC->DrawText(notice, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
 // ---- scrolling -----------------------------------------------------------------------------------------

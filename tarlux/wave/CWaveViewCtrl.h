@@ -6,7 +6,8 @@
 // step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Sideways the
 // paper moves inside its own part of the page: the label column beside it stays. Every paint
 // draws the whole visible part again off screen, with the scale taken from the device's
-// resolution and the settings of the moment.
+// resolution and the settings of the moment. A recording without a wave snapshot shows the
+// paper without traces and says that no waveform was recorded.
 //
 // The control is the custom control "CWaveViewCtrl" of the wave page dialog, attached by data
 // exchange; it registers its window class when constructed (the framework's resource exception
@@ -81,6 +82,7 @@ private:
     void DrawGains(CDC* pDC, int y0);
     void DrawCalibrationPulses(CDC* pDC, int y0);
     void DrawChannelNames(CDC* pDC, int vpos, const CRecordReader& reader);
+    void DrawNoWaveform(CDC* pDC, const CRect& paper, int x0, int y0);
     void Scroll(int nBar, UINT nSBCode);
     void MoveBy(int nBar, int pixels);
 
