@@ -616,7 +616,7 @@ protected:
     {
         m_screen = GetParam();
         s_display.Start(SIZE { m_screen.cx, m_screen.cy });
-        s_display.RequireScreen(SIZE { m_screen.cx, m_screen.cy });
+        s_display.Require(SIZE { m_screen.cx, m_screen.cy });
         if (IsSkipped() || HasFatalFailure())
             return;
         ReviewWindowOnDisplay::SetUp();

@@ -96,6 +96,15 @@ constexpr UINT IDS_PATIENT_NOT_READ = 12439;
 // number, or to a bed the recording does not name).
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED_BED = 12440;
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED = 12441;
+// A file put in the database's place while the station runs: what it is (when it is not a
+// database the station can take, then what the station did), or the patients added to it.
+constexpr UINT IDS_DATABASE_REPLACED_BY = 12450;
+constexpr UINT IDS_DATABASE_KEPT = 12451;
+constexpr UINT IDS_FOREIGN_EMPTY_FILE = 12452;
+constexpr UINT IDS_FOREIGN_NOT_A_DATABASE = 12453;
+constexpr UINT IDS_FOREIGN_DAMAGED_DATABASE = 12454;
+constexpr UINT IDS_FOREIGN_OTHER_DATABASE = 12455;
+constexpr UINT IDS_DATABASE_PATIENTS_ADDED = 12456;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.
