@@ -571,6 +571,20 @@ std::vector<std::string> WindowStates(XWindow window)
     return states;
 }
 
+SizeHints SizeHintsOf(XWindow window)
+{
+    std::string out;
+    RunTool({ "xprop", "-id", Hex(window), "WM_NORMAL_HINTS" }, out);
+    SizeHints hints;
+    // Lines such as "program specified minimum size: 1278 by 743".
+    const std::regex size("(minimum|maximum) size: ([0-9]+) by ([0-9]+)");
+    for (std::sregex_iterator it(out.begin(), out.end(), size), end; it != end; ++it) {
+        const CSize value(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        ((*it)[1] == "minimum" ? hints.minimum : hints.maximum) = value;
+    }
+    return hints;
+}
+
 namespace {
 
 // The xdotool words that bring the pointer to `screen` and wait until it is there; none when it

@@ -171,6 +171,14 @@ XWindow ActiveWindow();
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).
 std::vector<std::string> WindowStates(XWindow window);
+// The smallest and largest size of the window's content (inside the manager's frame) that the
+// program asks the window manager to keep it within; empty sizes where it asks for none.
+struct SizeHints
+{
+    CSize minimum;
+    CSize maximum;
+};
+SizeHints SizeHintsOf(XWindow window);
 
 // In the desktop's print dialog `print` of the process `owner` (GTK's, as the programs show it,
 // opened on the paper named `shownPaper`): a user picks its first printer, "Print to File",

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct WindowRecord
 
     bool destroying { false };
     std::shared_ptr<void> surface;     // top-level windows: the drawing module's backing surface
+    std::optional<RECT> managerFrame;  // top-level windows: the window manager's frame as insets
+                                       // from `rect`, once a host knows it (DesktopFrame.h)
 };
 
 class WindowTableLock;

@@ -4,6 +4,7 @@
 #include "tarlux/res/TarluxResources.h"
 
 #include "platform/gdi/CBitmap.h"
+#include "platform/msg/DesktopFrame.h"
 
 using namespace platform::msgmap;
 
@@ -20,6 +21,7 @@ const platform::MessageMap* CMainFrame::GetThisMessageMap()
     static constexpr platform::MessageMapEntry kEntries[] = {
         Message<WM_CREATE, &CMainFrame::OnCreate>(),
         Message<WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo>(),
+        Message<WM_SETTINGCHANGE, &CMainFrame::OnSettingChange>(),
     };
     static constexpr platform::MessageMap kMap { &CFrameWnd::GetThisMessageMap, kEntries };
     return &kMap;
@@ -41,7 +43,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (!CreateToolBar() || !CreateReBar() || !CreateStatusBar())
         return -1;
-    CenterWindow();
+    m_fit.Place(m_hWnd);
     return 0;
 }
 
@@ -97,8 +99,22 @@ BOOL CMainFrame::CreateStatusBar()
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
     CFrameWnd::OnGetMinMaxInfo(lpMMI);
-    lpMMI->ptMinTrackSize.x = kMinWidth;
-    lpMMI->ptMinTrackSize.y = kMinHeight;
+    const CSize smallest = appcommon::SmallestMainWindow(m_hWnd);
+    lpMMI->ptMinTrackSize = POINT { smallest.cx, smallest.cy };
+}
+
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CFrameWnd::OnSettingChange(uFlags, lpszSection);
+    if (uFlags == SPI_SETNONCLIENTMETRICS && !IsIconic() && !IsZoomed())
+        m_fit.Refit(m_hWnd);
+}
+
+void CMainFrame::PlaceForClient(CSize client)
+{
+    CRect now;
+    GetClientRect(&now);
+    m_fit.Place(m_hWnd, appcommon::MainWindowShown(m_hWnd).Size() + client - now.Size());
 }
 
 } // namespace tarlux

@@ -5,6 +5,7 @@
 
 #include "nrdata/config/NyraConfig.h"
 #include "nrdata/constmap/NRConstMap.h"
+#include "nrdata/packet/PKBase.h"
 #include "nrdata/packet/PKParam_v110.h"
 
 #include "platform/core/File.h"
@@ -137,6 +138,20 @@ const BYTE* CRecordReader::GetWave(int index) const
     if (index < 0 || index >= m_nWaves)
         return nullptr;
     return m_waves.get() + static_cast<std::size_t>(index) * kWavePacketSize;
+}
+
+int CRecordReader::IsWaveRecorded(int index) const
+{
+    const BYTE* wave = GetWave(index);
+    return wave != nullptr && wave[0] == PK_TYPE_WAVE ? 1 : 0;
+}
+
+int CRecordReader::HasWaveSnapshot() const
+{
+    for (int index = 0; index < m_nWaves; ++index)
+        if (IsWaveRecorded(index))
+            return 1;
+    return 0;
 }
 
 CString CRecordReader::GetECGLead1Text() const { return NRConstMap::GetECGLeadText(m_block1[kOffECGLead1]); }

@@ -60,6 +60,12 @@ public:
     int GetWaveCount() const { return m_nWaves; }
     // The wave packet's 56 bytes, or null when the index is not below the count.
     const BYTE* GetWave(int index) const;
+    // Whether the packet at the index is a wave packet the monitor sent. The central station
+    // keeps the wave area zero until its snapshot is complete (ten seconds of waves), so a
+    // recording that ended before then, or of a monitor that sent no waves, has none.
+    int IsWaveRecorded(int index) const;
+    // Whether any packet of the snapshot was recorded.
+    int HasWaveSnapshot() const;
 
     // The texts of the ECG leads of the snapshot's two ECG waves (empty for an unknown lead).
     CString GetECGLead1Text() const;

@@ -215,6 +215,8 @@ constexpr UINT IDS_RECORD_FILE_DAMAGED_EMPTY = 13031;
 // A change the database did not take: the first line of the message, the cause follows.
 constexpr UINT IDS_NOTHING_SAVED = 13032;
 constexpr UINT IDS_STUDIES_NOT_DELETED = 13033;
+// The wave page of a study whose recording holds no wave snapshot.
+constexpr UINT IDS_NO_WAVEFORM_RECORDED = 13034;
 
 // ---- messages the review context and the settings sheet post to the view ----------------------------
 constexpr UINT WM_PATIENT_CHANGED = WM_USER + 1;

@@ -32,6 +32,7 @@ const platform::StringEntry kStrings[] = {
     { IDS_RECORD_FILE_DAMAGED_EMPTY, "The recording file is damaged: none of its trend can be read.\n\n%s" },
     { IDS_NOTHING_SAVED, "Nothing was saved. What you entered is kept." },
     { IDS_STUDIES_NOT_DELETED, "The studies left in the list were not deleted; their recordings are kept." },
+    { IDS_NO_WAVEFORM_RECORDED, "No waveform was recorded for this study." },
     // Toolbar commands: no status text, the tool tip after "\n".
     { ID_REVIEW_IMAGE, "\nExport Image" },
     { ID_REVIEW_EXIT, "\nExit Program" },

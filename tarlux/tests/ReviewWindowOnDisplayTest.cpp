@@ -3,8 +3,10 @@
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
 // the print preview opened after a maximise shows its page and its buttons, and Letter picked in
-// the desktop's print dialog is what is printed. Pictures go to build/pictures/ for a person to
-// look at.
+// the desktop's print dialog is what is printed. The wave page as the screen shows it: no trace
+// for a study without a wave snapshot, and the paper moved by the keys inside its own area. On
+// the ward's smaller screens the whole window, the manager's frame included, is on the screen at
+// its smallest size. Pictures go to build/pictures/ for a person to look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -14,8 +16,12 @@
 #include "tarlux/study/StudyRecording.h"
 #include "tarlux/view/ReviewPrint.h"
 
+#include "ktutil/KTGF.h"
+#include "nrdata/config/NyraConfig.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Image.h"
+#include "platform/gdi/TextRecorder.h"
+#include "platform/msg/DesktopFrame.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
@@ -44,7 +50,6 @@ bool Has(const std::vector<std::string>& states, const char* state)
 {
     return std::find(states.begin(), states.end(), state) != states.end();
 }
-
 
 // What a station of one size shows: its windows, the texts they draw and its picture.
 struct Layout
@@ -114,7 +119,7 @@ protected:
         Layout layout { testkit::PlacedWindows(Frame()->m_hWnd),
                         testkit::DrawnTexts(Frame()->m_hWnd, [](const std::string&) { return true; }), {} };
         // The pointer off the window's buttons, which it would light up.
-        testkit::MoveMouseTo(POINT { kScreen.cx - 5, kScreen.cy - 5 });
+        testkit::MoveMouseTo(POINT { m_screen.cx - 5, m_screen.cy - 5 });
         layout.picture = SteadyPicture();
         return layout;
     }
@@ -155,7 +160,7 @@ protected:
     void Picture(const std::string& name)
     {
         testkit::PresentNow();
-        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), kScreen), m_temp / "screen.png"), name);
+        testkit::SaveForReview(testkit::ScreenShot(CRect(CPoint(0, 0), m_screen), m_temp / "screen.png"), name);
     }
 
     // The patient's study chosen, its recording read, and the print dialog answered with its
@@ -177,18 +182,96 @@ protected:
         });
     }
 
+    // The patient's study with its recording, chosen as the patient list and history choose it.
+    void OpenStudy(RecordingContents contents)
+    {
+        contents.start = kStart;
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+        ReviewStation::Pump();
+        tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+    }
+
+    tarlux::CWaveViewCtrl& WaveView() { return m_station->View()->GetStudyInfo().GetWavePage().GetWaveView(); }
+
+    // The wave page, as a nurse opens it: a click on its tab on the screen.
+    void ClickTheWaveformTab()
+    {
+        CTabCtrl& tabs = m_station->View()->GetStudyInfo().GetTabCtrl();
+        CRect tab;
+        tabs.GetItemRect(tarlux::CStudyInfoDlg::kWavePage, &tab);
+        tabs.ClientToScreen(&tab);
+        ASSERT_TRUE(testkit::ClickAt(tab.CenterPoint()));
+        ASSERT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return WaveView().IsWindowVisible() != FALSE; }))
+            << "the click on the tab did not show the wave page";
+    }
+
+    // The client area of `view` as the screen shows it once everything is painted: two looks in a
+    // row agree.
+    platform::Image SteadyClient(CWnd& view)
+    {
+        CRect client;
+        view.GetClientRect(&client);
+        view.ClientToScreen(&client);
+        platform::Image last, now;
+        EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] {
+            testkit::PresentNow();
+            if (!AllPainted())
+                return false;
+            now = testkit::ScreenShot(client, m_temp / "client.png");
+            const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+            last = now;
+            return steady;
+        })) << "the screen did not settle";
+        return now;
+    }
+
     void Maximise(bool on)
     {
         ASSERT_TRUE(testkit::DoubleClickTitleBar(m_xWindow));
         ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ") == on; }));
     }
 
+    // The screen of the display.
+    CSize m_screen { kScreen };
     ReviewFolders m_folders;
     std::unique_ptr<ReviewStation> m_station;
     XWindow m_xWindow { 0 };
     testkit::TempFolder m_temp;
     static inline testkit::ManagedDisplay s_display;
 };
+
+std::string SizeText(CSize size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+// A colour of the settings (red in the low byte) as the screen's pixels hold it.
+std::uint32_t OnScreen(int colour)
+{
+    const auto c = static_cast<COLORREF>(colour);
+    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | static_cast<std::uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+// How many pixels of `area` (clipped to the picture) have exactly that colour.
+int PixelsOf(const platform::Image& picture, CRect area, int colour)
+{
+    area &= CRect(0, 0, picture.Width(), picture.Height());
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += (picture.Pixel(x, y) & 0xFFFFFF) == OnScreen(colour) ? 1 : 0;
+    return count;
+}
+
+// How many pixels of `area` in `a` differ from the pixel `dx` further right in `b`.
+int DifferingShifted(const platform::Image& a, const platform::Image& b, CRect area, int dx)
+{
+    area &= CRect(0, 0, std::min(a.Width(), b.Width() - dx), std::min(a.Height(), b.Height()));
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += (a.Pixel(x, y) & 0xFFFFFF) != (b.Pixel(x + dx, y) & 0xFFFFFF) ? 1 : 0;
+    return count;
+}
 
 void ExpectSameLayout(const Layout& shown, const Layout& fresh)
 {
@@ -230,14 +313,24 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     }
     Picture("tarlux_window_restored");
 
-    // A station started anew and given each size by the program itself.
+    // A station started anew and given each size by the program itself, the manager's frame
+    // at the screen's corner.
     ASSERT_NO_FATAL_FAILURE(Start());
+    CRect frame;
+    ASSERT_TRUE(PumpDisplayUntil([&] {
+        CRect window;
+        Frame()->GetWindowRect(&window);
+        return SUCCEEDED(DwmGetWindowAttribute(Frame()->m_hWnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(RECT))) &&
+               frame != window;
+    })) << "the station was not told how the window manager frames its window";
     for (const auto& [clientSize, layout] : shown) {
         SCOPED_TRACE(std::to_string(clientSize.first) + "x" + std::to_string(clientSize.second));
         CRect window, client;
         Frame()->GetWindowRect(&window);
         Frame()->GetClientRect(&client);
-        Frame()->SetWindowPos(nullptr, 0, 0, clientSize.first + window.Width() - client.Width(),
+        DwmGetWindowAttribute(Frame()->m_hWnd, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof(RECT));
+        Frame()->SetWindowPos(nullptr, window.left - frame.left, window.top - frame.top,
+                              clientSize.first + window.Width() - client.Width(),
                               clientSize.second + window.Height() - client.Height(), SWP_NOZORDER);
         Settled(CSize(clientSize.first, clientSize.second));
         ExpectSameLayout(layout, LayoutNow());
@@ -473,5 +566,155 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
             Picture("tarlux_ReviewWindowOnDisplay_TrendEndByKeys");
     }
 }
+
+// A study whose waves were never captured (the recording ended before the monitor's first ten
+// seconds of waves: no snapshot time, the wave area left as the recorder reserves it, all zero)
+// shows the paper without a trace, where a flat line would read as a flat maternal ECG, and
+// says on the page that no waveform was recorded.
+TEST_F(ReviewWindowOnDisplay, AStudyWithoutRecordedWavesShowsNoTraceAndSaysSo)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    OpenStudy(contents);
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    const platform::Image shown = SteadyClient(view);
+    ASSERT_FALSE(shown.IsNull());
+    testkit::SaveForReview(shown, "tarlux_wave_page_without_waves");
+    Picture("tarlux_window_wave_page_without_waves");
+
+    const NyraConfig& config = tarlux::ReviewConfig();
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    const CRect paper(layout.offset + layout.OriginX(), layout.offset + layout.OriginY(), shown.Width(), shown.Height());
+    for (const int trace : { config.GraphHR, config.GraphSpO2, config.GraphFECG, config.GraphFSpO2 })
+        EXPECT_EQ(PixelsOf(shown, paper, trace), 0) << "a trace drawn in colour " << trace;
+
+    // The notice stands on the page, where the screen shows it in the page's text colour.
+    const CString notice = KTGF::GetString(tarlux::IDS_NO_WAVEFORM_RECORDED);
+    ASSERT_FALSE(notice.IsEmpty());
+    CRect box;
+    {
+        platform::TextRecorder recorder;
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const platform::DrawnText& text : recorder.Texts())
+            if (text.text == notice.str())
+                box = text.box;
+    }
+    ASSERT_FALSE(box.IsRectEmpty()) << "the page does not say \"" << notice.str() << "\"";
+    CRect client;
+    view.GetClientRect(&client);
+    EXPECT_EQ(box & client, box) << "the notice is not wholly in the page";
+    EXPECT_GT(PixelsOf(SteadyClient(view), box, config.GraphText), 20) << "the screen does not show the notice";
+}
+
+// The wave page reached by Tab and moved by the Right key: the paper with its traces and time
+// marks moves left by the key's step inside the paper's own area, and the label column beside
+// it (channel names, gains, calibration pulses) keeps its pixels: nothing moves over it.
+TEST_F(ReviewWindowOnDisplay, TheRightKeyMovesTheWavesInsideThePaperAndLeavesTheLabels)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    contents.waves = ScriptedWaves();
+    contents.hasWaveTime = true;
+    contents.waveTime = COleDateTime(2024, 3, 5, 8, 12, 30);
+    contents.ecgLead1 = 2;
+    OpenStudy(contents);
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    for (int tabs = 0; tabs < 12 && ::GetFocus() != view.m_hWnd; ++tabs) {
+        const HWND before = ::GetFocus();
+        ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(::GetFocus(), view.m_hWnd) << "Tab never reached the wave page";
+    ASSERT_EQ(view.GetScrollPos(SB_HORZ), 0);
+    const platform::Image before = SteadyClient(view);
+
+    ASSERT_TRUE(testkit::PressKeys({ "Right" }));
+    const int step = tarlux::CWaveViewCtrl::kKeyStep;
+    ASSERT_TRUE(pump([&] { return view.GetScrollPos(SB_HORZ) == step; })) << "Right did not move the page";
+    const platform::Image after = SteadyClient(view);
+    ASSERT_FALSE(before.IsNull() || after.IsNull());
+    testkit::SaveForReview(before, "tarlux_wave_page_before_right");
+    testkit::SaveForReview(after, "tarlux_wave_page_after_right");
+
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    // The channel boundaries reach 2 mm out of the paper into the label column.
+    const int paperLeft = layout.offset + layout.OriginX() - 2 * layout.mm;
+    const int y0 = layout.offset + layout.OriginY();
+    // Short of the focus frame along the page's edge, which stays.
+    const int right = after.Width() - 3 - step;
+    EXPECT_EQ(DifferingShifted(after, before, CRect(0, 0, paperLeft, after.Height()), 0), 0)
+        << "the label column changed";
+    // The time marks above the paper, and the maternal ECG below its name and lead: what stood a
+    // step further right.
+    const struct
+    {
+        const char* name;
+        CRect band;
+    } moved[] = {
+        { "the time marks", CRect(paperLeft, layout.offset + layout.grid, right, y0) },
+        { "the ECG channel", CRect(paperLeft, y0 + 3 * layout.grid, right, y0 + 10 * layout.grid) },
+    };
+    for (const auto& m : moved)
+        EXPECT_EQ(DifferingShifted(after, before, m.band, step), 0) << m.name << " did not move with the paper";
+    EXPECT_GT(DifferingShifted(after, before, moved[1].band, 0), 0) << "the ECG trace stood still";
+}
+
+// The review window on the ward's smaller screens, each a display of the test's own size (ctest
+// runs each size in a program of its own).
+class ReviewWindowOnASmallScreen : public ReviewWindowOnDisplay, public testing::WithParamInterface<CSize>
+{
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override
+    {
+        m_screen = GetParam();
+        s_display.Start(SIZE { m_screen.cx, m_screen.cy });
+        s_display.Require(SIZE { m_screen.cx, m_screen.cy });
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ReviewWindowOnDisplay::SetUp();
+    }
+
+    std::string Name() const { return std::to_string(m_screen.cx) + "x" + std::to_string(m_screen.cy); }
+};
+
+// The whole window as the window manager frames it (title bar, its buttons and the borders) lies
+// on the screen, centred, at the smallest size: 1280 x 768, or the screen where that is smaller
+// (openbox leaves the whole screen to windows). The manager is told that smallest size, frame
+// included, so the user can drag it neither smaller than that nor larger than the screen.
+TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
+{
+    const CRect screen(CPoint(0, 0), m_screen);
+    const CSize smallest(std::min(1280, m_screen.cx), std::min(768, m_screen.cy));
+    // The window fits itself once the manager has said how it frames it.
+    PumpDisplayUntil([&] { return testkit::FrameOnScreen(m_xWindow).Size() == smallest; });
+    Settled();
+    Picture("tarlux_window_started_on_" + Name());
+    const CRect content = testkit::WindowOnScreen(m_xWindow);
+    const CRect outer = testkit::FrameOnScreen(m_xWindow);
+    EXPECT_LT(outer.top, content.top) << "no title bar";
+    EXPECT_TRUE((outer & screen) == outer)
+        << "the frame is " << SizeText(outer.Size()) << " at " << outer.left << "," << outer.top;
+    EXPECT_EQ(SizeText(outer.Size()), SizeText(smallest)) << "the whole window's size";
+    EXPECT_NEAR(outer.CenterPoint().x, screen.CenterPoint().x, 1);
+    EXPECT_NEAR(outer.CenterPoint().y, screen.CenterPoint().y, 1);
+
+    const testkit::SizeHints hints = testkit::SizeHintsOf(m_xWindow);
+    const CSize around = outer.Size() - content.Size();
+    EXPECT_EQ(SizeText(hints.minimum + around), SizeText(smallest)) << "the smallest size the manager allows, frame included";
+    EXPECT_EQ(SizeText(hints.maximum + around), SizeText(m_screen)) << "the largest size the manager allows, frame included";
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowOnASmallScreen,
+                         testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),
+                         [](const testing::TestParamInfo<CSize>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The review form: its three dialogs, their layout and the review context's messages.
 #include "tarlux/view/CTarluxIIView.h"
 
+#include "tarlux/app/CMainFrame.h"
 #include "tarlux/app/ReviewDatabase.h"
 #include "tarlux/context/CReviewContext.h"
 #include "tarlux/res/TarluxResources.h"
@@ -9,7 +10,6 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CGdiObject.h"
 #include "platform/ui/framework/FrameWnd.h"
-#include "platform/ui/framework/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ void CTarluxIIView::OnInitialUpdate()
 
 void CTarluxIIView::FitFrameToForm()
 {
-    CFrameWnd* frame = GetParentFrame();
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
     const platform::DialogTemplate* form = platform::FindDialogTemplate(IDD_TARLUXII_FORM);
     if (!frame || !form)
         return;
@@ -89,26 +89,12 @@ void CTarluxIIView::FitFrameToForm()
     ::MapDialogRect(m_hWnd, &formRect);
     CRect client;
     GetClientRect(&client);
-    CRect frameRect;
-    frame->GetWindowRect(&frameRect);
-    MINMAXINFO limits {};
-    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    // Never larger than the screen's work area: the window's edges and its close box stay on it.
-    MONITORINFO monitor {};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfo(MonitorFromWindow(frame->m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    const CRect work(monitor.rcWork);
-    const int width = std::min<int>(std::max<int>(frameRect.Width() - std::max(0, client.Width() - formRect.Width()),
-                                                  limits.ptMinTrackSize.x),
-                                    work.Width());
-    const int height = std::min<int>(std::max<int>(frameRect.Height() - std::max(0, client.Height() - formRect.Height()),
-                                                   limits.ptMinTrackSize.y),
-                                     work.Height());
-    if (width == frameRect.Width() && height == frameRect.Height())
-        return;
-    frame->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The frame was centred at its first size; it stays centred at this one.
-    frame->CenterWindow();
+    // No larger than the form needs, yet never smaller than the smallest size nor larger than the
+    // work area: the window's edges and its close box stay on the screen.
+    CRect frameClient;
+    frame->GetClientRect(&frameClient);
+    frame->PlaceForClient(frameClient.Size() - CSize(std::max(0, client.Width() - formRect.Width()),
+                                                     std::max(0, client.Height() - formRect.Height())));
 }
 
 void CTarluxIIView::CreateDialogs()

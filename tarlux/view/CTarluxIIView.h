@@ -78,8 +78,8 @@ public:
     void DrawExportHeader(CReviewContext* context, CDC* pDC, int width);
 
 private:
-    // Shrinks the frame to the form's size where it is larger (never below its minimum size),
-    // keeping it centred.
+    // Places the frame centred in the work area, shrunk to the form's size where it is larger
+    // (never below its smallest size).
     void FitFrameToForm();
     void CreateDialogs();
     // Moves the frames that mark the dialogs' places, and the dialogs, to the client's size.

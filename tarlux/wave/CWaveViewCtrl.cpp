@@ -228,21 +228,36 @@ void CWaveViewCtrl::DrawView(CDC* pDC, const CRect& clip, int hpos, int vpos)
     pDC->FillSolidRect(&clip, Colour(ReviewConfig().GraphBackground));
     if (CReviewContext::HasInstance()) {
         const CRecordReader& reader = CReviewContext::GetInstance()->GetReader();
-        DrawGrid(pDC, clip, hpos, vpos, reader);
-        DrawWaves(pDC, m_layout.offset + m_layout.OriginX() - hpos, m_layout.offset + m_layout.OriginY() - vpos,
-                  reader);
+        const int x0 = m_layout.offset + m_layout.OriginX() - hpos;
+        const int y0 = m_layout.offset + m_layout.OriginY() - vpos;
+        // The paper scrolls both ways inside its own part of the page, right of the label
+        // column; the labels and the header move only up and down with it.
+        CRect paper = clip;
+        paper.left = std::max<int>(paper.left, m_layout.PaperLeft());
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(&paper);
+        DrawGrid(pDC, paper, x0, y0, reader);
+        DrawWaves(pDC, x0, y0, reader);
+        pDC->RestoreDC(saved);
+        DrawLabels(pDC, y0, vpos, reader);
+        if (reader.IsLoaded() && !reader.HasWaveSnapshot())
+            DrawNoWaveform(pDC, paper, x0, y0);
     }
     if (oldFont)
         pDC->SelectObject(oldFont);
 }
 
-void CWaveViewCtrl::DrawGrid(CDC* pDC, const CRect& clip, int hpos, int vpos, const CRecordReader& reader)
+void CWaveViewCtrl::DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader)
 {
-    const int x0 = m_layout.offset + m_layout.OriginX() - hpos;
-    const int y0 = m_layout.offset + m_layout.OriginY() - vpos;
-    DrawFineGrid(pDC, clip, x0, y0);
-    DrawCoarseGrid(pDC, clip, x0, y0);
-    DrawTexts(pDC, clip, x0, y0, reader);
+    DrawFineGrid(pDC, paper, x0, y0);
+    DrawCoarseGrid(pDC, paper, x0, y0);
+    DrawTimeMarks(pDC, paper, x0, y0, reader);
+}
+
+void CWaveViewCtrl::DrawLabels(CDC* pDC, int y0, int vpos, const CRecordReader& reader)
+{
+    DrawHeader(pDC, y0, reader);
+    DrawGains(pDC, y0);
     DrawCalibrationPulses(pDC, y0);
     DrawChannelNames(pDC, vpos, reader);
 }
@@ -320,51 +335,60 @@ void CWaveViewCtrl::DrawCoarseGrid(CDC* pDC, const CRect& clip, int x0, int y0)
     pDC->SelectObject(oldPen);
 }
 
-void CWaveViewCtrl::DrawTexts(CDC* pDC, const CRect& clip, int x0, int y0, const CRecordReader& reader)
-{
-    const NyraConfig& config = ReviewConfig();
-    const int grid = m_layout.grid;
-    const int offset = m_layout.offset;
-    pDC->SetTextColor(Colour(config.GraphText));
+// The header and the time marks stand above the paper and scroll up and down with it, so the
+// grid never runs through them; sideways only the time marks move, with the paper.
+int CWaveViewCtrl::HeaderTop(int y0) const { return y0 - m_layout.OriginY(); }
 
-    // The header and the time marks stand above the paper and scroll up and down with it, so the
-    // grid never runs through them; sideways only the time marks move.
-    const int top = y0 - m_layout.OriginY();
+void CWaveViewCtrl::DrawHeader(CDC* pDC, int y0, const CRecordReader& reader)
+{
+    const int offset = m_layout.offset;
+    pDC->SetTextColor(Colour(ReviewConfig().GraphText));
     CString text;
     text.Format("%s: %s", KTGF::GetString(IDS_SWEEP_SPEED).GetString(),
                 NRConstMap::GetMapTextByConst(NRConstMap::CMAP_ECG_SPEED, m_layout.sweepSpeed).GetString());
-    pDC->TextOut(offset, top, text);
-
+    pDC->TextOut(offset, HeaderTop(y0), text);
     if (HasSnapshotTime(reader)) {
-        const COleDateTime snapshot = reader.GetSnapshotTime();
         text.Format("%s: %s", KTGF::GetString(IDS_RECORD_START).GetString(),
-                    snapshot.Format("%Y-%m-%d %H:%M:%S").GetString());
-        pDC->TextOut(offset + kRecordStartX, top, text);
-        for (int k = 0; k * m_layout.markStep < m_layout.widthGrids; ++k) {
-            CRect box(x0 + m_layout.mm + k * m_layout.markStep * grid, top, 0, 0);
-            box.right = box.left + 5 * grid;
-            box.bottom = box.top + 2 * grid - m_layout.mm;
-            if (box.left > clip.right)
-                break;
-            if (box.right < clip.left)
-                continue;
-            const COleDateTime mark = snapshot + COleDateTimeSpan(0, 0, 0, k * m_layout.secondsPerMark);
-            CString markText = mark.Format("%H:%M:%S");
-            pDC->DrawText(markText, &box, DT_SINGLELINE | DT_BOTTOM | DT_LEFT);
-        }
+                    reader.GetSnapshotTime().Format("%Y-%m-%d %H:%M:%S").GetString());
+        pDC->TextOut(offset + kRecordStartX, HeaderTop(y0), text);
     }
+}
 
+void CWaveViewCtrl::DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader)
+{
+    if (!HasSnapshotTime(reader))
+        return;
+    const int grid = m_layout.grid;
+    pDC->SetTextColor(Colour(ReviewConfig().GraphText));
+    const COleDateTime snapshot = reader.GetSnapshotTime();
+    for (int k = 0; k * m_layout.markStep < m_layout.widthGrids; ++k) {
+        CRect box(x0 + m_layout.mm + k * m_layout.markStep * grid, HeaderTop(y0), 0, 0);
+        box.right = box.left + 5 * grid;
+        box.bottom = box.top + 2 * grid - m_layout.mm;
+        if (box.left > paper.right)
+            break;
+        if (box.right < paper.left)
+            continue;
+        const COleDateTime mark = snapshot + COleDateTimeSpan(0, 0, 0, k * m_layout.secondsPerMark);
+        CString markText = mark.Format("%H:%M:%S");
+        pDC->DrawText(markText, &box, DT_SINGLELINE | DT_BOTTOM | DT_LEFT);
+    }
+}
+
+// The gains stand in the label column, clear of the heavy lines that reach out of the paper.
+void CWaveViewCtrl::DrawGains(CDC* pDC, int y0)
+{
+    const NyraConfig& config = ReviewConfig();
+    const int grid = m_layout.grid;
+    pDC->SetTextColor(Colour(config.GraphText));
     const struct
     {
         int row;
         int gain;
     } gains[] = { { kEcgBaselineRow, config.ReviewECGGain }, { kFecgBaselineRow, config.ReviewFECGGain } };
-    // The gain stands in the label column, clear of the heavy lines that reach out of the paper.
-    const int labelsRight = offset + m_layout.OriginX() - 2 * m_layout.mm - 1;
     for (const auto& g : gains) {
-        CRect box(0, y0 + g.row * grid, labelsRight, y0 + (g.row + 2) * grid);
-        CString gainText =
-            NRConstMap::GetMapTextByConst(NRConstMap::CMAP_ECG_GAIN, WaveGainOrDefault(g.gain));
+        CRect box(0, y0 + g.row * grid, m_layout.PaperLeft() - 1, y0 + (g.row + 2) * grid);
+        CString gainText = NRConstMap::GetMapTextByConst(NRConstMap::CMAP_ECG_GAIN, WaveGainOrDefault(g.gain));
         pDC->DrawText(gainText, &box, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
 }
@@ -436,6 +460,11 @@ void CWaveViewCtrl::DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& rea
             const BYTE* bytes = reader.GetWave(p);
             if (!bytes)
                 break;
+            // A packet the monitor never sent holds no samples: nothing to draw, not a zero line.
+            if (!reader.IsWaveRecorded(p)) {
+                penDown = false;
+                continue;
+            }
             wave.SetPacket(bytes, static_cast<int>(nrdata::record::kWavePacketSize), 0);
             for (int i = 0; i < info.samplesPerPacket; ++i) {
                 if (!wave.IsValidData(kWaveKinds[channel], i)) {
@@ -455,6 +484,25 @@ void CWaveViewCtrl::DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& rea
         }
         pDC->SelectObject(oldPen);
     }
+}
+
+// Where the recording holds no wave snapshot, the page says so in the middle of the paper in
+// view, on a patch of its own so that no grid line runs through the words.
+void CWaveViewCtrl::DrawNoWaveform(CDC* pDC, const CRect& paper, int x0, int y0)
+{
+    CRect strip(x0, y0, x0 + m_layout.widthGrids * m_layout.grid, y0 + m_layout.heightGrids * m_layout.grid);
+    strip &= paper;
+    if (strip.IsRectEmpty())
+        return;
+    const NyraConfig& config = ReviewConfig();
+    CString notice = KTGF::GetString(IDS_NO_WAVEFORM_RECORDED);
+    const CSize text = pDC->GetTextExtent(notice);
+    CRect box(0, 0, text.cx + 4 * m_layout.mm, text.cy + 2 * m_layout.mm);
+    box.OffsetRect(std::max<int>(paper.left, strip.CenterPoint().x - box.Width() / 2),
+                   strip.CenterPoint().y - box.Height() / 2);
+    pDC->FillSolidRect(&box, Colour(config.GraphBackground));
+    pDC->SetTextColor(Colour(config.GraphText));
+    pDC->DrawText(notice, &box, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
 // ---- scrolling -----------------------------------------------------------------------------------------

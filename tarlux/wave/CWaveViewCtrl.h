@@ -3,9 +3,11 @@
 // SpO2 pleth, with the sweep speed, the snapshot's start and time marks, gain texts, calibration
 // pulses, channel names and leads. The strip is usually larger than the window, so both scroll
 // bars move over it (in pixels), and so do the wheel (up and down) and the keys: the arrows a
-// step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Every paint
+// step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Sideways the
+// paper moves inside its own part of the page: the label column beside it stays. Every paint
 // draws the whole visible part again off screen, with the scale taken from the device's
-// resolution and the settings of the moment.
+// resolution and the settings of the moment. A recording without a wave snapshot shows the
+// paper without traces and says that no waveform was recorded.
 //
 // The control is the custom control "CWaveViewCtrl" of the wave page dialog, attached by data
 // exchange; it registers its window class when constructed (the framework's resource exception
@@ -66,13 +68,21 @@ public:
     void OnKillFocus(CWnd* pNewWnd);
 
 private:
-    void DrawGrid(CDC* pDC, const CRect& clip, int hpos, int vpos, const CRecordReader& reader);
-    void DrawFineGrid(CDC* pDC, const CRect& clip, int x0, int y0);
-    void DrawCoarseGrid(CDC* pDC, const CRect& clip, int x0, int y0);
-    void DrawTexts(CDC* pDC, const CRect& clip, int x0, int y0, const CRecordReader& reader);
+    // The paper, drawn inside `paper` (the part of the page right of the label column) with the
+    // strip's corner at (x0, y0): the grids and the time marks, then the traces.
+    void DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader);
+    void DrawFineGrid(CDC* pDC, const CRect& paper, int x0, int y0);
+    void DrawCoarseGrid(CDC* pDC, const CRect& paper, int x0, int y0);
+    void DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader);
+    void DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& reader);
+    // What stays put sideways: the header above the paper and the label column beside it.
+    void DrawLabels(CDC* pDC, int y0, int vpos, const CRecordReader& reader);
+    int HeaderTop(int y0) const;
+    void DrawHeader(CDC* pDC, int y0, const CRecordReader& reader);
+    void DrawGains(CDC* pDC, int y0);
     void DrawCalibrationPulses(CDC* pDC, int y0);
     void DrawChannelNames(CDC* pDC, int vpos, const CRecordReader& reader);
-    void DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& reader);
+    void DrawNoWaveform(CDC* pDC, const CRect& paper, int x0, int y0);
     void Scroll(int nBar, UINT nSBCode);
     void MoveBy(int nBar, int pixels);
 

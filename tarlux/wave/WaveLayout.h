@@ -32,6 +32,9 @@ struct WaveLayout
     // The strip's top left corner relative to the canvas margin.
     int OriginX() const { return labelGrids * grid; }
     int OriginY() const { return 2 * grid; }
+    // The left edge of the paper on the canvas: the channel boundaries reach 2 mm out of the
+    // strip. Left of it is the label column, which the paper never scrolls over.
+    int PaperLeft() const { return offset + OriginX() - 2 * mm; }
 };
 
 // Channel table: height in large squares, baseline row from the strip top, samples per packet.

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/WindowCapture.h"
+#include "platform/msg/DesktopFrame.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +34,7 @@ const platform::MessageMap* CMainFrame::GetThisMessageMap()
     static constexpr platform::MessageMapEntry kEntries[] = {
         Message<WM_CREATE, &CMainFrame::OnCreate>(),
         Message<WM_GETMINMAXINFO, &CMainFrame::OnGetMinMaxInfo>(),
+        Message<WM_SETTINGCHANGE, &CMainFrame::OnSettingChange>(),
         Message<WM_CLOSE, &CMainFrame::OnClose>(),
     };
     static constexpr platform::MessageMap kMap{&CFrameWnd::GetThisMessageMap, kEntries};
@@ -59,7 +61,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4))
         return -1;
     m_wndStatusBar.ShowWindow(SW_HIDE);
-    FitToWorkArea();
+    m_fit.Place(m_hWnd);
     if (g_Config.WindowMode == 0)
         SetFullScreen(1);
     return 0;
@@ -162,43 +164,23 @@ BOOL CMainFrame::CreateToolBarImages()
 
 // ==== size and full screen =======================================================================
 
-CRect CMainFrame::WorkArea() const
-{
-    MONITORINFO monitor;
-    GetMonitorInfo(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    return CRect(monitor.rcWork);
-}
-
-CSize CMainFrame::SmallestSize() const
-{
-    // A screen whose work area is smaller than the smallest window still gets the whole window,
-    // frame and title bar included, on it.
-    const CRect work = WorkArea();
-    return CSize(std::min(kMinWidth, work.Width()), std::min(kMinHeight, work.Height()));
-}
-
-void CMainFrame::FitToWorkArea()
-{
-    const CRect work = WorkArea();
-    const CSize smallest = SmallestSize();
-    CRect window;
-    GetWindowRect(&window);
-    const CSize size(std::clamp<int>(window.Width(), smallest.cx, work.Width()),
-                     std::clamp<int>(window.Height(), smallest.cy, work.Height()));
-    SetWindowPos(nullptr, work.left + (work.Width() - size.cx) / 2, work.top + (work.Height() - size.cy) / 2, size.cx,
-                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
 {
     if (m_bFullScreen) {
         info->ptMaxSize = POINT{m_rcFullScreen.Width(), m_rcFullScreen.Height()};
         info->ptMaxTrackSize = info->ptMaxSize;
     } else {
-        const CSize smallest = SmallestSize();
+        const CSize smallest = appcommon::SmallestMainWindow(m_hWnd);
         info->ptMinTrackSize = POINT{smallest.cx, smallest.cy};
     }
     Default();
+}
+
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CFrameWnd::OnSettingChange(uFlags, lpszSection);
+    if (uFlags == SPI_SETNONCLIENTMETRICS && !m_bFullScreen && !IsIconic() && !IsZoomed())
+        m_fit.Refit(m_hWnd);
 }
 
 void CMainFrame::SetFullScreen(int bFullScreen)

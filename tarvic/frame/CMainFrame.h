@@ -1,12 +1,13 @@
 // CMainFrame: the central station's main window. No menu: a large picture toolbar in a rebar
 // band across the top carries every command, the bed-grid view fills the rest, and the window
 // switches between a normal window (never smaller than 1280 x 768, or than the screen's work
-// area where that is smaller) and full screen on its monitor. The normal window starts centred
-// in the work area and inside it, frame and title bar included. The setting "Window Mode" 0
-// starts it in full screen.
+// area where that is smaller, counted for the whole window as the window manager frames it) and
+// full screen on its monitor. The normal window starts centred in the work area and inside it,
+// frame and title bar included. The setting "Window Mode" 0 starts it in full screen.
 #pragma once
 
 #include "appcommon/MainToolBar.h"
+#include "appcommon/MainWindowSize.h"
 
 #include "platform/gdi/CImageList.h"
 #include "platform/ui/framework/FrameWnd.h"
@@ -38,8 +39,8 @@ class CMainFrame : public CFrameWnd
 public:
     // The smallest window the user can drag the frame to, when it is not full screen and the
     // screen's work area has room for it.
-    static constexpr int kMinWidth = 1280;
-    static constexpr int kMinHeight = 768;
+    static constexpr int kMinWidth = appcommon::kMainWindowMinWidth;
+    static constexpr int kMinHeight = appcommon::kMainWindowMinHeight;
     static constexpr int kToolBarHeight = 56;
 
     static const platform::MessageMap* GetThisMessageMap();
@@ -48,6 +49,9 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnGetMinMaxInfo(MINMAXINFO* info);
+    // The window manager's frame became known: a normal window still where it was placed is
+    // placed again with it.
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     // Leaves the station's screenshot (when asked for) before the window goes.
     void OnClose();
 
@@ -71,17 +75,11 @@ public:
     int ToolBarButtonsRight() const;
 
 private:
-    // The work area of the window's monitor: the screen less the desktop's panels.
-    CRect WorkArea() const;
-    // The smallest normal window: 1280 x 768, or the work area where that is smaller.
-    CSize SmallestSize() const;
-    // Makes the window no larger than the work area and no smaller than its smallest size, and
-    // centres it there.
-    void FitToWorkArea();
     BOOL CreateToolBar();
     BOOL CreateToolBarImages();
     void FitToolBar();
 
+    appcommon::MainWindowFit m_fit;
     // Normal, hot and disabled pictures.
     CImageList m_ImageLists[3];
     WINDOWPLACEMENT m_wpPrev;

@@ -316,15 +316,22 @@ protected:
     }
 
     // The window with the frame the window manager draws around it (as the X server has it)
-    // lies on the screen: nothing of it, the title bar least of all, is beyond an edge.
+    // lies on the screen: nothing of it, the title bar least of all, is beyond an edge; and it
+    // has the smallest size, 1280 x 768 or the screen where that is smaller, frame included.
     void ExpectWholeFrameOnTheScreen(const std::string& when)
     {
         SCOPED_TRACE(when);
+        // The window fits itself once the manager has said how it frames it.
+        const CSize smallest(std::min<int>(CMainFrame::kMinWidth, screen.cx), std::min<int>(CMainFrame::kMinHeight, screen.cy));
+        PumpStationUntil([&] { return testkit::FrameOnScreen(xWindow).Size() == smallest; });
+        Settled();
         const CRect content = testkit::WindowOnScreen(xWindow);
         const CRect outer = testkit::FrameOnScreen(xWindow);
         EXPECT_LT(outer.top, content.top) << "no title bar";
         EXPECT_TRUE((outer & CRect(CPoint(0, 0), screen)) == outer)
             << "the frame is " << outer.Width() << "x" << outer.Height() << " at " << outer.left << "," << outer.top;
+        EXPECT_EQ(outer.Width(), smallest.cx);
+        EXPECT_EQ(outer.Height(), smallest.cy);
     }
 
     std::string Name() const { return std::to_string(screen.cx) + "x" + std::to_string(screen.cy); }

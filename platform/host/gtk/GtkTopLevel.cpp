@@ -13,9 +13,11 @@
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/host/gtk/GtkHostInternal.h"
+#include "platform/msg/DesktopFrame.h"
 #include "platform/msg/Input.h"
 #include "platform/msg/WindowApi.h"
 
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -23,7 +25,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::host::gtk {
 
@@ -46,8 +50,12 @@ struct HostWindow
     bool iconic { false };
     bool followingState { false }; // the manager's change of the state is on its way to the layer
     bool fullScreen { false };
+    bool maximised { false }; // by the manager: its size and frame are the manager's
     bool modal { false };    // the window-manager hint shown: modal to the window it is transient for
     std::string title;
+    std::optional<RECT> managerFrame; // what the manager draws around the content (left, top,
+                                      // right, bottom widths), once it has said so
+    std::optional<GdkGeometry> sizeLimits; // the size hints last given to the manager
 };
 
 // Host thread only.
@@ -157,6 +165,109 @@ bool FrameStyleChanged(const HostWindow& w)
            (wanted.decorated != w.decorated || wanted.resizable != w.resizable);
 }
 
+// ---- the manager's frame ---------------------------------------------------------------------------
+//
+// The window manager publishes the widths of the frame it draws around a window's content
+// (_NET_FRAME_EXTENTS: left, right, top, bottom). The layer is told them as insets from its
+// window rectangle, so that a program sizes and places the whole window as the user sees it
+// (DwmGetWindowAttribute); a manager that knows the request is asked for them before the window
+// is mapped, so that the program can fit itself before it is first shown.
+
+Atom AtomNamed(GdkWindow* gdkWindow, const char* name)
+{
+    return gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(gdkWindow), name);
+}
+
+// A property of format 32 (cardinals, atoms) of the window; empty when it has none of that type.
+std::vector<long> ReadProperty32(GdkWindow* gdkWindow, const char* name, Atom type, long count)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(gdk_window_get_display(gdkWindow));
+    int status = XGetWindowProperty(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow), AtomNamed(gdkWindow, name),
+                                    0, count, False, type, &actualType, &format, &items, &after, &data);
+    gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(gdkWindow));
+    std::vector<long> values;
+    // Format 32 comes as longs, whatever their size.
+    if (status == Success && actualType == type && format == 32 && data)
+        values.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + items);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+void RequestManagerFrame(HostWindow& w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || gtk_window_get_window_type(GTK_WINDOW(w.window)) != GTK_WINDOW_TOPLEVEL)
+        return;
+    Display* display = GDK_WINDOW_XDISPLAY(gdkWindow);
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = GDK_WINDOW_XID(gdkWindow);
+    request.xclient.message_type = AtomNamed(gdkWindow, "_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
+// Reads what the manager published; false when it published nothing (yet), or while it has
+// the window maximised: it frames a maximised window otherwise (no borders), and that frame is
+// no measure for the window's normal size and place.
+bool ReadManagerFrame(HostWindow& w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
+        return false;
+    for (long state : ReadProperty32(gdkWindow, "_NET_WM_STATE", XA_ATOM, 16))
+        if (static_cast<Atom>(state) == AtomNamed(gdkWindow, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+            static_cast<Atom>(state) == AtomNamed(gdkWindow, "_NET_WM_STATE_MAXIMIZED_HORZ"))
+            return false;
+    std::vector<long> extents = ReadProperty32(gdkWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (extents.size() != 4)
+        return false;
+    w.managerFrame = RECT { static_cast<LONG>(extents[0]), static_cast<LONG>(extents[2]), static_cast<LONG>(extents[1]),
+                            static_cast<LONG>(extents[3]) };
+    return true;
+}
+
+// The manager's frame as insets from the layer's window rectangle, told to the layer. When that
+// changed, the window is told: at once when the manager has just published its frame (the
+// window fits itself before anything else reaches it), in turn with the input while the host is
+// applying a geometry. Its size limits follow with the geometry it gives itself.
+void ReportManagerFrame(HostWindow& w, bool published)
+{
+    if (!w.managerFrame || !w.decorated)
+        return;
+    CRect outer = w.content;
+    outer.InflateRect(w.managerFrame->left, w.managerFrame->top, w.managerFrame->right, w.managerFrame->bottom);
+    RECT insets { outer.left, outer.top, w.windowRect.Width() - outer.right, w.windowRect.Height() - outer.bottom };
+    if (!msg::SetManagerFrame(w.hwnd, &insets))
+        return;
+    HWND hwnd = w.hwnd;
+    if (published && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadMessageId()) {
+        SendMessage(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+        return;
+    }
+    QueueInput([hwnd] {
+        if (IsWindow(hwnd))
+            SendMessage(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+    });
+}
+
+gboolean OnPropertyNotify(GtkWidget*, GdkEventProperty* event, gpointer data)
+{
+    auto* w = static_cast<HostWindow*>(data);
+    GdkWindow* gdkWindow = gtk_widget_get_window(w->window);
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow) &&
+        gdk_x11_atom_to_xatom_for_display(gdk_window_get_display(gdkWindow), event->atom) ==
+            AtomNamed(gdkWindow, "_NET_FRAME_EXTENTS") &&
+        ReadManagerFrame(*w))
+        ReportManagerFrame(*w, true);
+    return FALSE;
+}
+
 // The frame follows the window's style also while it is shown (the central station drops its
 // caption and sizing border for full screen and adds them back after it). True when it changed.
 bool ApplyFrameStyle(HostWindow& w)
@@ -171,6 +282,10 @@ bool ApplyFrameStyle(HostWindow& w)
     if (resizable)
         gtk_widget_set_size_request(w.area, -1, -1);
     w.requested = CRect(); // the shown part changes: asked of GTK again
+    // The manager frames the window anew; until it says how, the layer's frame stands for it.
+    w.managerFrame.reset();
+    msg::SetManagerFrame(w.hwnd, nullptr);
+    RequestManagerFrame(w);
     return true;
 }
 
@@ -193,7 +308,7 @@ void AskGeometry(HostWindow& w)
 // Moves and sizes the GTK window to the layer's geometry (and frames it as its style says).
 void ApplyGeometry(HostWindow& w)
 {
-    bool restyled = ApplyFrameStyle(w);
+    ApplyFrameStyle(w);
     CRect windowRect, content;
     if (!ReadLayout(w, windowRect, content))
         return;
@@ -203,6 +318,9 @@ void ApplyGeometry(HostWindow& w)
     // Full screen is left (or taken) before the new place is asked for: a manager that leaves
     // full screen puts the window back where it was before and would undo the request.
     ApplyState(w);
+    // The limits before the request, so that the manager judges it by the window's own.
+    ApplySizeLimits(w);
+    ReportManagerFrame(w, false);
     CRect onScreen(windowRect.TopLeft() + content.TopLeft(), content.Size());
     if (onScreen == w.requested)
         return;
@@ -215,8 +333,6 @@ void ApplyGeometry(HostWindow& w)
     AskGeometry(w);
     if (resized)
         gtk_widget_queue_draw(w.area);
-    if (restyled)
-        ApplySizeLimits(w);
 }
 
 // The monitor's rectangle when `rect` covers one monitor exactly.
@@ -258,22 +374,32 @@ void ApplyState(HostWindow& w)
 
 // The smallest and largest size a user may drag a resizable window to, from WM_GETMINMAXINFO
 // (asked only of the host thread's own windows, so the host never waits for another thread).
+// The track sizes are window rectangles; the manager is given the content's. Unless the window
+// says otherwise, the largest is the whole screen with the manager's frame (the manager keeps a
+// maximised window within it too). A maximised window keeps the limits it had: the manager
+// frames it otherwise (no borders), and gives it back its size within those limits.
 void ApplySizeLimits(HostWindow& w)
 {
-    if (!w.resizable || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
+    if (!w.resizable || w.maximised || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
         return;
+    int frameWidth = w.windowRect.Width() - w.content.Width();
+    int frameHeight = w.windowRect.Height() - w.content.Height();
+    int managerWidth = w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
+    int managerHeight = w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
     MINMAXINFO info {};
     info.ptMinTrackSize = POINT { 1, 1 };
     SIZE screen = msg::ScreenSize();
-    info.ptMaxTrackSize = POINT { screen.cx, screen.cy };
+    info.ptMaxTrackSize = POINT { screen.cx - managerWidth + frameWidth, screen.cy - managerHeight + frameHeight };
     SendMessage(w.hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    int frameWidth = w.windowRect.Width() - w.content.Width();
-    int frameHeight = w.windowRect.Height() - w.content.Height();
     GdkGeometry hints {};
     hints.min_width = std::max(1, static_cast<int>(info.ptMinTrackSize.x) - frameWidth);
     hints.min_height = std::max(1, static_cast<int>(info.ptMinTrackSize.y) - frameHeight);
     hints.max_width = std::max(hints.min_width, static_cast<int>(info.ptMaxTrackSize.x) - frameWidth);
     hints.max_height = std::max(hints.min_height, static_cast<int>(info.ptMaxTrackSize.y) - frameHeight);
+    if (w.sizeLimits && w.sizeLimits->min_width == hints.min_width && w.sizeLimits->min_height == hints.min_height &&
+        w.sizeLimits->max_width == hints.max_width && w.sizeLimits->max_height == hints.max_height)
+        return;
+    w.sizeLimits = hints;
     gtk_window_set_geometry_hints(GTK_WINDOW(w.window), nullptr, &hints,
                                   static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
@@ -472,6 +598,7 @@ void FollowIconic(HostWindow& w, bool iconic)
 
 gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
+    static_cast<HostWindow*>(data)->maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
         FollowIconic(*static_cast<HostWindow*>(data), (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
     return FALSE;
@@ -529,6 +656,8 @@ HostWindow* Ensure(HWND hwnd)
     g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
     g_signal_connect(w->window, "window-state-event", G_CALLBACK(OnWindowState), w.get());
     g_signal_connect(w->window, "map-event", G_CALLBACK(OnMapped), w.get());
+    gtk_widget_add_events(w->window, GDK_PROPERTY_CHANGE_MASK);
+    g_signal_connect(w->window, "property-notify-event", G_CALLBACK(OnPropertyNotify), w.get());
     ConnectInput(w->window, w->area, hwnd);
     ApplyTitle(*w);
     ApplyGeometry(*w);
@@ -601,7 +730,10 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
         if (auto* w = Ensure(hwnd)) {
             ApplyGeometry(*w);
             // Realized first, so the hints are on the window when the manager first sees it.
+            bool realized = gtk_widget_get_realized(w->window);
             gtk_widget_realize(w->window);
+            if (!realized)
+                RequestManagerFrame(*w);
             ApplyOwnership(*w, true);
             gtk_widget_show_all(w->window);
             ApplyState(*w);
