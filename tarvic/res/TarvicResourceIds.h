@@ -96,6 +96,15 @@ constexpr UINT IDS_PATIENT_NOT_READ = 12439;
 // number, or to a bed the recording does not name).
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED_BED = 12440;
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED = 12441;
+// A configured serial port that cannot be opened: the port, its device and why (one of the
+// causes), then what to check.
+constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12450;
+constexpr UINT IDS_SERIAL_PORT_CHECK = 12451;
+constexpr UINT IDS_SERIAL_CAUSE_NO_DEVICE = 12452;
+constexpr UINT IDS_SERIAL_CAUSE_ACCESS_DENIED = 12453;
+constexpr UINT IDS_SERIAL_CAUSE_IN_USE = 12454;
+constexpr UINT IDS_SERIAL_CAUSE_NOT_SERIAL = 12455;
+constexpr UINT IDS_SERIAL_CAUSE_OTHER = 12456; // %1: the system's own words
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.
