@@ -63,7 +63,17 @@ DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const 
         return opening;
     }
     database.SetBusyTimeout(kDatabaseWaitMs);
-    if (!database.ConnectDB(path, password)) {
+    const int connected = database.ConnectDB(path, password);
+    if (const ktado::LogSetAside& setAside = database.GetLogSetAside(); !setAside.IsEmpty()) {
+        CString text = KTGF::GetString(IDS_DATABASE_LOG_SET_ASIDE);
+        text.Replace("%1", setAside.log);
+        text.Replace("%2", path);
+        text.Replace("%3", setAside.nowAt);
+        opening.setAsideText = text;
+        opening.setAsideLogText = "A log not written for this database was set aside - " + setAside.log + ": now " +
+                                  setAside.nowAt;
+    }
+    if (!connected) {
         const DatabaseFault fault = database.GetLastFault();
         opening.text =
             DatabaseProblemText(fault, fault == DatabaseFault::ReadOnly ? KTAdo::FileInTheWayOfWrites(path) : path);

@@ -24,6 +24,11 @@ struct DatabaseOpening
     CString text;
     // The cause for the run log, on one line, empty when all is well.
     CString logText;
+    // A write-ahead log the opening set aside because it was not written for the database file
+    // (see ktutilex/ado/WriteAheadLog.h): what the user is told, and the run log's line; empty
+    // when none was. Told however the opening ended.
+    CString setAsideText;
+    CString setAsideLogText;
 };
 
 // Connects `database` to the database file `path` with `password` unless it is connected

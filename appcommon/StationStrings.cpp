@@ -84,6 +84,11 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_FOLDER_READ_ONLY, "The database cannot be written. Its folder is read-only, so the database "
                                     "cannot keep its working files there:\n%1\n\nPlease ask the IT staff to make "
                                     "the folder writable."},
+    {IDS_DATABASE_LOG_SET_ASIDE, "This write-ahead log was not written for the database file beside it:\n%1\n\n"
+                                 "A copy of the database was put in its place since, or the log came from another "
+                                 "database or from an older version of the stations. So it was not applied: the "
+                                 "database is used as it was put in place, with nothing of the log:\n%2\n\n"
+                                 "The log is kept, set aside as:\n%3"},
     {IDS_RECORD_INFORMATION, "Record Information"},
 };
 

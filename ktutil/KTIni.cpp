@@ -105,3 +105,17 @@ int KTIni::WriteDouble(LPCTSTR section, LPCTSTR key, double value)
 {
     return WriteString(section, key, FormatString("%f", value));
 }
+
+int KTIni::WriteEntries(const std::vector<Entry>& entries)
+{
+    if (!IsAvailable())
+        return 0;
+    std::vector<ProfileEntry> written;
+    written.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        if (KTGF::IsEmpty(entry.section) || KTGF::IsEmpty(entry.key) || !IsWritableValue(entry.value))
+            return 0;
+        written.push_back({entry.section, entry.key, entry.value, entry.onlyWhenMissing});
+    }
+    return WritePrivateProfileEntries(written.data(), written.size(), m_path) ? 1 : 0;
+}

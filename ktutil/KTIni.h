@@ -10,6 +10,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
+#include <vector>
+
 class KTIni
 {
 public:
@@ -51,6 +53,20 @@ public:
     int WriteInt(LPCTSTR section, LPCTSTR key, int value);
     // Written with six decimals ("%f"): 1.5 gives 1.500000.
     int WriteDouble(LPCTSTR section, LPCTSTR key, double value);
+
+    // One entry of WriteEntries; with onlyWhenMissing it is written only where the file does
+    // not hold the key yet.
+    struct Entry
+    {
+        CString section;
+        CString key;
+        CString value;
+        BOOL onlyWhenMissing { FALSE };
+    };
+    // Writes every entry as one change of the file: another program reads all of them or none
+    // of them. 0 with nothing written for a missing file, a blank section or key, or a value
+    // that IsWritableValue refuses.
+    int WriteEntries(const std::vector<Entry>& entries);
 
 private:
     CString m_path;

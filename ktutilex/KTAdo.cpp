@@ -25,7 +25,8 @@ KTAdo::KTAdo(const KTAdo& other)
       m_pRecordset(other.m_pRecordset),
       m_strLastError(other.m_strLastError),
       m_lastFault(other.m_lastFault),
-      m_busyTimeoutMs(other.m_busyTimeoutMs)
+      m_busyTimeoutMs(other.m_busyTimeoutMs),
+      m_logSetAside(other.m_logSetAside)
 {
 }
 
@@ -37,6 +38,7 @@ KTAdo& KTAdo::operator=(const KTAdo& other)
     m_strLastError = other.m_strLastError;
     m_lastFault = other.m_lastFault;
     m_busyTimeoutMs = other.m_busyTimeoutMs;
+    m_logSetAside = other.m_logSetAside;
     return *this;
 }
 
@@ -102,11 +104,14 @@ CString KTAdo::EscapeString(const char* text)
 int KTAdo::ConnectDB(const char* connectionText)
 {
     Disconnect();
+    m_logSetAside = ktado::LogSetAside();
     try {
         m_pConnection = std::make_shared<AdoConnection>();
         m_pConnection->Open(connectionText, m_busyTimeoutMs);
+        m_logSetAside = m_pConnection->GetLogSetAside();
         return 1;
     } catch (_com_error& error) {
+        m_logSetAside = m_pConnection->GetLogSetAside();
         Error(error);
         Disconnect();
         return 0;
@@ -116,6 +121,20 @@ int KTAdo::ConnectDB(const char* connectionText)
 int KTAdo::ConnectDB(const char* path, const char* password)
 {
     return ConnectDB(JetConnectionString(path, password));
+}
+
+int KTAdo::ConnectAsItLies(const char* path, const char* password)
+{
+    Disconnect();
+    try {
+        m_pConnection = std::make_shared<AdoConnection>();
+        m_pConnection->OpenAsItLies(path, password);
+        return 1;
+    } catch (_com_error& error) {
+        Error(error);
+        Disconnect();
+        return 0;
+    }
 }
 
 void KTAdo::Disconnect()

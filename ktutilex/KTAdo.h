@@ -45,6 +45,10 @@ public:
     // ---- connection -----------------------------------------------------------------------
     int ConnectDB(const char* connectionText);
     int ConnectDB(const char* path, const char* password);
+    // Connects read-only to the database file `path` as it lies, without what lies beside it
+    // (see AdoConnection::OpenAsItLies), to look at a file before it is used: 1, or 0 with the
+    // last-error text and fault.
+    int ConnectAsItLies(const char* path, const char* password);
     void Disconnect();
     int IsConnected();
     // How long statements wait for a lock that another program holds before they fail
@@ -57,7 +61,8 @@ public:
     // empty when writing works, cannot be told now, or without a connection.
     CString FileInTheWayOfWrites();
     // The same for a database this object could not open because it cannot be written (a
-    // ReadOnly fault): the read-only file, or the folder in which the engine cannot make its log.
+    // ReadOnly fault): the read-only file, or the folder in which the engine cannot make its log
+    // (no write permission, or a read-only mount).
     static CString FileInTheWayOfWrites(const char* path);
     // The database file of the connection (its data source); empty without a connection.
     CString GetDataSource() const;
@@ -67,6 +72,10 @@ public:
     // SQLite's quick check of the connected database, given up after `limitMs` (NotFinished
     // without a connection).
     DatabaseCheck QuickCheck(int limitMs);
+    // The write-ahead log the last ConnectDB set aside because it was not written for the file
+    // (see ktutilex/ado/WriteAheadLog.h), also when the connection failed after it; empty when
+    // none was.
+    const ktado::LogSetAside& GetLogSetAside() const { return m_logSetAside; }
     // Writes a whole copy of the connected database to `target` (see AdoConnection::CopyTo):
     // 1, or 0 with the last-error text.
     int CopyDatabaseTo(const char* target);
@@ -171,4 +180,5 @@ private:
     CString m_strLastError;
     DatabaseFault m_lastFault{DatabaseFault::None};
     int m_busyTimeoutMs{AdoConnection::kBusyTimeoutMs};
+    ktado::LogSetAside m_logSetAside;
 };

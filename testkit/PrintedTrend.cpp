@@ -90,13 +90,6 @@ struct PrintedPage
     bool IsNull() const { return picture.IsNull(); }
 };
 
-// A word printed on a page and its box.
-struct PrintedWord
-{
-    std::string text;
-    double left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
-};
-
 // What a ruler finds of the trend paper on a page.
 struct MeasuredTrendPaper
 {
@@ -141,7 +134,7 @@ PrintedPage RasterisePdfPage(const std::string& pdf, int page, int dotsPerInch, 
     return printed;
 }
 
-std::vector<PrintedWord> PdfWords(const std::string& pdf, int page)
+std::vector<PrintedWord> PdfWordsOf(const std::string& pdf, int page)
 {
     const std::string number = std::to_string(page);
     const std::string html =
@@ -295,33 +288,77 @@ std::vector<std::string> PrintedScaleProblems(const PrintedPage& page, const Mea
     return problems;
 }
 
-// The trend second at the page's left edge, as its time labels ("%Y-%m-%d %H:%M" of the trend's
-// start `trendStart` plus whole minutes, their boxes starting at their time) say; none without a
-// label.
-std::optional<double> PageStartFromTimeLabels(const std::vector<PrintedWord>& words,
-                                              const MeasuredTrendPaper& paper, int secondsPerColumn,
-                                              const COleDateTime& trendStart)
+// A time label on a page: the time it names and where it stands (its left edge, its mark).
+struct PrintedTimeLabel
 {
+    COleDateTime time;
+    std::string text;
+    double left { 0 }, top { 0 };
+};
+
+// The time labels ("%Y-%m-%d %H:%M", or with seconds, in two words) under the UC grid.
+std::vector<PrintedTimeLabel> TimeLabelsOf(const std::vector<PrintedWord>& words, const MeasuredTrendPaper& paper)
+{
+    std::vector<PrintedTimeLabel> labels;
     if (!paper.Found())
-        return std::nullopt;
+        return labels;
     static const std::regex date(R"((\d{4})-(\d{2})-(\d{2}))");
-    static const std::regex time(R"((\d{2}):(\d{2}))");
-    const COleDateTime startMinute(trendStart.GetYear(), trendStart.GetMonth(), trendStart.GetDay(),
-                                   trendStart.GetHour(), trendStart.GetMinute(), 0);
-    std::vector<double> starts;
+    static const std::regex time(R"((\d{2}):(\d{2})(?::(\d{2}))?)");
     for (size_t i = 0; i + 1 < words.size(); ++i) {
         std::smatch d, t;
         if (words[i].top < paper.ucRows.back() || !std::regex_match(words[i].text, d, date) ||
             !std::regex_match(words[i + 1].text, t, time))
             continue;
-        const COleDateTime label(std::stoi(d[1]), std::stoi(d[2]), std::stoi(d[3]), std::stoi(t[1]),
-                                 std::stoi(t[2]), 0);
-        const double elapsed = std::round((label - startMinute).GetTotalMinutes()) * 60;
-        starts.push_back(elapsed - (words[i].left - paper.Left()) / paper.ColumnMm() * secondsPerColumn);
+        const int second = t[3].matched ? std::stoi(t[3]) : 0;
+        labels.push_back({ COleDateTime(std::stoi(d[1]), std::stoi(d[2]), std::stoi(d[3]), std::stoi(t[1]),
+                                        std::stoi(t[2]), second),
+                           words[i].text + " " + words[i + 1].text, words[i].left, words[i].top });
+    }
+    return labels;
+}
+
+// The trend second at the page's left edge, as its time labels say: each label names the time
+// of the place it stands at (its left edge) on the clock of the trend's start `trendStart`; none
+// without a label.
+std::optional<double> PageStartFromTimeLabels(const std::vector<PrintedWord>& words,
+                                              const MeasuredTrendPaper& paper, int secondsPerColumn,
+                                              const COleDateTime& trendStart)
+{
+    std::vector<double> starts;
+    for (const PrintedTimeLabel& label : TimeLabelsOf(words, paper)) {
+        const double elapsed = std::round((label.time - trendStart).GetTotalSeconds());
+        starts.push_back(elapsed - (label.left - paper.Left()) / paper.ColumnMm() * secondsPerColumn);
     }
     if (starts.empty())
         return std::nullopt;
     return std::accumulate(starts.begin(), starts.end(), 0.0) / static_cast<double>(starts.size());
+}
+
+// What is wrong with the time labels of a page that starts at the trend's second `firstSecond`:
+// a label that does not name the time of its place (within a second), or that has no time mark
+// under the UC grid at its place.
+std::vector<std::string> TimeLabelProblemsOf(const PrintedPage& page, const std::vector<PrintedWord>& words,
+                                             const MeasuredTrendPaper& paper, double firstSecond,
+                                             int secondsPerColumn, const COleDateTime& trendStart)
+{
+    std::vector<std::string> problems;
+    const std::vector<PrintedTimeLabel> labels = TimeLabelsOf(words, paper);
+    if (labels.empty())
+        problems.push_back("no time label");
+    const double ucBottom = paper.ucRows.empty() ? 0 : paper.ucRows.back();
+    for (const PrintedTimeLabel& label : labels) {
+        const double second = firstSecond + (label.left - paper.Left()) / paper.ColumnMm() * secondsPerColumn;
+        const COleDateTime at = trendStart + COleDateTimeSpan(0, 0, 0, static_cast<int>(std::lround(second)));
+        const double late = (at - label.time).GetTotalSeconds();
+        if (std::fabs(late) > 1.0)
+            problems.push_back("the label \"" + label.text + "\" stands at " + Mm(label.left) + ", the mark of " +
+                               at.Format("%H:%M:%S").GetString());
+        // The mark: ink straight down from the UC grid's bottom line at the label's place.
+        const auto marks = InkRuns(page, label.left - 0.3, label.left + 0.3, ucBottom + 0.6, 0.3, 0.0);
+        if (marks.empty())
+            problems.push_back("the label \"" + label.text + "\" at " + Mm(label.left) + " has no time mark");
+    }
+    return problems;
 }
 
 // The seconds of trend a 5-mm column stands for at a trend speed, as its caption states.
@@ -332,6 +369,112 @@ int SecondsPerColumnOf(int speed)
 }
 
 } // namespace
+
+std::vector<PrintedWord> PrintedWords(const std::string& pdf, int page)
+{
+    return PdfWordsOf(pdf, page);
+}
+
+PrintedLegend ReadPrintedLegend(const std::string& pdf, int page, const std::string& png)
+{
+    PrintedLegend legend;
+    const PrintedPage picture = RasterisePdfPage(pdf, page, 254, png);
+    const MeasuredTrendPaper paper = MeasureTrendPaper(picture);
+    if (!paper.Found())
+        return legend;
+    legend.fhrTop = paper.fhrRows.front();
+    legend.fhrBottom = paper.fhrRows.back();
+    legend.ucTop = paper.ucRows.front();
+    legend.ucBottom = paper.ucRows.back();
+    legend.paperLeft = paper.Left();
+    const std::vector<PrintedWord> words = PdfWordsOf(pdf, page);
+    for (const PrintedWord& word : words)
+        if (word.left > paper.Left() && word.bottom <= legend.ucTop + 0.5 && word.top >= legend.fhrBottom)
+            legend.ucCaptions.push_back(word);
+    // The legend's lines left of the paper, top to bottom: a scale's caption, "(...)", and under it
+    // the names of the curves read on that scale.
+    std::vector<PrintedWord> lines;
+    for (const PrintedWord& word : words) {
+        if (word.right >= paper.Left())
+            continue;
+        if (!lines.empty() && std::fabs(lines.back().top - word.top) < 0.3 && word.left > lines.back().right) {
+            lines.back().text += " " + word.text;
+            lines.back().right = word.right;
+            continue;
+        }
+        lines.push_back(word);
+    }
+    std::sort(lines.begin(), lines.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.top < b.top; });
+    std::string scale;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const PrintedWord& line = lines[i];
+        if (line.text.starts_with("(")) {
+            scale = line.text;
+            continue;
+        }
+        if (scale.empty())
+            continue;
+        PrintedLegendEntry entry { line.text, scale, line.left, line.top };
+        // A run of ink at least a line long under the name, above the next line.
+        const double height = line.bottom - line.top;
+        const double below = i + 1 < lines.size() ? lines[i + 1].top : line.bottom + height;
+        entry.sample = below > line.bottom &&
+                       !InkRuns(picture, line.left - 0.2, line.left + 2.5 * height, (line.bottom + below) / 2,
+                                (below - line.bottom) / 2, height)
+                            .empty();
+        legend.entries.push_back(entry);
+    }
+    std::sort(legend.entries.begin(), legend.entries.end(),
+              [](const PrintedLegendEntry& a, const PrintedLegendEntry& b) { return a.top < b.top; });
+    // The UC grid's list: the entries from the UC grid's top down.
+    size_t split = legend.entries.size();
+    for (size_t i = 0; i < legend.entries.size(); ++i)
+        if (legend.entries[i].top >= legend.ucTop - 0.5) {
+            split = i;
+            break;
+        }
+    for (size_t i = split; i < legend.entries.size(); ++i)
+        legend.entries[i].ucList = true;
+    return legend;
+}
+
+std::vector<std::string> PrintedLegendProblems(const std::string& pdf, int page, const std::string& png,
+                                               const std::vector<std::string>& fhrList,
+                                               const std::vector<std::string>& ucList,
+                                               const std::string& reviewName)
+{
+    const PrintedLegend legend = ReadPrintedLegend(pdf, page, png);
+    if (legend.fhrTop <= 0)
+        return { "no trend paper found on page " + std::to_string(page) };
+    std::vector<std::string> problems;
+    std::vector<std::string> lists[2];
+    const auto join = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& entry : list)
+            text += (text.empty() ? "" : ", ") + entry;
+        return text;
+    };
+    for (const PrintedLegendEntry& e : legend.entries) {
+        lists[e.ucList ? 1 : 0].push_back(e.name + " " + e.scale);
+        if (!e.sample)
+            problems.push_back(e.name + ": no line sample");
+        if (!e.ucList)
+            continue;
+        if (e.top > legend.ucBottom)
+            problems.push_back(e.name + " stands below the UC grid");
+        if (std::none_of(legend.ucCaptions.begin(), legend.ucCaptions.end(),
+                         [&](const PrintedWord& w) { return w.text == e.scale; }))
+            problems.push_back(e.name + ": no caption " + e.scale + " above the UC grid");
+    }
+    if (lists[0] != fhrList)
+        problems.push_back("beside the FHR grid: " + join(lists[0]) + "; expected " + join(fhrList));
+    if (lists[1] != ucList)
+        problems.push_back("beside the UC grid: " + join(lists[1]) + "; expected " + join(ucList));
+    platform::Image picture;
+    if (picture.Load(png.c_str()))
+        SaveForReview(picture, reviewName);
+    return problems;
+}
 
 int PdfPageCount(const std::string& pdf)
 {
@@ -392,11 +535,15 @@ std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed,
             problems.push_back(name + problem);
         if (!paper.Found())
             return problems;
-        const auto labelled = PageStartFromTimeLabels(PdfWords(pdf, p), paper, secondsPerColumn, trendStart);
+        const std::vector<PrintedWord> words = PdfWordsOf(pdf, p);
+        const auto labelled = PageStartFromTimeLabels(words, paper, secondsPerColumn, trendStart);
         if (!labelled || !Within(*labelled, start, 1.0))
             problems.push_back(name + "its time labels put its left edge at second " +
                                (labelled ? std::to_string(*labelled) : std::string("(no label)")) + ", not " +
                                std::to_string(start));
+        for (const std::string& problem :
+             TimeLabelProblemsOf(page, words, paper, start, secondsPerColumn, trendStart))
+            problems.push_back(name + problem);
         start += paper.Columns() * secondsPerColumn;
     }
     if (start < trendSeconds)

@@ -19,6 +19,53 @@ namespace testkit {
 // The number of pages of a PDF (0 when it cannot be read).
 int PdfPageCount(const std::string& pdf);
 
+// ---- words and the legend -------------------------------------------------------------------------
+
+// A word printed on a page and its box, in millimetres from the page's top left corner.
+struct PrintedWord
+{
+    std::string text;
+    double left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
+};
+
+// The words of page `page` (from 1) of `pdf`, in reading order.
+std::vector<PrintedWord> PrintedWords(const std::string& pdf, int page);
+
+// An entry of a printed legend: a curve's name and its scale (the caption its group stands under);
+// whether it stands beside the UC grid's list (the lower one) and whether a line sample of ink
+// stands under the name.
+struct PrintedLegendEntry
+{
+    std::string name;
+    std::string scale;
+    double left { 0 }, top { 0 };
+    bool ucList { false };
+    bool sample { false };
+};
+
+// The trend paper of page `page` and its legend, left of the grids, read with a ruler: the
+// entries from the top; those from the UC grid's top down are the UC grid's list. The page's
+// picture goes to `png`. Empty when no paper is found.
+struct PrintedLegend
+{
+    std::vector<PrintedLegendEntry> entries;
+    double fhrTop { 0 }, fhrBottom { 0 }, ucTop { 0 }, ucBottom { 0 }; // the grids' outer black rows
+    double paperLeft { 0 };
+    // The words standing above the UC grid's top and below the FHR grid (the UC captions).
+    std::vector<PrintedWord> ucCaptions;
+};
+PrintedLegend ReadPrintedLegend(const std::string& pdf, int page, const std::string& png);
+
+// What is wrong with the legend of page `page`, which should list `fhrList` beside the FHR grid
+// and `ucList` beside the UC grid ("name (scale)" each, from the top): another list, an entry
+// without its line sample, a UC grid's entry below that grid or whose scale does not stand as a
+// caption above the UC grid. The page's picture goes to `png`, and is kept for a person to look at
+// (SaveForReview) under `reviewName`.
+std::vector<std::string> PrintedLegendProblems(const std::string& pdf, int page, const std::string& png,
+                                               const std::vector<std::string>& fhrList,
+                                               const std::vector<std::string>& ucList,
+                                               const std::string& reviewName);
+
 // ---- the ruler trace ---------------------------------------------------------------------------
 
 constexpr int kRulerFhr = 145;           // bpm: half-way between two lines of the FHR grid
@@ -55,8 +102,10 @@ std::vector<std::string> PrintedPaperProblems(const std::string& pdf, const Prin
 // What the ruler finds wrong with a whole printed trend of the ruler trace at trend speed
 // `speed`, `trendSeconds` long from the trend's start `trendStart`, printed from its first
 // second without a cover page: each page's scale (as PrintedPaperProblems), each page starting
-// where the one before ended (as its trace and, within a second, its time labels say) and the
-// last page reaching the trend's end. The pages' pictures go to the folder `scratch`.
+// where the one before ended (as its trace and, within a second, its time labels say), every
+// time label naming, within a second, the time of the place it stands at and standing on a time
+// mark under the UC grid, and the last page reaching the trend's end. The pages' pictures go to
+// the folder `scratch`.
 std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed, const COleDateTime& trendStart,
                                               unsigned trendSeconds, const std::string& scratch);
 

@@ -309,6 +309,17 @@ void ManagedDisplay::Require() const
     ASSERT_TRUE(m_managed) << "Xvfb with openbox did not start";
 }
 
+void ManagedDisplay::Require(SIZE screen) const
+{
+    Require();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+    const SIZE running = XvfbScreenSize();
+    if (running.cx != screen.cx || running.cy != screen.cy)
+        GTEST_SKIP() << "this program's display has a screen of " << running.cx << "x" << running.cy
+                     << "; run this size in a program of its own (ctest does)";
+}
+
 bool StartXvfbDisplay(bool& missing)
 {
     static XvfbServer* s_server = nullptr;

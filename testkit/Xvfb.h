@@ -64,6 +64,9 @@ class ManagedDisplay
 public:
     void Start(SIZE size);
     void Require() const;
+    // As Require, and the test also skips when the program's display has another screen than
+    // `screen` (a program runs one screen size; ctest runs each test in a program of its own).
+    void Require(SIZE screen) const;
 
 private:
     bool m_managed { false };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +119,29 @@ TEST_F(KTIniFile, ValuesThatCannotBeReadBackAsWrittenAreRefused)
     EXPECT_TRUE(KTIni::IsWritableValue(fine));
     EXPECT_NE(ini.WriteString("OTHER", "Name", fine), 0);
     EXPECT_EQ(ini.ReadString("OTHER", "Name", ""), fine);
+}
+
+// Several entries go in as one change, or none of them: a value that cannot be read back as
+// written, a blank name or a missing file refuses them all.
+TEST_F(KTIniFile, EntriesAreWrittenTogetherOrNotAtAll)
+{
+    const std::string before = testkit::ReadText(path.str());
+    const std::vector<KTIni::Entry> refusals[] = {
+        { { "CENTRAL_DEFAULT", "Language", "7" }, { "OTHER", "Name", "Ward 1\nLanguage=9" } },
+        { { "CENTRAL_DEFAULT", "Language", "7" }, { "OTHER", "", "x" } },
+        { { "CENTRAL_DEFAULT", "Language", "7" }, { " ", "Name", "x" } },
+    };
+    for (const auto& entries : refusals)
+        EXPECT_EQ(ini.WriteEntries(entries), 0);
+    EXPECT_EQ(testkit::ReadText(path.str()), before);
+    EXPECT_EQ(KTIni(dir.Path("none.ini")).WriteEntries({ { "A", "B", "c" } }), 0);
+
+    EXPECT_EQ(ini.WriteEntries({ { "CENTRAL_DEFAULT", "Language", "7" },
+                                 { "CENTRAL_DEFAULT", "Data Path", "/elsewhere", TRUE },
+                                 { "CENTRAL_DEFAULT", "Trend Speed", "2", TRUE } }),
+              1);
+    EXPECT_EQ(testkit::ReadText(path.str()), "[CENTRAL_DEFAULT]\nLanguage=7\nData Path=/srv/data\nScale=2.25\n"
+                                             "Trend Speed=2\n[OTHER]\nName=\xE6\x97\xA5\xE6\x9C\xAC\n");
 }
 
 TEST_F(KTIniFile, DeletesSectionsAndEntries)

@@ -8,6 +8,7 @@
 #include "ktutilex/ado/DatabaseFile.h"
 #include "ktutilex/ado/SqlText.h"
 #include "ktutilex/ado/SqliteSupport.h"
+#include "ktutilex/ado/WriteAheadLog.h"
 
 #include <cerrno>
 #include <chrono>
@@ -75,6 +76,7 @@ AdoConnection::~AdoConnection()
 void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
 {
     Close();
+    m_logSetAside = ktado::LogSetAside();
     const ktado::ConnectionSettings settings = ktado::ParseConnectionString(connectionText);
     if (!settings.provider.IsEmpty() && settings.provider.CompareNoCase(ktado::kJetProvider) != 0)
         throw _com_error(ADO_E_PROVIDERNOTFOUND, "Provider cannot be found. It may not be properly installed.",
@@ -90,6 +92,12 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
         throw _com_error(E_FAIL, "Could not find file '" + settings.dataSource + "'.", kEngineSource,
                          missing ? DatabaseFault::Missing : DatabaseFault::Unreadable);
     }
+
+    // The first connection to the file decides about the log beside it before the engine reads
+    // it; the engine has read it (and holds its locks) by the time the next opening may look.
+    const ktado::OpeningLock opening(settings.dataSource, busyTimeoutMs);
+    if (opening.FirstToOpen())
+        m_logSetAside = ktado::PrepareFirstOpening(settings.dataSource);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(settings.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -119,6 +127,49 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
     m_connectionString = connectionText ? connectionText : "";
     m_dataSource = settings.dataSource;
     m_transactionLevel = 0;
+    ktado::NoteOpened(m_fileDevice, m_fileInode, m_dataSource);
+}
+
+void AdoConnection::OpenAsItLies(const char* path, const char* password)
+{
+    Close();
+    const CString file = path ? path : "";
+    struct stat info {};
+    const int found = file.IsEmpty() ? -1 : stat(file, &info);
+    if (found != 0 || !S_ISREG(info.st_mode))
+        throw _com_error(E_FAIL, "Could not find file '" + file + "'.", kEngineSource,
+                         found != 0 && errno == ENOENT ? DatabaseFault::Missing : DatabaseFault::Unreadable);
+    // An immutable file is read without the log, the shared-memory file and locks.
+    std::string uri = "file:";
+    for (const char c : std::string(file.GetString())) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            ktado::ThrowEngineError(db, rc);
+        sqlite3_extended_result_codes(db, 1);
+        ktado::RegisterCaseInsensitiveLike(db);
+        if (!ktado::PasswordMatches(db, password))
+            throw _com_error(DB_SEC_E_AUTH_FAILED, "Not a valid password.", kEngineSource, DatabaseFault::Unreadable);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    m_db = db;
+    m_fileDevice = info.st_dev;
+    m_fileInode = info.st_ino;
+    m_connectionString.Empty();
+    m_dataSource = file;
+    m_transactionLevel = 0;
 }
 
 void AdoConnection::Close()
@@ -130,6 +181,7 @@ void AdoConnection::Close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transactionLevel = 0;
+    ktado::NoteClosed(m_fileDevice, m_fileInode, m_dataSource);
 }
 
 long AdoConnection::GetState() const
@@ -170,16 +222,18 @@ CString AdoConnection::FileInTheWayOfWrites()
 
 CString AdoConnection::ReadOnlyFileOf(const CString& path)
 {
+    const int slash = path.ReverseFind('/');
+    const CString folder = slash > 0 ? path.Left(slash) : CString(".");
     // The engine makes the log and the shared-memory file with the database's mode: a database
     // that was read-only once leaves them read-only after it is writable again.
     for (const char* suffix : { "", "-wal", "-shm" }) {
         const CString file = path + suffix;
         if (access(file, F_OK) == 0 && access(file, W_OK) != 0)
-            return file;
+            // On a file system mounted read-only (as the system remounts a disk after errors) no
+            // file can be written whatever its rights: the folder is what is in the way.
+            return errno == EROFS ? folder : file;
     }
     // Without a writable folder the engine cannot make the log and the shared-memory file.
-    const int slash = path.ReverseFind('/');
-    const CString folder = slash > 0 ? path.Left(slash) : CString(".");
     if (access(folder, W_OK) != 0)
         return folder;
     return path;

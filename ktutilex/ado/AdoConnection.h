@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ktutilex/ado/ComError.h"
+#include "ktutilex/ado/WriteAheadLog.h"
 
 #include <map>
 #include <memory>
@@ -64,8 +65,16 @@ public:
     AdoConnection& operator=(const AdoConnection&) = delete;
 
     // Opens the data source of `connectionText`; statements (the opening's own reads included)
-    // wait up to `busyTimeoutMs` for a lock another program holds.
+    // wait up to `busyTimeoutMs` for a lock another program holds. The first connection to the
+    // file sets aside a write-ahead log that was not written for it (see WriteAheadLog.h).
     void Open(const char* connectionText, int busyTimeoutMs = kBusyTimeoutMs);
+    // The log the last Open set aside (also when the opening failed after it); empty when none.
+    const ktado::LogSetAside& GetLogSetAside() const { return m_logSetAside; }
+    // Opens the database file `path` as it lies, read-only: without the write-ahead log and the
+    // shared-memory file beside it (they may be another file's, one that had the path before)
+    // and without locks, for a look at a file put in another's place. The password must match as
+    // for Open.
+    void OpenAsItLies(const char* path, const char* password);
     void Close();
     long GetState() const;
     const CString& GetConnectionString() const { return m_connectionString; }
@@ -94,7 +103,8 @@ public:
 
     // The file that keeps the database at `path` from being written: the database, its
     // write-ahead log or shared-memory file, or their folder, whichever this program may not
-    // write; `path` itself when none of them can be named.
+    // write (the folder when it is on a read-only mount); `path` itself when none of them can be
+    // named.
     static CString ReadOnlyFileOf(const CString& path);
 
     // Runs one statement that returns no rows.
@@ -127,6 +137,7 @@ private:
     ino_t m_fileInode { 0 };
     CString m_connectionString;
     CString m_dataSource;
+    ktado::LogSetAside m_logSetAside;
     long m_transactionLevel { 0 };
     std::map<std::string, sqlite3_stmt*> m_statementCache;
 };

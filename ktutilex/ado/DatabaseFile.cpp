@@ -5,8 +5,11 @@
 #include "ktutilex/ado/SqliteSupport.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace ktado {
 
@@ -14,6 +17,8 @@ namespace {
 
 constexpr const char* kSaltName = "PasswordSalt";
 constexpr const char* kHashName = "PasswordHash";
+// How many matched pairs of hash and password a process keeps (one per database it opens).
+constexpr size_t kRememberedMatches = 8;
 
 void Exec(sqlite3* db, const char* sql)
 {
@@ -56,26 +61,46 @@ void StorePasswordHash(sqlite3* db, const char* password)
 {
     Exec(db, (std::string("CREATE TABLE IF NOT EXISTS ") + kInfoTable +
               " (Name TEXT NOT NULL PRIMARY KEY, Value TEXT)").c_str());
-    const std::string salt = NewPasswordSalt();
-    const std::string hash = SaltedPasswordHash(salt, password ? password : "");
+    const std::string hash = HashPassword(password ? password : "");
+    if (hash.empty())
+        throw _com_error(E_OUTOFMEMORY, "Not enough memory to hash the password.", kEngineSource);
     const std::string sql = std::string("INSERT OR REPLACE INTO ") + kInfoTable + " (Name, Value) VALUES (?, ?)";
-    for (const auto& [name, value] : { std::pair<const char*, std::string>(kSaltName, salt),
-                                       std::pair<const char*, std::string>(kHashName, hash) }) {
-        Statement statement = PrepareSingle(db, sql.c_str());
-        sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_STATIC);
-        sqlite3_bind_text(statement.get(), 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        StepToDone(db, statement.get());
-    }
+    Statement statement = PrepareSingle(db, sql.c_str());
+    sqlite3_bind_text(statement.get(), 1, kHashName, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement.get(), 2, hash.c_str(), -1, SQLITE_TRANSIENT);
+    StepToDone(db, statement.get());
+    // The current form holds its salt itself; the older form's salt goes with it.
+    Exec(db, (std::string("DELETE FROM ") + kInfoTable + " WHERE Name='" + kSaltName + "'").c_str());
 }
 
 bool PasswordMatches(sqlite3* db, const char* password)
 {
     bool tableExists = false;
-    const std::string hash = ReadInfo(db, kHashName, tableExists);
+    std::string hash = ReadInfo(db, kHashName, tableExists);
     if (!tableExists || hash.empty())
         return true;
+    // A file that an older version made keeps its salt in a row of its own.
     const std::string salt = ReadInfo(db, kSaltName, tableExists);
-    return SaltedPasswordHash(salt, password ? password : "") == hash;
+    if (!salt.empty())
+        hash = OlderPasswordHash(salt, hash);
+    const std::string typed = password ? password : "";
+    // Checking a hash is slow on purpose, and a program opens its database with the one password
+    // of the stations again and again (a reconnect after the file moved or came back): a pair
+    // that matched once is taken as matching for the rest of the process's life.
+    static std::mutex s_lock; // guards s_matched; nothing else is locked while it is held
+    static std::vector<std::pair<std::string, std::string>> s_matched; // hash, password
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        for (const auto& [knownHash, knownPassword] : s_matched)
+            if (knownHash == hash && PasswordsEqual(knownPassword, typed))
+                return true;
+    }
+    if (!PasswordMatchesHash(hash, typed))
+        return false;
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (s_matched.size() < kRememberedMatches)
+        s_matched.emplace_back(hash, typed);
+    return true;
 }
 
 void CreateDatabaseFile(const char* path, const char* schemaSql, const char* password)

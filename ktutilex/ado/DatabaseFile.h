@@ -1,10 +1,10 @@
 // The database file of the stations: creating an empty one from a schema text, and the
 // password hash it holds.
 //
-// The password is not stored: the small table KTAdoInfo holds a random salt and the SHA-256
-// of salt and password, and a connection is refused when the password it brings does not give
-// the same hash. The file itself is not encrypted. A database without that table has no
-// password and opens with any.
+// The password is not stored: the small table KTAdoInfo holds its password hash (PasswordHash.h;
+// a file of an older version its salt and SHA-256 in two rows, which still open), and a
+// connection is refused when the password it brings does not match. The file itself is not
+// encrypted. A database without that table has no password and opens with any.
 #pragma once
 
 #include "platform/core/CString.h"
@@ -21,7 +21,8 @@ inline constexpr const char* kInfoTable = "KTAdoInfo";
 // _com_error on failure and leaves no half-made file behind.
 void CreateDatabaseFile(const char* path, const char* schemaSql, const char* password);
 
-// Stores the hash of `password` in the open database (creating KTAdoInfo when missing).
+// Stores the hash of `password` in the open database in the current form (creating KTAdoInfo
+// when missing, and replacing an older form).
 void StorePasswordHash(sqlite3* db, const char* password);
 
 // True when the database holds no password hash or `password` matches it. Throws _com_error

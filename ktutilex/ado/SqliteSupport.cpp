@@ -1,9 +1,32 @@
 // Helpers shared by the SQLite side of the database layer.
 #include "ktutilex/ado/SqliteSupport.h"
 
+#include "ktutilex/ado/WriteAheadLog.h"
+
+#include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 namespace ktado {
+
+namespace {
+
+// Whether the folder of `db`'s database file is closed to writing (its rights, or a file system
+// mounted read-only, which closes it to the super-user too).
+bool FolderCannotBeWritten(sqlite3* db)
+{
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (file == nullptr || *file == '\0')
+        return false;
+    const char* slash = std::strrchr(file, '/');
+    const std::string folder = slash == nullptr ? std::string(".") : std::string(file, slash == file ? 1 : slash - file);
+    return access(folder.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES);
+}
+
+} // namespace
 
 void ThrowEngineError(sqlite3* db, int rc)
 {
@@ -44,6 +67,15 @@ void ThrowEngineError(sqlite3* db, int rc)
             throw _com_error(DB_E_NOTABLE, "The table or query cannot be found (" + message + ").", kEngineSource);
         throw _com_error(DB_E_ERRORSINCOMMAND, "Error in the SQL statement: " + message + ".", kEngineSource);
     case SQLITE_CANTOPEN:
+        // The engine keeps a write-ahead log and a shared-memory file beside the database; in a
+        // folder nobody may write (a read-only mount above all, as after disk errors) it cannot
+        // make them and so cannot read the file it could open: the folder is in the way.
+        if (FolderCannotBeWritten(db))
+            throw _com_error(E_FAIL,
+                             "Cannot update. The database's folder cannot be written, so the database cannot "
+                             "keep its working files there (" + message + ").",
+                             kEngineSource, DatabaseFault::ReadOnly);
+        throw _com_error(E_FAIL, message, kEngineSource, DatabaseFault::Unreadable);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         throw _com_error(E_FAIL, message, kEngineSource, DatabaseFault::Unreadable);
@@ -105,7 +137,9 @@ void BindVariant(sqlite3_stmt* statement, int index, const _variant_t& value)
         ThrowEngineError(sqlite3_db_handle(statement), rc);
 }
 
-void StepToDone(sqlite3* db, sqlite3_stmt* statement)
+namespace {
+
+void StepOnly(sqlite3* db, sqlite3_stmt* statement)
 {
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -113,6 +147,72 @@ void StepToDone(sqlite3* db, sqlite3_stmt* statement)
     if (rc != SQLITE_DONE) {
         sqlite3_reset(statement);
         ThrowEngineError(db, rc);
+    }
+}
+
+void ExecOrThrow(sqlite3* db, const char* sql)
+{
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowEngineError(db, rc);
+}
+
+// Whether `statement` changes what the database holds and so commits a log page: not a
+// transaction's own statements, a pragma (one that writes, writes the header page itself) or
+// those that cannot run inside a transaction.
+bool ChangesTheDatabase(sqlite3_stmt* statement)
+{
+    if (sqlite3_stmt_readonly(statement))
+        return false;
+    const char* sql = sqlite3_sql(statement);
+    for (;;) {
+        while (sql && std::isspace(static_cast<unsigned char>(*sql)))
+            ++sql;
+        if (sql && sql[0] == '-' && sql[1] == '-') {
+            sql = std::strchr(sql, '\n');
+        } else if (sql && sql[0] == '/' && sql[1] == '*') {
+            sql = std::strstr(sql + 2, "*/");
+            sql = sql ? sql + 2 : nullptr;
+        } else {
+            break;
+        }
+    }
+    if (!sql)
+        return false;
+    for (const char* keyword : { "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "PRAGMA", "VACUUM",
+                                 "ATTACH", "DETACH" }) {
+        const std::size_t length = std::strlen(keyword);
+        if (sqlite3_strnicmp(sql, keyword, int(length)) == 0 &&
+            !std::isalnum(static_cast<unsigned char>(sql[length])) && sql[length] != '_')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void StepToDone(sqlite3* db, sqlite3_stmt* statement)
+{
+    if (!ChangesTheDatabase(statement)) {
+        StepOnly(db, statement);
+        return;
+    }
+    // Every commit carries the database file's mark (see WriteAheadLog.h).
+    if (!sqlite3_get_autocommit(db)) {
+        StampLogMark(db);
+        StepOnly(db, statement);
+        return;
+    }
+    // A statement on its own commits by itself: it runs in a transaction of its own with the mark.
+    ExecOrThrow(db, "BEGIN IMMEDIATE");
+    try {
+        StampLogMark(db);
+        StepOnly(db, statement);
+        ExecOrThrow(db, "COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
 }
 

@@ -30,7 +30,9 @@ Statement PrepareSingle(sqlite3* db, const char* sql, bool persistent = false);
 // Binds a value to parameter `index` (1-based). Arrays and error values are refused.
 void BindVariant(sqlite3_stmt* statement, int index, const _variant_t& value);
 
-// Steps a statement that returns no rows to its end.
+// Steps a statement that returns no rows to its end. One that changes the database carries the
+// file's mark into its commit; on its own (outside a transaction) it runs in a transaction of its
+// own for that.
 void StepToDone(sqlite3* db, sqlite3_stmt* statement);
 
 } // namespace ktado

@@ -1,8 +1,10 @@
 // KTAdo connections: the connection text, the password check, failures and the error text.
 #include "ktutilex/KTAdo.h"
 #include "ktutilex/ado/ConnectionText.h"
+#include "support/PythonScript.h"
 #include "support/TestDatabase.h"
 #include "testkit/OrdinaryUser.h"
+#include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +110,33 @@ TEST_F(KTAdoConnection, RefusesAWrongOrMissingPassword)
         EXPECT_GE(error.Find("\tCode = 80040e4d\n"), 0) << error.GetString();
         EXPECT_GE(error.Find("Not a valid password."), 0) << error.GetString();
     }
+}
+
+// A file an older version made keeps its password as a salt and the SHA-256 of salt and password
+// in two rows (written here with python3's sqlite3 and hashlib): it still opens with its
+// password and no other.
+TEST_F(KTAdoConnection, ADatabaseWithThePasswordHashOfAnOlderVersionStillOpens)
+{
+    static const char kOlderForm[] = R"py(
+import hashlib, sqlite3, sys
+salt = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
+db = sqlite3.connect(sys.argv[1])
+db.execute("DELETE FROM KTAdoInfo")
+db.execute("INSERT INTO KTAdoInfo VALUES ('PasswordSalt', ?)", (salt,))
+db.execute("INSERT INTO KTAdoInfo VALUES ('PasswordHash', ?)", (hashlib.sha256((salt + sys.argv[2]).encode()).hexdigest(),))
+db.commit()
+)py";
+    const std::string older = m_folder / "older.mdb";
+    CreateStationDatabase(older);
+    const ktutilex_test::ScriptResult written = ktutilex_test::RunPython(kOlderForm, { older, "Older-pw" });
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    for (const char* wrong : { "older-pw", "", kPassword }) {
+        KTAdo db;
+        EXPECT_EQ(db.ConnectDB(older.c_str(), wrong), 0) << wrong;
+        EXPECT_GE(db.GetLastErrorString().Find("Not a valid password."), 0) << db.GetLastErrorString().GetString();
+    }
+    KTAdo db;
+    EXPECT_EQ(db.ConnectDB(older.c_str(), "Older-pw"), 1) << db.GetLastErrorString().GetString();
 }
 
 TEST_F(KTAdoConnection, DatabaseWithoutPasswordOpensWithAnyPassword)
@@ -303,6 +332,85 @@ TEST_F(KTAdoConnection, TheReadOnlyFileThatKeepsTheDatabaseFromWritingIsNamed)
         chmod(m_folder.Dir().c_str(), 0700);
         return failed;
     });
+}
+
+// A file put in a database's place is looked at as it lies: the log and the shared-memory file
+// beside it may be another database's, which a connection would apply to it (and write into it
+// at its end).
+TEST_F(KTAdoConnection, AFileLookedAtAsItLiesIsReadWithoutTheLogBesideIt)
+{
+    const std::string other = m_folder / "other.mdb";
+    CreateStationDatabase(other);
+    KTAdo writer;
+    ASSERT_EQ(writer.ConnectDB(other.c_str(), kPassword), 1);
+    ASSERT_EQ(writer.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+    ASSERT_EQ(writer.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('from the other')"), 1);
+    std::filesystem::copy_file(other + "-wal", m_path + "-wal", std::filesystem::copy_options::overwrite_existing);
+    const std::string log = testkit::ReadText(m_path + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    KTAdo look;
+    ASSERT_EQ(look.ConnectAsItLies(m_path.c_str(), kPassword), 1) << look.GetLastErrorString().GetString();
+    ASSERT_EQ(look.OpenRecordset("SELECT COUNT(*) FROM TBLUser", adOpenUnspecified, adLockUnspecified), 1);
+    long users = -1;
+    ASSERT_EQ(look.GetFieldValue(_variant_t(0L), users), 1);
+    EXPECT_EQ(users, 0);
+    EXPECT_EQ(look.QuickCheck(2000).soundness, DatabaseSoundness::Sound);
+    EXPECT_EQ(look.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('x')"), 0) << "read-only";
+    look.Disconnect();
+    EXPECT_EQ(testkit::ReadText(m_path + "-wal"), log);
+    EXPECT_FALSE(std::filesystem::exists(m_path + "-shm"));
+
+    // What it is not: not a database, or not one this password opens.
+    std::ofstream(m_folder / "notes.mdb") << "this is not a database, just some text that is long enough";
+    EXPECT_EQ(look.ConnectAsItLies((m_folder / "notes.mdb").c_str(), kPassword), 0);
+    EXPECT_EQ(look.GetLastFault(), DatabaseFault::Unreadable);
+    EXPECT_EQ(look.ConnectAsItLies(other.c_str(), "wrong"), 0);
+    EXPECT_EQ(look.GetLastFault(), DatabaseFault::Unreadable);
+}
+
+// A disk the system remounted read-only after errors: the database can be read, nothing beside
+// it can be made or written, for the super-user too. The folder is named, as for a folder
+// without write permission (above), whether the engine's log was there or not.
+TEST_F(KTAdoConnection, OnAReadOnlyMountTheFolderIsWhatKeepsTheDatabaseFromWriting)
+{
+    const std::string disk = m_folder / "disk";
+    const std::string path = disk + "/TarvicII.mdb";
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with the log of a program that was killed" : "closed in order");
+        std::filesystem::create_directories(disk);
+        testkit::SmallFileSystem mount(disk, 8 << 20);
+        if (!mount.Mounted())
+            GTEST_SKIP() << mount.Why();
+        std::filesystem::copy_file(m_path, path);
+        if (withLog) {
+            KTAdo before;
+            ASSERT_EQ(before.ConnectDB(path.c_str(), kPassword), 1);
+            ASSERT_EQ(before.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+            ASSERT_EQ(before.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('a')"), 1);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::copy_file(path + suffix, m_folder / (std::string("killed") + suffix),
+                                           std::filesystem::copy_options::overwrite_existing);
+            before.Disconnect();
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::copy_file(m_folder / (std::string("killed") + suffix), path + suffix,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+        ASSERT_TRUE(mount.RemountReadOnly()) << mount.Why();
+
+        KTAdo db;
+        if (withLog) {
+            // It opens (it can be read), and cannot write.
+            ASSERT_EQ(db.ConnectDB(path.c_str(), kPassword), 1) << db.GetLastErrorString().GetString();
+            EXPECT_EQ(db.FileInTheWayOfWrites(), CString(disk.c_str()));
+            EXPECT_EQ(db.ExecuteSQL("INSERT INTO TBLUser (M_ID) VALUES ('b')"), 0);
+        } else {
+            // Without its log and shared-memory file, which cannot be made, it cannot be opened.
+            EXPECT_EQ(db.ConnectDB(path.c_str(), kPassword), 0);
+        }
+        EXPECT_EQ(db.GetLastFault(), DatabaseFault::ReadOnly) << db.GetLastErrorString().GetString();
+        EXPECT_EQ(KTAdo::FileInTheWayOfWrites(path.c_str()), CString(disk.c_str()));
+    }
 }
 
 TEST(KTAdoEscape, DoublesSingleQuotes)

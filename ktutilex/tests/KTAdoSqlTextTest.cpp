@@ -1,12 +1,15 @@
-// The SQL side of the database layer: date literals, row ids for writable queries, LIKE and
-// the password hash.
+// The SQL side of the database layer: date literals, row ids for writable queries, LIKE, and
+// the password hashes.
 #include "ktutilex/ado/CaseInsensitiveLike.h"
-#include "ktutilex/ado/Sha256.h"
+#include "ktutilex/ado/PasswordHash.h"
 #include "ktutilex/ado/SqlText.h"
 
 #include "platform/core/OleDateTime.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -85,12 +88,55 @@ TEST(Like, MatchesWildcardsWithoutCaseForEveryLetter)
     EXPECT_FALSE(ktado::LikeMatches("100!%", "1000", '!'));
 }
 
-TEST(PasswordHash, Sha256OfKnownTexts)
+// A new hash is Argon2id at the stations' work factor with a salt of its own, and only its
+// password matches it. The older form (its hash worked out with python3's hashlib) and a hash
+// of another work factor still match their password but are not current; texts of no stored
+// form match nothing.
+TEST(PasswordHash, OnlyItsPasswordMatchesAHashOfEitherForm)
 {
-    EXPECT_EQ(ktado::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(ktado::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_EQ(ktado::Sha256Hex(std::string(1000, 'a')),
-              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+    const std::string first = ktado::HashPassword("Secret-1");
+    const std::string second = ktado::HashPassword("Secret-1");
+    const std::regex current(R"(\$argon2id\$v=19\$m=65536,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43})");
+    EXPECT_TRUE(std::regex_match(first, current)) << first;
+    EXPECT_NE(first, second) << "each hash has a salt of its own";
+    const std::string older =
+        "sha256$00112233445566778899aabbccddeeff$91d564cc98e7da92ea310b0b1f6dae479f226a5883528fcdc6d3f43cba226e51";
+    const std::string weaker = "$argon2id$v=19$m=8,t=1,p=1$BFRuGI63j9pGBnC+o+YY6g$HHTd/N0WiDE5QkfeBBzxCfstEDsAdzk1x1yJ3w7VbTM";
+    struct Case
+    {
+        const std::string& stored;
+        bool current;
+    } hashes[] = { { first, true }, { older, false }, { weaker, false } };
+    for (const Case& c : hashes) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_TRUE(ktado::IsPasswordHash(c.stored));
+        EXPECT_EQ(ktado::IsCurrentPasswordHash(c.stored), c.current);
+        EXPECT_TRUE(ktado::PasswordMatchesHash(c.stored, "Secret-1"));
+        for (const char* wrong : { "secret-1", "Secret-1 " })
+            EXPECT_FALSE(ktado::PasswordMatchesHash(c.stored, wrong)) << wrong;
+    }
+    EXPECT_TRUE(ktado::IsCurrentPasswordHash(second));
+    const std::string empty = ktado::HashPassword("");
+    EXPECT_TRUE(ktado::PasswordMatchesHash(empty, ""));
+    EXPECT_FALSE(ktado::PasswordMatchesHash(empty, "x"));
+
+    const std::string notHashes[] = {
+        "Secret-1", "", "sha256$", older.substr(0, older.size() - 1), "sha256$00112233445566778899AABBCCDDEEFF$" + older.substr(40),
+        "$argon2id$", first.substr(0, first.size() - 1) + "!", "$argon2i$v=19$m=64,t=3,p=1$2V5p8Sp36j5wn4g0R+i99g$G2uYtqnHi413p6bJe7iPxrKMVdmJoz6UaZ6LD81i5ds",
+    };
+    for (const std::string& text : notHashes) {
+        EXPECT_FALSE(ktado::IsPasswordHash(text)) << text;
+        EXPECT_FALSE(ktado::PasswordMatchesHash(text, "Secret-1")) << text;
+        EXPECT_FALSE(ktado::PasswordMatchesHash(text, text)) << text;
+    }
+}
+
+TEST(PasswordHash, PasswordsAreEqualOnlyByteForByte)
+{
+    EXPECT_TRUE(ktado::PasswordsEqual("", ""));
+    EXPECT_TRUE(ktado::PasswordsEqual("pw-Old", "pw-Old"));
+    for (const char* other : { "pw-old", "pw-Ol", "pw-Old ", "" })
+        EXPECT_FALSE(ktado::PasswordsEqual("pw-Old", other)) << other;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The empty database "TarvicII.mdb" that the build puts beside the programs: it opens with the
 // stations' password only, and holds the three tables with their columns, types and keys.
 #include "ktutilex/KTAdo.h"
+#include "support/PythonScript.h"
 #include "support/TestDatabase.h"
 #include "testkit/BuildFolders.h"
 #include "testkit/TempFolder.h"
@@ -52,6 +53,34 @@ TEST_F(TemplateDatabase, OpensOnlyWithTheStationsPassword)
     EXPECT_EQ(other.ConnectDB(m_path.c_str(), "vam38217"), 0);
     EXPECT_EQ(other.ConnectDB(m_path.c_str(), nullptr), 0);
     EXPECT_EQ(other.ConnectDB(m_path.c_str(), kStationPassword), 1);
+}
+
+// What the file holds of its password, read with python3's sqlite3 and checked with its argon2:
+// one row with the password's Argon2id hash at the stations' work factor, which only the
+// stations' password verifies; no password and no salt row of the older form.
+TEST_F(TemplateDatabase, HoldsOnlyTheArgon2idHashOfItsPassword)
+{
+    static const char kCheck[] = R"py(
+import re, sqlite3, sys, argon2
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT Name, Value FROM KTAdoInfo").fetchall()
+print(rows)
+names = [name for name, _ in rows]
+assert names == ["PasswordHash"], names
+stored = rows[0][1]
+assert re.fullmatch(r"\$argon2id\$v=19\$m=65536,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}", stored), stored
+assert sys.argv[2] not in stored
+hasher = argon2.PasswordHasher()
+assert hasher.verify(stored, sys.argv[2])
+for wrong in ("vam38217", "", "VAM38216"):
+    try:
+        hasher.verify(stored, wrong)
+        sys.exit("verified " + wrong)
+    except argon2.exceptions.VerifyMismatchError:
+        pass
+)py";
+    const std::string source = (std::filesystem::path(testkit::ProgramFolder()) / "TarvicII.mdb").string();
+    const ktutilex_test::ScriptResult result = ktutilex_test::RunPython(kCheck, { source, kStationPassword });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
 TEST_F(TemplateDatabase, HoldsTheThreeTablesEmpty)

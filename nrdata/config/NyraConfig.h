@@ -2,12 +2,18 @@
 // library in one object with public members, kept in the ini file "TarvicII.ini" beside the
 // program. The programs keep one global object and copy it by value: assignment copies every
 // stored setting and leaves the target's display flags, which are not stored.
+//
+// Both programs keep their settings in that one file, each from what it read at its start. So a
+// save writes only the settings this object changed since it last read or wrote the file, and
+// leaves every other key as the file holds it now: what the other program saved meanwhile
+// stays, and of a key that both changed the one saved last is kept.
 #pragma once
 
 #include "platform/core/CString.h"
 #include "platform/core/Types.h"
 
 #include <array>
+#include <optional>
 
 // The stored settings, in the order of the ini file (NyraConfigSettings.h lists each one's
 // section, key and default). Integers are 32-bit signed; colours are 0x00BBGGRR values.
@@ -130,7 +136,8 @@ public:
 
     NyraConfig();
     NyraConfig(const NyraConfig& other) = default;
-    // Every stored setting; the target's display flags stay.
+    // Every stored setting; the target's display flags, and what it last read from or wrote to
+    // its file, stay.
     NyraConfig& operator=(const NyraConfig& other);
     virtual ~NyraConfig() = default;
 
@@ -142,9 +149,13 @@ public:
     // a "Data Path" that names nothing existing becomes the "Data" folder beside the program.
     int Open();
     int Open(const char* path);
-    // Writes every setting, creating the file when needed: 1 when written, 0 when the file
-    // cannot be created, and 0 with nothing written when a text setting holds a line break
-    // (CR, LF) or a NUL, which the file cannot give back (KTIni::IsWritableValue).
+    // Writes the settings into the file, creating it when needed, as one change of the file (a
+    // reader meets all of them or none): each setting that differs from what this object last
+    // read from or wrote to that file, and each that the file does not hold yet; every other
+    // line stays as it is. An object that has not read that file writes every setting. 1 when
+    // written, 0 when the file cannot be created or written, and 0 with nothing written when a
+    // text setting holds a line break (CR, LF) or a NUL, which the file cannot give back
+    // (KTIni::IsWritableValue).
     int Save();
     int Save(const char* path);
 
@@ -166,4 +177,12 @@ public:
     static CString GetDefaultDataPath();
     // The settings file beside the program.
     static CString GetDefaultIniPath();
+
+private:
+    // The settings as this object last read them from or wrote them to m_storedPath: what Save
+    // compares with to tell what this object changed. Copied with the object, not by assignment,
+    // which copies settings only.
+    std::optional<NyraSettings> m_stored;
+    CString m_storedPath;
+    void RememberStored(const char* path);
 };

@@ -6,6 +6,8 @@
 #include "ktutil/KTIni.h"
 #include "nrdata/config/NyraConfigSettings.h"
 
+#include <vector>
+
 using namespace nrdata::config;
 
 namespace {
@@ -33,20 +35,26 @@ struct ReadSettings
     }
 };
 
-// Writes each setting, integers as decimal text; remembers whether every write succeeded.
-struct WriteSettings
+// Each setting as the file holds it, integers as decimal text, in file order.
+struct CollectEntries
 {
-    KTIni& ini;
-    bool written { true };
-    void operator()(const char* section, const char* key, const int& member, IntDefault)
+    std::vector<KTIni::Entry>& entries;
+    void operator()(const char* section, const char* key, const int& member, IntDefault) const
     {
-        written = ini.WriteInt(section, key, member) && written;
+        entries.push_back({ section, key, FormatString("%d", member) });
     }
-    void operator()(const char* section, const char* key, const CString& member, TextDefault)
+    void operator()(const char* section, const char* key, const CString& member, TextDefault) const
     {
-        written = ini.WriteString(section, key, member) && written;
+        entries.push_back({ section, key, member });
     }
 };
+
+std::vector<KTIni::Entry> EntriesOf(const NyraSettings& settings)
+{
+    std::vector<KTIni::Entry> entries;
+    ForEachSetting(settings, CollectEntries { entries });
+    return entries;
+}
 
 // Whether every text setting can be written and read back as it is (KTIni::IsWritableValue).
 struct AllTextsWritable
@@ -77,6 +85,7 @@ int NyraConfig::Open(const char* path)
     // "Data" folder beside the program; it is created where it is used, not here.
     if (!KTGF::IsExist(DataPath))
         DataPath = dataFolder;
+    RememberStored(path);
     return 1;
 }
 
@@ -97,8 +106,23 @@ int NyraConfig::Save(const char* path)
         return 0;
     if (!KTGF::IsFile(path) && KTGF::CreateFileA(path, FALSE, FALSE) < 0)
         return 0;
+    std::vector<KTIni::Entry> entries = EntriesOf(*this);
+    // A setting this object did not change is the file's business: the other program may have
+    // saved it since. It is written only where the file lacks it.
+    if (m_stored && m_storedPath == path) {
+        const std::vector<KTIni::Entry> stored = EntriesOf(*m_stored);
+        for (size_t i = 0; i < entries.size(); ++i)
+            entries[i].onlyWhenMissing = entries[i].value == stored[i].value;
+    }
     KTIni ini(path);
-    WriteSettings writer { ini };
-    ForEachSetting(static_cast<const NyraSettings&>(*this), writer);
-    return writer.written ? 1 : 0;
+    if (!ini.WriteEntries(entries))
+        return 0;
+    RememberStored(path);
+    return 1;
+}
+
+void NyraConfig::RememberStored(const char* path)
+{
+    m_stored = static_cast<const NyraSettings&>(*this);
+    m_storedPath = path;
 }

@@ -198,6 +198,10 @@ constexpr platform::StringEntry kStrings[] = {
     { IDS_RECORD_START, "Record Start" },
     { IDS_CURRENT_DATE, "Current Date" },
     { IDS_SWEEP_SPEED, "Sweep Speed" },
+    // ---- the trend paper's texts ------------------------------------------------------------
+    { IDS_TREND_START, "Trend Start" },
+    { IDS_FM_UPPER_HALF, "0-100 upper" },
+    { IDS_FM_LOWER_HALF, "0-100 lower" },
 };
 
 } // namespace

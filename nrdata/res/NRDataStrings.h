@@ -1,8 +1,9 @@
 // The data library's own string table: the English texts of the shared value-map range
-// 10000 to 10182, and the labels 11007 to 11011 that the bed's report page (client library)
-// and both stations' printouts share. It is the library's resource module string table; a
-// language module replaces any of these texts under the same id. The ids named below are those
-// other libraries and the programs show; they include this header rather than restate them.
+// 10000 to 10182, the labels 11007 to 11011 that the bed's report page (client library)
+// and both stations' printouts share, and the trend paper's own texts from 11030. It is the
+// library's resource module string table; a language module replaces any of these texts
+// under the same id. The ids named below are those other libraries and the programs show; they
+// include this header rather than restate them.
 #pragma once
 
 #include "platform/core/ResourceModule.h"
@@ -19,6 +20,9 @@ constexpr UINT NRDATA_STRING_LANGUAGE_BASE = 10067;
 // The shared labels.
 constexpr UINT NRDATA_LABEL_FIRST = 11007;
 constexpr UINT NRDATA_LABEL_LAST = 11011;
+// The texts of the trend paper and its headers that both stations' pages share.
+constexpr UINT NRDATA_TREND_TEXT_FIRST = 11030;
+constexpr UINT NRDATA_TREND_TEXT_LAST = 11032;
 
 constexpr UINT IDS_OFF = 10019;
 // ---- units ------------------------------------------------------------------------------------
@@ -52,6 +56,13 @@ constexpr UINT IDS_NAME = 11008;
 constexpr UINT IDS_RECORD_START = 11009;
 constexpr UINT IDS_CURRENT_DATE = 11010;
 constexpr UINT IDS_SWEEP_SPEED = 11011;
+// ---- the trend paper's texts ------------------------------------------------------------------------
+// What a page's start names when the trend shown is not a whole recording.
+constexpr UINT IDS_TREND_START = 11030;
+// The legend's scale of the fetal-movement counts, which have no scale numbers: FM1 in the upper
+// half of the UC grid, FM2 in the lower half.
+constexpr UINT IDS_FM_UPPER_HALF = 11031;
+constexpr UINT IDS_FM_LOWER_HALF = 11032;
 
 // Every entry in ascending id order.
 std::span<const platform::StringEntry> StringTable();

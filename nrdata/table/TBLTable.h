@@ -5,8 +5,9 @@
 // the row was added, read or cleared. Update refuses to run when a key member differs from it,
 // so an update never moves a row to another key.
 //
-// A row type may prepare its members for storing (`void PrepareToStore()`, the user table
-// hashes a typed password there); Add and Update call it before the texts are cut to width.
+// A row type may prepare its members for storing (`bool PrepareToStore()`, the user table
+// hashes a typed password there); Add and Update call it before the texts are cut to width, and
+// store nothing when it fails.
 #pragma once
 
 #include "nrdata/table/TBLBase.h"
@@ -67,7 +68,8 @@ public:
     // Inserts the members as a new row (texts cut to their widths first).
     int Add()
     {
-        PrepareRowToStore();
+        if (!PrepareRowToStore())
+            return 0;
         FieldCheck();
         if (!AddRow(Data::kTableName, Fields()))
             return 0;
@@ -78,9 +80,8 @@ public:
     // Writes the members into the row of the loaded key; 0 at once when a key member changed.
     int Update()
     {
-        if (KeyChanged())
+        if (KeyChanged() || !PrepareRowToStore())
             return 0;
-        PrepareRowToStore();
         FieldCheck();
         return UpdateRow(Data::kTableName, Fields());
     }
@@ -94,10 +95,12 @@ public:
     static std::span<const TBLColumn<Data>> Columns() { return Data::Columns(); }
 
 private:
-    void PrepareRowToStore()
+    bool PrepareRowToStore()
     {
         if constexpr (requires(Data& row) { row.PrepareToStore(); })
-            Data::PrepareToStore();
+            return Data::PrepareToStore();
+        else
+            return true;
     }
 
     TBLFields Fields()

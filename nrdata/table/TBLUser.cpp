@@ -7,7 +7,6 @@
 #include "ktutilex/ado/PasswordHash.h"
 
 #include <array>
-#include <string_view>
 
 namespace {
 
@@ -22,19 +21,9 @@ constexpr std::array kColumns {
     TBLDate("M_EDIT_DATE", &Row::M_EDIT_DATE),
 };
 
-// The stored form of a password: the scheme, the salt and the hash, joined by '$'.
-constexpr std::string_view kScheme = "sha256";
-constexpr char kSeparator = '$';
-constexpr std::size_t kSaltDigits = 32;
-constexpr std::size_t kHashDigits = 64;
-static_assert(kScheme.size() + 1 + kSaltDigits + 1 + kHashDigits == Row::kStoredPasswordWidth);
-// A typed password is held to kPasswordLimit, so none of them can read as a stored form.
-static_assert(Row::kPasswordLimit < Row::kStoredPasswordWidth);
-
-bool IsLowerHex(std::string_view text)
-{
-    return text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
+static_assert(Row::kStoredPasswordWidth > ktado::kPasswordHashLength);
+// A typed password is held to kPasswordLimit, and every stored form is longer.
+static_assert(Row::kPasswordLimit < ktado::kShortestPasswordHash);
 
 // A typed password as it is hashed and checked: cut to its limit as FieldCheck cuts a text.
 CString LimitedPassword(const char* typed)
@@ -52,36 +41,38 @@ std::span<const TBLColumn<TBLUserRow>> TBLUserRow::Columns() { return kColumns; 
 
 bool TBLUserRow::IsHashedPassword(const char* stored)
 {
-    const std::string_view text = stored ? stored : "";
-    if (text.size() != std::size_t(kStoredPasswordWidth) || !text.starts_with(kScheme))
-        return false;
-    const std::size_t salt = kScheme.size() + 1;
-    const std::size_t hash = salt + kSaltDigits + 1;
-    return text[salt - 1] == kSeparator && text[hash - 1] == kSeparator &&
-           IsLowerHex(text.substr(salt, kSaltDigits)) && IsLowerHex(text.substr(hash));
+    return ktado::IsPasswordHash(stored ? stored : "");
 }
 
 CString TBLUserRow::HashPassword(const char* typed)
 {
-    const std::string salt = ktado::NewPasswordSalt();
-    const std::string hash = ktado::SaltedPasswordHash(salt, LimitedPassword(typed).str());
-    return CString((std::string(kScheme) + kSeparator + salt + kSeparator + hash).c_str());
+    return CString(ktado::HashPassword(LimitedPassword(typed).str()).c_str());
 }
 
-bool TBLUserRow::PasswordMatches(const char* typed) const
+bool TBLUserRow::PasswordMatches(const char* typed)
 {
+    const CString password = LimitedPassword(typed);
     if (!IsHashedPassword(M_PASSWORD))
-        return M_PASSWORD == LimitedPassword(typed);
-    const std::string_view stored = M_PASSWORD.GetString();
-    const std::string_view salt = stored.substr(kScheme.size() + 1, kSaltDigits);
-    return ktado::SaltedPasswordHash(salt, LimitedPassword(typed).str()) ==
-           stored.substr(stored.size() - kHashDigits);
+        return ktado::PasswordsEqual(M_PASSWORD.str(), password.str());
+    if (!ktado::PasswordMatchesHash(M_PASSWORD.str(), password.str()))
+        return false;
+    if (!ktado::IsCurrentPasswordHash(M_PASSWORD.str())) {
+        const CString current = HashPassword(password);
+        if (!current.IsEmpty())
+            M_PASSWORD = current;
+    }
+    return true;
 }
 
-void TBLUserRow::PrepareToStore()
+bool TBLUserRow::PrepareToStore()
 {
-    if (!M_PASSWORD.IsEmpty() && !IsHashedPassword(M_PASSWORD))
-        M_PASSWORD = HashPassword(M_PASSWORD);
+    if (M_PASSWORD.IsEmpty() || IsHashedPassword(M_PASSWORD))
+        return true;
+    const CString hash = HashPassword(M_PASSWORD);
+    if (hash.IsEmpty())
+        return false;
+    M_PASSWORD = hash;
+    return true;
 }
 
 CString TBLUser::GetUserNameStringInDatabase(KTAdo* db, CString id)

@@ -201,12 +201,13 @@ TEST(StringTableOfTheLibrary, IdsAreAscendingUniqueAndInTheLibrarysRanges)
         EXPECT_GT(entry.id, previous);
         const bool valueMap = entry.id >= nrdata::NRDATA_STRING_FIRST && entry.id <= nrdata::NRDATA_STRING_LAST;
         const bool label = entry.id >= nrdata::NRDATA_LABEL_FIRST && entry.id <= nrdata::NRDATA_LABEL_LAST;
-        EXPECT_TRUE(valueMap || label) << entry.id;
+        const bool trend = entry.id >= nrdata::NRDATA_TREND_TEXT_FIRST && entry.id <= nrdata::NRDATA_TREND_TEXT_LAST;
+        EXPECT_TRUE(valueMap || label || trend) << entry.id;
         previous = entry.id;
         seen.insert(entry.id);
     }
     // Every id of the ranges has a text but 10061 to 10067, which the system leaves unused.
-    EXPECT_EQ(seen.size(), 183u - 7u + 5u);
+    EXPECT_EQ(seen.size(), 183u - 7u + 5u + 3u);
     EXPECT_EQ(EnglishText(nrdata::IDS_ID), "ID");
     EXPECT_EQ(EnglishText(nrdata::IDS_SWEEP_SPEED), "Sweep Speed");
     EXPECT_EQ(EnglishText(10016), "None");

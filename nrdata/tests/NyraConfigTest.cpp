@@ -1,6 +1,6 @@
 // NyraConfig: defaults, assignment that keeps the display flags, copies, visibility by
 // parameter data kind, and the ini file: defaults on a missing file, the fallbacks of a sparse
-// file, and a save/open round trip that is byte-stable.
+// file, a save/open round trip that is byte-stable, and the two programs saving into one file.
 #include "nrdata/config/ColorPresets.h"
 #include "nrdata/config/NyraConfig.h"
 
@@ -12,9 +12,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -337,7 +342,7 @@ TEST_F(NyraConfigFile, HostileTextsRoundTripOrTheSaveIsRefused)
         EXPECT_EQ(opened.Language, base.Language);
     }
 
-    ASSERT_EQ(base.Save(ini.c_str()), 1);
+    Write(ini, before);
     const CString refused[] = {
         "Ward 1\nInjected=999", "Ward 1\r\n[CENTRAL_DEFAULT]\r\nLanguage=9", "Ward 1\r",
         CString("Ward 1\0Language=9", 18),
@@ -392,4 +397,115 @@ TEST_F(NyraConfigFile, SaveReportsAFileThatCannotBeWritten)
     NyraConfig c;
     EXPECT_EQ(c.Save(ini.c_str()), 0);
     EXPECT_EQ(Contents(ini), "[CENTRAL_DEMO]\nDemo Mode=1\n");
+}
+
+// The central and the review station keep their settings in one file, each from what it read at
+// its start. Each save writes what its program changed and leaves the rest as the file holds it
+// now: the review station's trend speed outlives the central station's save, and the central
+// station's colour the review station's; of a key both changed the later save is kept; lines
+// neither program knows (a comment, [SERIAL_DEVICES], an unknown key) stay where they are.
+TEST_F(NyraConfigFile, EachSaveWritesWhatItsProgramChangedAndKeepsWhatTheOtherSaved)
+{
+    const std::string ini = File("TarvicII.ini");
+    NyraConfig installed;
+    installed.DataPath = m_folder.Root();
+    ASSERT_EQ(installed.Save(ini.c_str()), 1);
+    std::string expected = "; ward 3, set up by IT\n" + Contents(ini) + "\n[SERIAL_DEVICES]\nCOM3=/dev/ttyUSB0\n";
+    const auto replace = [&expected](const std::string& from, const std::string& to) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("[CENTRAL_DEFAULT]\n", "[CENTRAL_DEFAULT]\nKiosk Mode=1\n");
+    Write(ini, expected);
+
+    NyraConfig central;
+    NyraConfig review;
+    ASSERT_EQ(central.Open(ini.c_str()), 1);
+    ASSERT_EQ(review.Open(ini.c_str()), 1);
+
+    // Each program changes settings and saves, in this order.
+    const std::pair<NyraConfig*, std::function<void(NyraConfig&)>> saves[] = {
+        // The review station's trend speed 10 mm/min, then the central station's own settings.
+        { &review, [](NyraConfig& c) { c.ReviewTrendSpeed = 1; } },
+        { &central, [](NyraConfig& c) {
+              c.TrendSpeed = 2;
+              c.RecordLimit = 45;
+          } },
+        // The other way round: a colour of the central station, then the review station's gain.
+        { &central, [](NyraConfig& c) { c.GraphFHR1 = 0x0000FF; } },
+        { &review, [](NyraConfig& c) { c.ReviewECGGain = 4; } },
+        // Keys both changed: the later save is kept, whichever program made it.
+        { &central, [](NyraConfig& c) { c.GraphUC = 0x222222; } },
+        { &review, [](NyraConfig& c) { c.GraphUC = 0x111111; } },
+        { &review, [](NyraConfig& c) { c.GraphHR = 0x333333; } },
+        { &central, [](NyraConfig& c) { c.GraphHR = 0x444444; } },
+        // Saves with nothing changed write nothing.
+        { &central, [](NyraConfig&) {} },
+        { &review, [](NyraConfig&) {} },
+    };
+    for (const auto& [program, change] : saves) {
+        change(*program);
+        ASSERT_EQ(program->Save(ini.c_str()), 1);
+    }
+
+    replace("Review Trend Speed=3", "Review Trend Speed=1");
+    replace("\nTrend Speed=3", "\nTrend Speed=2");
+    replace("Record Limit=0", "Record Limit=45");
+    replace("Graph FHR1=" + std::to_string(installed.GraphFHR1), "Graph FHR1=255");
+    replace("Review ECG Gain=3", "Review ECG Gain=4");
+    replace("Graph UC=" + std::to_string(installed.GraphUC), "Graph UC=" + std::to_string(0x111111));
+    replace("Graph HR=" + std::to_string(installed.GraphHR), "Graph HR=" + std::to_string(0x444444));
+    EXPECT_EQ(Contents(ini), expected);
+}
+
+// A save is one change of the file: another program reading it meanwhile meets the settings as
+// they were before a save or after it, never a file that holds some of a save's keys and not yet
+// the others.
+TEST_F(NyraConfigFile, AReaderMeetsTheSettingsOfOneSaveNeverPartOfIt)
+{
+    const std::string ini = File("TarvicII.ini");
+    NyraConfig settings;
+    settings.DataPath = m_folder.Root();
+    ASSERT_EQ(settings.Save(ini.c_str()), 1);
+    // Three keys of one save, from the file's first section to its last.
+    const auto setAll = [&settings](int value) {
+        settings.WindowMode = value;
+        settings.HospitalName = FormatString("Ward %d", value);
+        settings.ReviewEventUCZeroing = value;
+    };
+    setAll(0);
+    ASSERT_EQ(settings.Save(ini.c_str()), 1);
+
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        close(done[1]);
+        const std::regex first("Window Mode=(\\d+)"), middle("Hospital Name=Ward (\\d+)"),
+            last("Review Event UCZeroing=(\\d+)");
+        int mixed = 0;
+        for (;;) {
+            pollfd finished { done[0], POLLIN, 0 };
+            const bool writerDone = poll(&finished, 1, 0) > 0;
+            const std::string text = testkit::ReadText(ini);
+            std::smatch a, b, c;
+            if (!std::regex_search(text, a, first) || !std::regex_search(text, b, middle) ||
+                !std::regex_search(text, c, last) || a[1] != b[1] || a[1] != c[1])
+                ++mixed;
+            if (writerDone)
+                break;
+        }
+        _exit(mixed == 0 ? 0 : 1);
+    }
+    close(done[0]);
+    for (int save = 1; save <= 40; ++save) {
+        setAll(save);
+        ASSERT_EQ(settings.Save(ini.c_str()), 1);
+    }
+    close(done[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader met a file with part of a save";
 }

@@ -18,6 +18,7 @@
 #include "nrdata/res/NRDataStrings.h"
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -212,15 +213,14 @@ CString InParentheses(const CString& text) { return FormatString("(%s)", static_
 
 void DrawGrid(CDC* dc, const Strip& s, const Tools& t)
 {
-    const int tick = Trunc(s.cell / 3.0);
+    // The time marks below the UC grid follow the clock, not the grid (DrawTimeMarks).
     for (UINT i = 0; i <= s.columns; ++i) {
         const int x = s.ColumnX(static_cast<int>(i));
         dc->SelectObject(t.GridPen(static_cast<int>(i), true));
         dc->MoveTo(x, s.fhr.top);
         dc->LineTo(x, s.fhr.bottom);
-        // The whole-minute lines run on below the UC grid as ticks.
         dc->MoveTo(x, s.uc.top);
-        dc->LineTo(x, s.uc.bottom + (i % 6 == 0 ? tick : 0));
+        dc->LineTo(x, s.uc.bottom);
     }
     for (int j = 0; j <= kFhrRows; ++j) {
         const int y = s.FhrRowY(j);
@@ -334,55 +334,168 @@ void DrawScales(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, bool a
 
 // ---- 3. legend ------------------------------------------------------------------------------
 
+// The scale a curve is read on: the unit its scale's caption names (or, for the fetal-movement
+// counts, which have no scale numbers, their range and half of the grid).
+enum class LegendScale { HeartRate, BloodPressure, Pressure, Temperature, Saturation, UpperMovement, LowerMovement };
+
 struct LegendEntry
 {
     int kind;
     UINT stringId;
     TrendPen pen; // colour and print width of the curve
-    bool ucColumn;
+    TrendGrid grid;
+    LegendScale scale;
 };
 
+// Every curve and mark a grid can show, in the order of the kinds: each list stands beside its
+// own grid, so that a curve is never read on the other grid's scale.
 constexpr LegendEntry kLegend[] = {
-    { ParamKind::ECG, IDS_PARAM_MHR, PEN_HR, false },      { ParamKind::SpO2, IDS_PARAM_MSPO2, PEN_SPO2, false },
-    { ParamKind::FECG, IDS_PARAM_FECG, PEN_FECG, false },   { ParamKind::FSpO2, IDS_PARAM_FSPO2, PEN_FSPO2, false },
-    { ParamKind::FHR1, IDS_PARAM_FHR1, PEN_FHR1, false },   { ParamKind::FHR2, IDS_PARAM_FHR2, PEN_FHR2, false },
-    { ParamKind::Temp, IDS_PARAM_TEMP, PEN_TEMP, true },    { ParamKind::UC, IDS_PARAM_UC, PEN_UC, true },
-    { ParamKind::IUP, IDS_PARAM_IUP, PEN_UC, true },
+    { ParamKind::ECG, IDS_PARAM_MHR, PEN_HR, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::SpO2R, IDS_PARAM_MSPO2_PR, PEN_SPO2, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::NIBP, IDS_PARAM_NIBP, PEN_NIBP, TrendGrid::FHR, LegendScale::BloodPressure },
+    { ParamKind::FECG, IDS_PARAM_FECG, PEN_FECG, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::FSpO2R, IDS_PARAM_FSPO2_PR, PEN_FSPO2, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::FHR1, IDS_PARAM_FHR1, PEN_FHR1, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::FHR2, IDS_PARAM_FHR2, PEN_FHR2, TrendGrid::FHR, LegendScale::HeartRate },
+    { ParamKind::SpO2, IDS_PARAM_MSPO2, PEN_SPO2, TrendGrid::UC, LegendScale::Saturation },
+    { ParamKind::Temp, IDS_PARAM_TEMP, PEN_TEMP, TrendGrid::UC, LegendScale::Temperature },
+    { ParamKind::UC, IDS_PARAM_UC, PEN_UC, TrendGrid::UC, LegendScale::Pressure },
+    { ParamKind::IUP, IDS_PARAM_IUP, PEN_UC, TrendGrid::UC, LegendScale::Pressure },
+    { ParamKind::FSpO2, IDS_PARAM_FSPO2, PEN_FSPO2, TrendGrid::UC, LegendScale::Saturation },
+    { ParamKind::FM1, IDS_FM1, PEN_FM1, TrendGrid::UC, LegendScale::UpperMovement },
+    { ParamKind::FM2, IDS_FM2, PEN_FM2, TrendGrid::UC, LegendScale::LowerMovement },
 };
+
+// The second line of an entry: the caption of its scale, as it stands above the scale's numbers.
+// An antepartum monitor's paper has no blood pressure, temperature or saturation scale (its right
+// scales repeat the left ones): there a curve the settings show anyway names the range the grid
+// spans for it.
+CString LegendScaleText(LegendScale scale, const NyraConfig& cfg, bool antepartum)
+{
+    const CString pressure = NRConstMap::GetNIBPUnitText(cfg.NIBPUnit);
+    const CString temperature = NRConstMap::GetTempUnitText(cfg.TempUnit);
+    const auto range = [](const CString& low, const CString& high, const CString& unit) {
+        return InParentheses(low + "-" + high + " " + unit);
+    };
+    switch (scale) {
+    case LegendScale::HeartRate: return InParentheses(KTGF::GetString(IDS_BPM));
+    case LegendScale::BloodPressure:
+        return antepartum ? range("0", cfg.NIBPUnit == 2 ? "40" : "300", pressure) : InParentheses(pressure);
+    case LegendScale::Pressure: return InParentheses(pressure);
+    case LegendScale::Temperature:
+        return antepartum ? range(cfg.TempUnit == 2 ? "59" : "15", cfg.TempUnit == 2 ? "113" : "45", temperature)
+                          : InParentheses(temperature);
+    case LegendScale::Saturation: return antepartum ? range("70", "100", "%") : InParentheses("%");
+    case LegendScale::UpperMovement: return InParentheses(KTGF::GetString(IDS_FM_UPPER_HALF));
+    case LegendScale::LowerMovement: return InParentheses(KTGF::GetString(IDS_FM_LOWER_HALF));
+    }
+    return CString();
+}
+
+// A grid's list: its curves grouped by the scale they are read on, each group under the scale's
+// caption (in the paper's text colour) and each name in its curve's colour; on paper a sample of
+// the curve's pen stands under its name, the length of two lines (the pen's width tells the black
+// curves apart).
+struct LegendGroup
+{
+    CString scale;
+    std::vector<const LegendEntry*> entries;
+};
+
+struct LegendRows
+{
+    int line;   // line height of the legend font
+    int name;   // from a name's top to the next line
+    int sample; // from a name's top to its line sample
+    int gap;    // between two groups
+    LegendRows(int h, bool print) : line(h), name(print ? h + h / 2 : h), sample(h + h / 4), gap(h / 4) {}
+
+    int Height(const std::vector<LegendGroup>& groups) const
+    {
+        int height = 0;
+        for (const LegendGroup& g : groups)
+            height += (height > 0 ? gap : 0) + line + static_cast<int>(g.entries.size()) * name;
+        return height;
+    }
+};
+
+// The entries of one grid that show data in the strip, grouped by their scales in the order the
+// scales first come.
+std::vector<LegendGroup> LegendGroups(TrendGrid grid, const CTrendSource& source, UINT first, UINT records,
+                                      const NyraConfig& cfg, bool antepartum)
+{
+    std::vector<LegendGroup> groups;
+    for (const LegendEntry& e : kLegend) {
+        if (e.grid != grid || !source.IsValidRange(e.kind, first, records))
+            continue;
+        const CString scale = LegendScaleText(e.scale, cfg, antepartum);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const LegendGroup& g) { return g.scale == scale; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), LegendGroup { scale, {} });
+        group->entries.push_back(&e);
+    }
+    return groups;
+}
 
 void DrawLegend(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, const CTrendSource& source, UINT first,
-                UINT records, DRAW_MODE mode)
+                UINT records, DRAW_MODE mode, bool antepartum)
 {
     dc->SelectObject(&t.legendFont);
-    int nextRow[2] = { s.fhr.top, s.uc.top };
-    for (const LegendEntry& e : kLegend) {
-        if (!source.IsValidRange(e.kind, first, records))
-            continue;
-        const CString name = KTGF::GetString(e.stringId);
-        const CSize size = dc->GetTextExtent(name);
-        const int h = size.cy;
-        int& y = nextRow[e.ucColumn ? 1 : 0];
-        CRect box(h, y, h + size.cx, y + h);
-        dc->SetTextColor(mode == DRAW_PRINT ? kBlack : cfg.*TrendPenOf(e.pen).colour);
-        dc->DrawText(name, &box, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
-        if (mode == DRAW_PRINT) {
-            dc->SelectObject(&t.curve[e.pen]);
-            dc->MoveTo(box.left, box.bottom + h / 2);
-            dc->LineTo(box.left + 2 * h, box.bottom + h / 2);
+    const bool print = mode == DRAW_PRINT;
+    const LegendRows rows(dc->GetTextExtent("0", 1).cy, print);
+    const std::vector<LegendGroup> lists[2] = { LegendGroups(TrendGrid::FHR, source, first, records, cfg, antepartum),
+                                                LegendGroups(TrendGrid::UC, source, first, records, cfg, antepartum) };
+    // The FHR grid's list from its top down; the UC grid's from its top, or, where it is longer
+    // than that grid is high, ending on its bottom edge (beside the FHR grid's lower part), but
+    // never over the FHR grid's list.
+    const int fhrEnd = s.fhr.top + rows.Height(lists[0]) + rows.line;
+    const int ucTop = std::max(fhrEnd, std::min<int>(s.uc.top, s.uc.bottom - rows.Height(lists[1])));
+    const int tops[2] = { s.fhr.top, ucTop };
+    const int x = rows.line;
+    const auto line = [&](const CString& text, int y) {
+        CRect box(x, y, x + dc->GetTextExtent(text).cx, y + rows.line);
+        dc->DrawText(text, &box, DT_LEFT | DT_SINGLELINE | DT_NOCLIP);
+    };
+    for (int list = 0; list < 2; ++list) {
+        int y = tops[list];
+        for (const LegendGroup& group : lists[list]) {
+            dc->SetTextColor(t.text);
+            line(group.scale, y);
+            y += rows.line;
+            for (const LegendEntry* e : group.entries) {
+                dc->SetTextColor(print ? kBlack : cfg.*TrendPenOf(e->pen).colour);
+                line(KTGF::GetString(e->stringId), y);
+                if (print) {
+                    dc->SelectObject(&t.curve[e->pen]);
+                    dc->MoveTo(x, y + rows.sample);
+                    dc->LineTo(x + 2 * rows.line, y + rows.sample);
+                }
+                y += rows.name;
+            }
+            y += rows.gap;
         }
-        y += 2 * h;
     }
 }
 
-// The widest legend name in the legend font of cells `cell` pixels wide.
+// The widest legend line (a name, a scale or, on paper, a line sample) in the legend font of
+// cells `cell` pixels wide, whatever the units and the monitor's layout.
 int LegendWidth(CDC* dc, int cell, const TrendStyle& style)
 {
     CFont font;
     font.CreateFont(FontHeight(dc, cell, style), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 2, 1, 0, 0, "Arial");
     CFont* old = dc->SelectObject(&font);
-    int widest = 0;
-    for (const LegendEntry& e : kLegend)
+    // The widest of each unit's texts, so that a station set to other units keeps its paper.
+    NyraConfig units;
+    int widest = 2 * dc->GetTextExtent("0", 1).cy;
+    for (const LegendEntry& e : kLegend) {
         widest = std::max<int>(widest, dc->GetTextExtent(KTGF::GetString(e.stringId)).cx);
+        for (int unit : { 1, 2 }) {
+            units.NIBPUnit = unit;
+            units.TempUnit = unit;
+            for (bool antepartum : { false, true })
+                widest = std::max<int>(widest, dc->GetTextExtent(LegendScaleText(e.scale, units, antepartum)).cx);
+        }
+    }
     dc->SelectObject(old);
     return widest;
 }
@@ -598,21 +711,45 @@ void DrawZeroing(CDC* dc, const PKParam_v110& p, int x, const Strip& s, Tools& t
     dc->SetBkMode(TRANSPARENT);
 }
 
-CString TimeLabelText(uint64_t sample, const COleDateTime& start)
+// The clock of a trend: entry r stands for the second `start` + r. Time marks and labels fall
+// on whole multiples of their interval on this clock (whole minutes), wherever a strip starts,
+// so that every label names the time of the mark it stands at.
+class TrendClock
 {
-    const uint64_t seconds = sample / kSamplesPerRecord;
-    const long days = static_cast<long>(seconds / 86400);
-    const int hours = static_cast<int>(seconds / 3600 % 24);
-    const int minutes = static_cast<int>(seconds / 60 % 60);
-    const COleDateTime when = start + COleDateTimeSpan(days, hours, minutes, 0);
-    return when.Format("%Y-%m-%d %H:%M");
-}
+public:
+    explicit TrendClock(const COleDateTime& start)
+    {
+        if (start.GetStatus() != COleDateTime::valid)
+            return;
+        m_start = COleDateTime(start.GetYear(), start.GetMonth(), start.GetDay(), start.GetHour(), start.GetMinute(),
+                               start.GetSecond());
+        m_secondOfDay = start.GetHour() * 3600 + start.GetMinute() * 60 + start.GetSecond();
+    }
 
-// A time label starting at x, when it ends by the grid's right edge (a label that would run
-// past it is left out; the next page shows it), in the colour of the paper's other texts.
-void DrawTimeLabel(CDC* dc, uint64_t sample, int x, const Strip& s, Tools& t, const COleDateTime& start)
+    // The first entry from `from` on whose second is a whole multiple of `every` seconds of the
+    // day (`every` divides a day).
+    uint64_t FirstAt(uint64_t from, uint64_t every) const
+    {
+        const uint64_t phase = (m_secondOfDay + from) % every;
+        return phase == 0 ? from : from + every - phase;
+    }
+    COleDateTime At(uint64_t entry) const
+    {
+        return m_start + COleDateTimeSpan(static_cast<long>(entry / 86400), static_cast<int>(entry / 3600 % 24),
+                                          static_cast<int>(entry / 60 % 60), static_cast<int>(entry % 60));
+    }
+    CString Label(uint64_t entry) const { return At(entry).Format("%Y-%m-%d %H:%M"); }
+
+private:
+    COleDateTime m_start;
+    uint64_t m_secondOfDay { 0 };
+};
+
+// A time label starting at x (its mark), when it ends by the grid's right edge (a label that
+// would run past it is left out; the next page shows it), in the colour of the paper's other
+// texts.
+void DrawTimeLabel(CDC* dc, const CString& text, int x, const Strip& s, Tools& t)
 {
-    const CString text = TimeLabelText(sample, start);
     dc->SelectObject(&t.scaleFont);
     if (x + dc->GetTextExtent(text).cx > s.uc.right)
         return;
@@ -623,27 +760,53 @@ void DrawTimeLabel(CDC* dc, uint64_t sample, int x, const Strip& s, Tools& t, co
 
 // How many label places to step from one time label to the next: 1 where a label fits between
 // two (12 columns), more where the columns are too narrow for it.
-uint64_t TimeLabelStride(CDC* dc, const Strip& s, Tools& t, const COleDateTime& start)
+uint64_t TimeLabelStride(CDC* dc, const Strip& s, Tools& t, const TrendClock& clock)
 {
     dc->SelectObject(&t.scaleFont);
-    const int width = dc->GetTextExtent(TimeLabelText(0, start)).cx + t.lineHeight / 2;
+    const int width = dc->GetTextExtent(clock.Label(0)).cx + t.lineHeight / 2;
     const int between = std::max(12 * s.cell, 1);
     return static_cast<uint64_t>((width + between - 1) / between);
+}
+
+// The time marks under the UC grid, every six columns of time on the clock (a minute at
+// "30mm/min"), each a third of a column long, across the whole strip: the paper's time scale.
+// The labels stand at every second mark (TimeLabelInterval).
+void DrawTimeMarks(CDC* dc, const Samples& span, Tools& t, const TrendClock& clock, int speed)
+{
+    const uint64_t every = 6 * SecondsPerColumn(speed);
+    if (every == 0)
+        return;
+    const Strip& s = span.strip;
+    const int tick = Trunc(s.cell / 3.0);
+    dc->SelectObject(&t.gridOuter);
+    const uint64_t firstEntry = span.first / kSamplesPerRecord;
+    const uint64_t endEntry = (span.end + kSamplesPerRecord - 1) / kSamplesPerRecord;
+    for (uint64_t r = clock.FirstAt(firstEntry, every); r < endEntry; r += every) {
+        const int x = span.X(r * kSamplesPerRecord);
+        dc->MoveTo(x, s.uc.bottom);
+        dc->LineTo(x, s.uc.bottom + tick);
+    }
 }
 
 void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& span, Tools& t, const NyraConfig& cfg,
                         const CTrendSource& source, int speed, const TrendStyle& style)
 {
     const Strip& s = span.strip;
-    const COleDateTime start = source.GetStartTimeOfTrend();
-    const uint64_t labelEvery = TimeLabelInterval(speed) * TimeLabelStride(dc, s, t, start);
+    const TrendClock clock(source.GetStartTimeOfTrend());
+    DrawTimeMarks(dc, span, t, clock, speed);
+    // Labels on whole multiples of their interval on the clock (samples of whole seconds).
+    const uint64_t labelEvery = TimeLabelInterval(speed) / kSamplesPerRecord * TimeLabelStride(dc, s, t, clock);
+    uint64_t nextLabel = labelEvery ? clock.FirstAt(span.first / kSamplesPerRecord, labelEvery) * kSamplesPerRecord
+                                    : UINT64_MAX;
     const int fmdHeight = s.fhrRow / 8;
     for (uint64_t smp = span.first; smp < span.limit; ++smp) {
         const PKParam_v110* entry = entries.OfSample(smp);
-        const bool label = labelEvery && smp % labelEvery == 0;
+        const bool label = smp == nextLabel;
+        if (label)
+            nextLabel += labelEvery * kSamplesPerRecord;
         if (!entry) {
             if (label && style.labelsWithoutData)
-                DrawTimeLabel(dc, smp, span.X(smp), s, t, start);
+                DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), span.X(smp), s, t);
             continue;
         }
         const PKParam_v110& p = *entry;
@@ -668,7 +831,7 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
         if (cfg.IsVisible(ParamKind::Zeroing) && p.IsValidData(ParamKind::Zeroing, i))
             DrawZeroing(dc, p, x, s, t);
         if (label)
-            DrawTimeLabel(dc, smp, x, s, t, start);
+            DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), x, s, t);
     }
 }
 
@@ -802,7 +965,7 @@ int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSou
             DrawGrid(dc, strip, tools);
             DrawScales(dc, strip, tools, cfg, antepartum, speed, style);
             if (legend)
-                DrawLegend(dc, strip, tools, cfg, *source, index, records, mode);
+                DrawLegend(dc, strip, tools, cfg, *source, index, records, mode, antepartum);
         }
         if (what == TREND_DRAW_ALL || what == TREND_DRAW_CURVES) {
             const uint64_t first = static_cast<uint64_t>(index) * kSamplesPerRecord;

@@ -41,6 +41,14 @@ nyraclient::display::TrendReportPatient CClientTrendSource::GetReportPatient() c
         m_client.IsAdmitted() ? &m_client.GetAdmittedPatient() : nullptr, m_client.GetPatientPacket());
 }
 
+nyraclient::display::TrendReportStart CClientTrendSource::GetReportStart() const
+{
+    const TrendRecordedSpan span = m_client.GetTrendStore().GetRecordedSpan();
+    if (span.recorded)
+        return { true, span.start };
+    return { false, m_client.GetStartTimeOfTrend() };
+}
+
 UINT CClientTrendSource::GetReportFirstIndex() const
 {
     return m_client.GetTrendFirstIndexShown();

@@ -24,6 +24,8 @@ public:
 
     // An admitted bed shows its admitted record, any other the monitor's patient packet.
     nyraclient::display::TrendReportPatient GetReportPatient() const override;
+    // The recording the trend store began with, else the trend's own start.
+    nyraclient::display::TrendReportStart GetReportStart() const override;
     // The first entry the bed's window shows.
     UINT GetReportFirstIndex() const override;
 

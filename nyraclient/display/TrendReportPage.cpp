@@ -61,7 +61,9 @@ void DrawJPGHeader(CDC* dc, int width, const CTrendReportSource& source, const C
                                                        static_cast<const char*>(patient.names[1]))));
     TextEndingAt(dc, right, kLine1,
                  Labelled(IDS_REPORT_SPEED, NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, cfg.TrendSpeed)));
-    dc->TextOut(kHeaderLeft, kLine2, Labelled(IDS_RECORD_START, source.GetStartTimeOfTrend().Format(kDateTimeFormat)));
+    const TrendReportStart start = source.GetReportStart();
+    dc->TextOut(kHeaderLeft, kLine2,
+                Labelled(start.recording ? IDS_RECORD_START : IDS_TREND_START, start.time.Format(kDateTimeFormat)));
     TextEndingAt(dc, right, kLine2, Labelled(IDS_CURRENT_DATE, now.Format(kDateTimeFormat)));
 
     dc->SelectObject(previous);

@@ -26,11 +26,22 @@ struct TrendReportPatient
 // patient packet, last name first.
 TrendReportPatient ReportPatientOf(const TBLPatientRow* admitted, const PKPatient_v110& packet);
 
+// What the header's start names: the start of the recording the trend belongs to (a bed keeps
+// only the last hour of a stopped one, so the trend may start later), or, for a trend that was
+// not recorded, the trend's own start.
+struct TrendReportStart
+{
+    bool recording { false };
+    COleDateTime time;
+};
+
 // What the page reads beyond the trend itself.
 class CTrendReportSource : public nrdata::trend::CTrendSource
 {
 public:
     virtual TrendReportPatient GetReportPatient() const = 0;
+    // The trend's own start unless a source knows its recording.
+    virtual TrendReportStart GetReportStart() const { return { false, GetStartTimeOfTrend() }; }
     // The first entry the bed window shows (the enlarged window's, else the tile's); 0 when the
     // bed has no window.
     virtual UINT GetReportFirstIndex() const = 0;

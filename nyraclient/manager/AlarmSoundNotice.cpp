@@ -6,14 +6,7 @@
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 
-#include <cstdlib>
-#include <limits>
-
 namespace {
-
-// Pixels between the box and a bed's caption bar; they also leave room for the title bar a
-// window manager may draw above the box's own.
-constexpr int kCaptionMargin = 8;
 
 // Where the ward's IT person looks: a station that cannot sound its alarms says so there too.
 constexpr char kLogCannotSound[] = "[ SOUND ] The alarm sound cannot be played (no sound device, or it is in use)";
@@ -31,9 +24,9 @@ AlarmSoundNotice::~AlarmSoundNotice()
         DestroyWindow();
 }
 
-BOOL AlarmSoundNotice::CreateNotice(std::function<Placement()> placement)
+BOOL AlarmSoundNotice::CreateNotice(nyraclient::NoticeSite site)
 {
-    m_placement = std::move(placement);
+    m_site = std::move(site);
     if (GetSafeHwnd() != nullptr)
         return TRUE;
     if (!CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0))
@@ -74,7 +67,7 @@ void AlarmSoundNotice::ShowBox()
     if (GetBox() != nullptr)
         return; // the box that is open says it already
     platform::msg::MessageBoxRequest request;
-    request.owner = m_placement ? m_placement().owner : nullptr;
+    request.owner = m_site.owner ? m_site.owner() : nullptr;
     request.text.LoadString(nyraclient::IDS_CANT_PLAY_ALARM_SOUND);
     request.type = MB_OK | MB_ICONWARNING;
     m_box = std::make_unique<CMessageBoxDialog>(request);
@@ -82,52 +75,8 @@ void AlarmSoundNotice::ShowBox()
         m_box.reset();
         return;
     }
-    m_box->ShowNotice([this] { PlaceBox(); });
-}
-
-void AlarmSoundNotice::PlaceBox()
-{
-    const HWND box = GetBox();
-    if (box == nullptr || !m_placement)
-        return;
-    const Placement placement = m_placement();
-    if (placement.area.IsRectEmpty())
-        return;
-    CRect rect;
-    ::GetWindowRect(box, &rect);
-    const CPoint at = PlaceClear(placement.area, rect.Size(), placement.keepClear, kCaptionMargin);
-    if (at != rect.TopLeft())
-        ::SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-CPoint AlarmSoundNotice::PlaceClear(const CRect& area, CSize size, const std::vector<CRect>& keepClear, int margin)
-{
-    const int left = area.left + (area.Width() - size.cx) / 2;
-    const int middle = area.top + (area.Height() - size.cy) / 2;
-    const auto clear = [&](int top) {
-        if (top < area.top || top + size.cy > area.bottom)
-            return false;
-        CRect box(left, top, left + size.cx, top + size.cy);
-        box.InflateRect(margin, margin);
-        for (const CRect& keep : keepClear) {
-            CRect overlap;
-            if (overlap.IntersectRect(&box, &keep))
-                return false;
-        }
-        return true;
-    };
-    // The heights worth trying: the middle, and just below or just above each rectangle.
-    std::vector<int> tops { middle };
-    for (const CRect& keep : keepClear) {
-        tops.push_back(keep.bottom + margin);
-        tops.push_back(keep.top - margin - size.cy);
-    }
-    int best = middle;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (int top : tops)
-        if (clear(top) && std::abs(top - middle) < bestDistance) {
-            best = top;
-            bestDistance = std::abs(top - middle);
-        }
-    return CPoint(left, best);
+    m_box->ShowNotice([this] {
+        if (m_site.place)
+            m_site.place(GetBox());
+    });
 }

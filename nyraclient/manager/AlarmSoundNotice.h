@@ -4,8 +4,9 @@
 // there, so the sound thread never waits for the box.
 //
 // The box is a notice, not a question: it is modeless, so the station keeps taking every input
-// and its beds keep painting while it is open, and it stands clear of the beds' caption bars,
-// where alarms blink (placed again whenever the grid is laid out anew). Boxes the user must
+// and its beds keep painting while it is open, and it hides no bed's caption bar, where alarms
+// blink, nor its numbers (NoticePlacement.h; placed again whenever the grid is laid out anew,
+// through platform::ui::PlaceMessageBoxes). Boxes the user must
 // answer come first (CMessageBoxDialog::ShowNotice): found out at start-up, it shows after the
 // start-up's boxes, and it steps aside while a dialog or a question is open.
 //
@@ -14,13 +15,12 @@
 // keeps running).
 #pragma once
 
-#include "platform/core/Geometry.h"
+#include "nyraclient/manager/NoticePlacement.h"
+
 #include "platform/msg/Wnd.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
-#include <vector>
 
 class CMessageBoxDialog;
 
@@ -29,21 +29,12 @@ class AlarmSoundNotice : public CWnd
 public:
     static constexpr UINT WM_ALARM_SOUND_FAILED = WM_APP + 0x1D05;
 
-    // Where the box goes, on the screen: the window it belongs to (the station's), the area it
-    // stands in and the rectangles it keeps clear of.
-    struct Placement
-    {
-        HWND owner { nullptr };
-        CRect area;
-        std::vector<CRect> keepClear;
-    };
-
     AlarmSoundNotice();
     ~AlarmSoundNotice() override;
 
     // Creates the hidden window on the calling (user-interface) thread; FALSE when that fails.
-    // `placement` is asked whenever the box is shown or placed again.
-    BOOL CreateNotice(std::function<Placement()> placement);
+    // `site` places the box whenever it is shown or placed again.
+    BOOL CreateNotice(nyraclient::NoticeSite site);
     // Any thread: a sound was started, or can be (true), or could not be (false). A failure
     // after a played sound (or the first failure) posts one request for the box.
     void Report(bool played);
@@ -51,13 +42,6 @@ public:
     int RequestCount() const { return m_nRequests.load(); }
     // The box while it is open, else null (user-interface thread).
     HWND GetBox() const;
-    // Puts the open box clear of the rectangles again (user-interface thread).
-    void PlaceBox();
-
-    // Where a box of `size` stands in `area`: centred across it, and at the height nearest its
-    // middle where it keeps `margin` pixels from every rectangle of `keepClear` and stays inside
-    // the area; the middle when there is no such height. The box's top-left corner.
-    static CPoint PlaceClear(const CRect& area, CSize size, const std::vector<CRect>& keepClear, int margin);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -65,7 +49,7 @@ protected:
 private:
     void ShowBox();
 
-    std::function<Placement()> m_placement;
+    nyraclient::NoticeSite m_site;
     std::unique_ptr<CMessageBoxDialog> m_box;
     // Set when a box was asked for; cleared when a sound plays again.
     std::atomic<bool> m_bReported { false };

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Pixels between the box and a bed's caption bar, as for the alarm-sound box.
-constexpr int kCaptionMargin = 8;
-
 // The patient the monitor announced, as messages name a patient; a monitor may announce none.
 CString AnnouncedText(const TBLPatientRow& announced)
 {
@@ -34,9 +31,9 @@ IdentityConflictNotice::~IdentityConflictNotice()
         DestroyWindow();
 }
 
-BOOL IdentityConflictNotice::CreateNotice(std::function<AlarmSoundNotice::Placement()> placement)
+BOOL IdentityConflictNotice::CreateNotice(nyraclient::NoticeSite site)
 {
-    m_placement = std::move(placement);
+    m_site = std::move(site);
     if (GetSafeHwnd() != nullptr)
         return TRUE;
     return CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 0, 0), nullptr, 0);
@@ -128,7 +125,7 @@ void IdentityConflictNotice::ShowNext()
 void IdentityConflictNotice::ShowBox(const Waiting& waiting)
 {
     platform::msg::MessageBoxRequest request;
-    request.owner = m_placement ? m_placement().owner : nullptr;
+    request.owner = m_site.owner ? m_site.owner() : nullptr;
     request.text = waiting.text;
     request.type = MB_OK | MB_ICONWARNING;
     m_box = std::make_unique<CMessageBoxDialog>(request);
@@ -139,20 +136,8 @@ void IdentityConflictNotice::ShowBox(const Waiting& waiting)
         m_boxBed = nullptr;
         return;
     }
-    m_box->ShowNotice([this] { PlaceBox(); });
-}
-
-void IdentityConflictNotice::PlaceBox()
-{
-    const HWND box = GetBox();
-    if (box == nullptr || !m_placement)
-        return;
-    const AlarmSoundNotice::Placement placement = m_placement();
-    if (placement.area.IsRectEmpty())
-        return;
-    CRect rect;
-    ::GetWindowRect(box, &rect);
-    const CPoint at = AlarmSoundNotice::PlaceClear(placement.area, rect.Size(), placement.keepClear, kCaptionMargin);
-    if (at != rect.TopLeft())
-        ::SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_box->ShowNotice([this] {
+        if (m_site.place)
+            m_site.place(GetBox());
+    });
 }

@@ -2,8 +2,8 @@
 // patient, or that a monitor with another number sends from the bed's address. A hidden window
 // of the client manager on the user-interface thread; the box is shown the way "Can't play
 // alarm sound" is (AlarmSoundNotice): modeless, so the station keeps taking every input and its
-// beds keep painting, and clear of the beds' caption bars, placed again at every layout; like
-// it, it waits while a box the user must answer is open.
+// beds keep painting, and clear of the beds' caption bars and numbers, placed again at every
+// layout; like it, it waits while a box the user must answer is open.
 //
 // One box at a time, never one over another: a conflict of another bed waits until the open box
 // is closed. A conflict of the bed whose box is open or waiting replaces that box, since it says
@@ -13,13 +13,12 @@
 #pragma once
 
 #include "nyraclient/client/IdentityConflict.h"
-#include "nyraclient/manager/AlarmSoundNotice.h"
+#include "nyraclient/manager/NoticePlacement.h"
 
 #include "platform/core/CString.h"
 #include "platform/msg/Wnd.h"
 
 #include <deque>
-#include <functional>
 #include <memory>
 
 class CMessageBoxDialog;
@@ -33,8 +32,8 @@ public:
     ~IdentityConflictNotice() override;
 
     // Creates the hidden window on the calling (user-interface) thread, unless it exists;
-    // FALSE when that fails. `placement` is asked whenever a box is shown or placed again.
-    BOOL CreateNotice(std::function<AlarmSoundNotice::Placement()> placement);
+    // FALSE when that fails. `site` places a box whenever it is shown or placed again.
+    BOOL CreateNotice(nyraclient::NoticeSite site);
     // Tells `conflict` of the bed `bed` (user-interface thread). The bed is only told apart, never used.
     void Tell(const void* bed, const IdentityConflict& conflict);
     // The bed is gone: what is open or waiting for it stays, and nothing joins it any more.
@@ -43,8 +42,6 @@ public:
     HWND GetBox() const;
     // How many conflicts were told (tests).
     int ToldCount() const { return m_nTold; }
-    // Puts the open box clear of the caption bars again (user-interface thread).
-    void PlaceBox();
 
     // The box's text for a conflict, from the string table.
     static CString Text(const IdentityConflict& conflict);
@@ -64,7 +61,7 @@ private:
     void ShowNext();
     void ShowBox(const Waiting& waiting);
 
-    std::function<AlarmSoundNotice::Placement()> m_placement;
+    nyraclient::NoticeSite m_site;
     std::deque<Waiting> m_waiting;
     std::unique_ptr<CMessageBoxDialog> m_box;
     const void* m_boxBed { nullptr };

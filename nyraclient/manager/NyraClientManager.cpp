@@ -641,7 +641,7 @@ int NyraClientManager::CanPalyAlarmSound()
 void NyraClientManager::TellIdentityConflict(NyraClientInfo* pClient, const IdentityConflict& conflict)
 {
     WARD_CHECK_UI_THREAD();
-    if (!m_ConflictNotice.CreateNotice([this] { return BoxPlacement(m_SoundNotice.GetBox()); }))
+    if (!m_ConflictNotice.CreateNotice(NoticeSiteOfStation()))
         return;
     m_ConflictNotice.Tell(pClient, conflict);
 }

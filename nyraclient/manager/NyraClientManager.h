@@ -188,6 +188,14 @@ public:
     // The box while it is open, else null (tests; user-interface thread).
     HWND AlarmSoundBox() const { return m_SoundNotice.GetBox(); }
 
+    // ---- boxes over the station ----------------------------------------------------------------
+    // Puts `box`, a box over the station's window, where it hides no caption bar and no numbers
+    // of a bed shown (NoticePlacement.h), nor the manager's other boxes. A box over a dialog is
+    // left alone: it belongs to the dialog, which stands over the beds already. The station lets
+    // every message box over its window be placed so (platform::ui::SetMessageBoxPlacement), and
+    // each layout of the grid places the open ones again. User-interface thread.
+    void PlaceBox(HWND box) const;
+
 private:
     int CountBeds() const;
     int ListedBedLimit() const;
@@ -208,9 +216,8 @@ private:
     void UpdateTileWindows(int first, int last);
     void CreateTile(NyraClientInfo* client);
     void PlaceTiles(int first, int last);
-    // Where a box of the station may stand: over the grid, clear of the caption bars of the beds
-    // shown and of the other box (`otherBox`, when one is open), so that neither hides the other.
-    AlarmSoundNotice::Placement BoxPlacement(HWND otherBox) const;
+    // Where the manager's notices go: over the station's window, placed by PlaceBox.
+    nyraclient::NoticeSite NoticeSiteOfStation();
     // Forgets a bed that goes, for the boxes that name beds.
     void ForgetBed(NyraClientInfo* pClient);
 

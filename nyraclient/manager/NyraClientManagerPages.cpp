@@ -1,18 +1,22 @@
 // NyraClientManager: the bed grid. Which beds are on the current page, their tile windows (made
 // as beds come onto the page, destroyed as they leave it), where the tiles go, the bed shown
 // enlarged, the pages, the order of the beds and the background between the tiles. Also the
-// alarm-sound start and where its failure box stands. All on the user-interface thread; the client lock is held while tiles are
-// positioned and while the beds' region is built, never while tile windows are made or destroyed.
+// alarm-sound start, and where the boxes over the station stand. All on the user-interface
+// thread; the client lock is held while tiles are positioned and while the beds' region is
+// built, never while tile windows are made or destroyed.
 #include "nyraclient/manager/NyraClientManager.h"
 
 #include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/client/NyraClientInfo.h"
+#include "nyraclient/manager/NoticePlacement.h"
 #include "nyraclient/res/NyraClientStrings.h"
 
 #include "platform/core/Check.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CRgn.h"
+#include "platform/msg/Input.h"
 #include "platform/msg/MessageBoxService.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 
 #include <algorithm>
 
@@ -20,6 +24,10 @@ namespace {
 
 // DISPMODE of the grid: 0 one bed enlarged, 1 two, 2 four, 3 eight, 4 sixteen beds.
 constexpr int kGridModes = 5;
+
+// Pixels between a box over the station and what it keeps clear of; they also leave room for a
+// window manager's frame that is wider than the box's own.
+constexpr int kNoticeMargin = 8;
 
 bool IsGridMode(int mode)
 {
@@ -273,8 +281,8 @@ void NyraClientManager::PlaceTiles(int first, int last)
         enlarged->UpdateCaption(TRUE, TRUE);
     }
     m_ClientLock.Unlock();
-    m_SoundNotice.PlaceBox();
-    m_ConflictNotice.PlaceBox();
+    // The open boxes stand where the new layout leaves them free.
+    platform::ui::PlaceMessageBoxes();
 }
 
 // ==== the enlarged bed ===========================================================================
@@ -414,7 +422,7 @@ void NyraClientManager::StartAlarm()
     if (m_SoundThread.IsStarted())
         return;
     // Without the notice window the sound still plays; only the failure box is lost.
-    m_SoundNotice.CreateNotice([this] { return BoxPlacement(m_ConflictNotice.GetBox()); });
+    m_SoundNotice.CreateNotice(NoticeSiteOfStation());
     std::lock_guard lock(m_SoundWakeLock);
     m_SoundThread.Start(this);
 }
@@ -432,32 +440,90 @@ void NyraClientManager::WakeAlarmSound()
     m_SoundThread.Wake();
 }
 
-AlarmSoundNotice::Placement NyraClientManager::BoxPlacement(HWND otherBox) const
+// ==== boxes over the station =====================================================================
+
+nyraclient::NoticeSite NyraClientManager::NoticeSiteOfStation()
+{
+    return nyraclient::NoticeSite {
+        .owner = [this]() -> HWND {
+            return m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr ? ::GetAncestor(m_pParent->GetSafeHwnd(), GA_ROOT)
+                                                                             : nullptr;
+        },
+        .place = [this](HWND box) { PlaceBox(box); },
+    };
+}
+
+void NyraClientManager::PlaceBox(HWND box) const
 {
     WARD_CHECK_UI_THREAD();
-    AlarmSoundNotice::Placement placement;
-    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
-        return placement;
-    placement.owner = ::GetAncestor(m_pParent->GetSafeHwnd(), GA_ROOT);
-    m_pParent->GetWindowRect(&placement.area);
-    // A bed's caption bar runs across its window, buttons included, down to its caption's foot.
-    const auto addCaptionBar = [&](const NyraControl* bed) {
+    if (box == nullptr || !::IsWindow(box) || m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return;
+    const HWND station = ::GetAncestor(m_pParent->GetSafeHwnd(), GA_ROOT);
+    const HWND owner = ::GetWindow(box, GW_OWNER);
+    if (owner == nullptr || ::GetAncestor(owner, GA_ROOT) != station)
+        return;
+
+    nyraclient::NoticeGround ground;
+    ::GetWindowRect(station, &ground.area);
+    const CRect work(platform::msg::WorkArea());
+    CRect usable;
+    if (usable.IntersectRect(&ground.area, &work))
+        ground.area = usable;
+    CRect grid;
+    m_pParent->GetWindowRect(&grid);
+    ground.middle = grid.CenterPoint();
+    // A bed's caption bar runs across its window, buttons included, down to its caption's foot;
+    // its numbers are its panel.
+    const auto addBed = [&](const NyraControl* bed) {
         if (bed == nullptr || bed->GetSafeHwnd() == nullptr || !bed->IsWindowVisible())
             return;
-        CRect bar;
-        bed->GetWindowRect(&bar);
+        CRect window;
+        bed->GetWindowRect(&window);
+        if (window.IsRectEmpty())
+            return;
+        ground.beds.push_back(window);
+        CRect bar = window;
         bar.bottom = bar.top + bed->GetCaptionRect().bottom;
-        placement.keepClear.push_back(bar);
+        ground.readings.push_back(bar);
+        CRect panel = bed->GetParamRectAll();
+        if (panel.IsRectEmpty())
+            return;
+        panel.OffsetRect(window.TopLeft());
+        ground.readings.push_back(panel);
     };
     for (const NyraClientInfo* client : m_Clients)
         if (client != nullptr) {
-            addCaptionBar(NyraControl::TileOf(client));
-            addCaptionBar(NyraControl::EnlargedOf(client));
+            addBed(NyraControl::TileOf(client));
+            addBed(NyraControl::EnlargedOf(client));
         }
-    if (otherBox != nullptr && ::IsWindowVisible(otherBox)) {
-        CRect other;
-        ::GetWindowRect(otherBox, &other);
-        placement.keepClear.push_back(other);
+
+    // The box with the manager's notices that are shown: a notice is placed together with the
+    // other, the larger first, so that the smaller does not take the only place the larger has.
+    // A box of the station's own (a question, a word about the database) keeps clear of them.
+    const bool notice = box == m_SoundNotice.GetBox() || box == m_ConflictNotice.GetBox();
+    std::vector<HWND> placed { box };
+    for (const HWND other : { m_SoundNotice.GetBox(), m_ConflictNotice.GetBox() })
+        if (other != nullptr && other != box && ::IsWindowVisible(other)) {
+            if (notice) {
+                placed.push_back(other);
+                continue;
+            }
+            CRect rect;
+            ::GetWindowRect(other, &rect);
+            ground.boxes.push_back(rect);
+        }
+    const auto area = [](HWND window) {
+        CRect rect;
+        ::GetWindowRect(window, &rect);
+        return rect.Width() * rect.Height();
+    };
+    std::stable_sort(placed.begin(), placed.end(), [&](HWND a, HWND b) { return area(a) > area(b); });
+    for (const HWND window : placed) {
+        CRect rect;
+        ::GetWindowRect(window, &rect);
+        const CPoint at = nyraclient::PlaceNotice(ground, rect.Size(), kNoticeMargin);
+        if (at != rect.TopLeft())
+            ::SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ground.boxes.push_back(CRect(at, rect.Size()));
     }
-    return placement;
 }

@@ -163,19 +163,20 @@ void CFileThread::WriteRecords()
             // Each commit is durable, but one that a later commit of this batch follows at once:
             // a writer that fell behind (a slow disk, a long queue) syncs once per batch. The
             // owner hears of every commit, once it is on the disk.
+            // A commit the disk refused (it is full) is not one: the records wait in the working
+            // file for the next commit, and the owner hears of none until then.
             const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
-            m_file.UpdateFMF(durable);
-            m_unreported.push_back(m_nRecords.load());
-            if (durable)
-                ReportCommits();
+            if (m_file.UpdateFMF(durable)) {
+                m_unreported.push_back(m_nRecords.load());
+                if (durable)
+                    ReportCommits();
+            }
         }
     }
     // A later commit of the batch that did not come (a record of the wrong size) leaves the
     // last one to be made durable here.
-    if (!m_unreported.empty() && m_bFailed.load() == 0) {
-        m_file.UpdateFMF();
+    if (!m_unreported.empty() && m_bFailed.load() == 0 && m_file.UpdateFMF())
         ReportCommits();
-    }
 }
 
 void CFileThread::WriteRecord(CSmartBuffer* buffer)
@@ -195,8 +196,8 @@ void CFileThread::Fail()
     m_writeError = m_file.GetWriteError();
     m_bFailed.store(1);
     ReleaseQueued();
-    m_file.UpdateFMF();
-    ReportCommits();
+    if (m_file.UpdateFMF())
+        ReportCommits();
     Notify(kRecordWriteFailed);
 }
 
@@ -255,8 +256,8 @@ CFileThread::~CFileThread()
             buffer->RemoveRef(1);
     }
     if (m_file.IsOpen()) {
-        m_file.UpdateFMF();
-        Notify(kRecordProgress, LPARAM(m_nRecords.load()));
+        if (m_file.UpdateFMF())
+            Notify(kRecordProgress, LPARAM(m_nRecords.load()));
         m_file.Close();
     }
 }

@@ -12,7 +12,8 @@
 // A write error does not end the thread (its owner still holds it): the thread stops writing,
 // cuts the ".TMP" back to its last whole record, commits what is on disk, posts the notify
 // message with wParam kRecordWriteFailed so that the client stops the recording, and from
-// then on releases what is queued without writing it.
+// then on releases what is queued without writing it. A commit the ".FMF" cannot take (a full
+// disk) leaves it as it was and is not reported; the next commit brings it up to date.
 #pragma once
 
 #include "nyraclient/record/CRecordFile.h"

@@ -19,6 +19,18 @@ constexpr int kExtLength = 4;
 constexpr UINT kCopyChunk = 64 * 1024;
 // The new records kept for the next update: a demo bed's 1000 records fit.
 constexpr size_t kNewRecordsKept = 128 * 1024;
+// Room for the working file is taken up to the end of the block its next record ends in: a file
+// system takes whole blocks anyway, and most records then need no reservation of their own.
+constexpr ULONGLONG kReserveBlock = 4096;
+
+// Where a new committed copy is written before it is renamed into place: beside it, hidden, and
+// named after it, so that the next try (or the next start's completion) writes over what a
+// crash left there.
+CString HiddenPathOf(const CString& committedPath)
+{
+    const int slash = committedPath.ReverseFind('/');
+    return committedPath.Left(slash + 1) + "." + committedPath.Mid(slash + 1) + ".new";
+}
 
 } // namespace
 
@@ -71,6 +83,7 @@ BOOL CRecordFile::Create(LPCTSTR path, const HeaderBlock& block1, const HeaderBl
     m_committedEntryDurable = false;
     try {
         const std::vector<BYTE> waves(kWaveAreaSize, 0);
+        m_file.Reserve(0, kHeadSize);
         m_file.Write(block1.data(), UINT(block1.size()));
         m_file.Write(block2.data(), UINT(block2.size()));
         m_file.Write(waves.data(), UINT(waves.size()));
@@ -78,6 +91,7 @@ BOOL CRecordFile::Create(LPCTSTR path, const HeaderBlock& block1, const HeaderBl
         m_file.Flush();
         CFile::FlushFolderOf(path);
         m_length = kHeadSize;
+        m_reservedTo = kHeadSize;
         m_atEnd = true;
         m_new.clear();
         m_newFrom = m_length;
@@ -105,6 +119,12 @@ BOOL CRecordFile::AppendRecord(const BYTE* record)
         if (!m_atEnd)
             m_file.Seek(LONGLONG(m_length), CFile::begin);
         m_atEnd = false;
+        // On a full disk the record is refused whole, before any of it is written.
+        if (m_length + kRecordSize > m_reservedTo) {
+            const ULONGLONG to = (m_length + kRecordSize + kReserveBlock - 1) / kReserveBlock * kReserveBlock;
+            m_file.Reserve(m_length, to - m_length);
+            m_reservedTo = to;
+        }
         m_file.Write(record, UINT(kRecordSize));
         if (m_newFrom + m_new.size() == m_length && m_new.size() + kRecordSize <= kNewRecordsKept)
             m_new.insert(m_new.end(), record, record + kRecordSize);
@@ -152,6 +172,7 @@ void CRecordFile::NoteWriteError(const CFileException& error)
 
 void CRecordFile::CutBackToLength()
 {
+    m_reservedTo = m_length;
     try {
         m_file.SetLength(m_length);
         m_file.Seek(LONGLONG(m_length), CFile::begin);
@@ -179,49 +200,76 @@ void CopyFileRange(CFile& source, CFile& target, ULONGLONG from, ULONGLONG to)
     }
 }
 
+void CreateCommittedCopy(CFile& source, LPCTSTR committedPath, ULONGLONG length, bool durable)
+{
+    const CString hidden = HiddenPathOf(committedPath);
+    CFile copy;
+    CFileException error;
+    if (!copy.Open(hidden, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, hidden);
+    try {
+        copy.Reserve(0, length);
+        CopyFileRange(source, copy, 0, length);
+        if (durable)
+            copy.Flush();
+        copy.Close();
+        CFile::Rename(hidden, committedPath);
+    } catch (CFileException*) {
+        copy.Abort();
+        DeleteFile(hidden);
+        throw;
+    }
+    if (durable)
+        CFile::FlushFolderOf(committedPath);
+}
+
+void GrowCommittedCopy(CFile& committed, ULONGLONG from, ULONGLONG to, const std::function<void()>& write)
+{
+    if (to <= from)
+        return;
+    committed.Reserve(from, to - from);
+    try {
+        write();
+    } catch (CFileException*) {
+        try {
+            committed.SetLength(from);
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+        throw;
+    }
+}
+
 BOOL CRecordFile::UpdateFMF(bool durable)
 {
     if (!IsOpen())
         return FALSE;
-    CFile committed;
-    if (!committed.Open(m_committedPath, CFile::modeCreate | CFile::modeNoTruncate |
-                                                     CFile::modeReadWrite | CFile::shareDenyWrite))
-        return FALSE;
     BOOL done = TRUE;
+    CFile committed;
     try {
-        // Continue from the copy's last whole record: a torn tail of an earlier failed update
-        // is cut off first, and a copy without its whole head is written from the start.
-        const ULONGLONG have = committed.Seek(0, CFile::end);
-        const ULONGLONG start = std::min(WholeRecordLength(have), m_length);
-        bool atStart = have == start;
-        if (m_headChanged && start >= kHeadSize) {
-            m_atEnd = false;
-            CopyFileRange(m_file, committed, 0, kHeadSize);
-            atStart = false;
-        }
-        if (have != start)
-            committed.SetLength(start);
-        if (m_newFrom <= start && m_newFrom + m_new.size() == m_length) {
-            // The usual case: what the copy lacks was appended since the last update.
-            if (!atStart)
-                committed.Seek(LONGLONG(start), CFile::begin);
-            const size_t skip = size_t(start - m_newFrom);
-            committed.Write(m_new.data() + skip, UINT(m_new.size() - skip));
+        CFileException openError;
+        if (committed.Open(m_committedPath, CFile::modeReadWrite | CFile::shareDenyWrite, &openError)) {
+            AppendToCommitted(committed);
+            if (durable) {
+                // The working file first: a recovery after a power cut continues the copy from it.
+                m_file.Flush();
+                committed.Flush();
+                if (!m_committedEntryDurable)
+                    CFile::FlushFolderOf(m_committedPath);
+                m_committedEntryDurable = true;
+            }
+        } else if (openError.m_cause == CFileException::fileNotFound) {
+            if (durable)
+                m_file.Flush();
+            CreateCommitted(durable);
         } else {
-            m_atEnd = false;
-            CopyFileRange(m_file, committed, start, m_length);
+            done = FALSE;
         }
-        if (durable) {
-            // The working file first: a recovery after a power cut continues the copy from it.
-            m_file.Flush();
-            committed.Flush();
-            if (!m_committedEntryDurable)
-                CFile::FlushFolderOf(m_committedPath);
-            m_committedEntryDurable = true;
+        if (done) {
+            m_headChanged = false;
+            m_new.clear();
+            m_newFrom = m_length;
         }
-        m_headChanged = false;
-        m_new.clear();
-        m_newFrom = m_length;
     } catch (CFileException* e) {
         e->Delete();
         done = FALSE;
@@ -236,6 +284,38 @@ BOOL CRecordFile::UpdateFMF(bool durable)
         }
     }
     return done;
+}
+
+void CRecordFile::AppendToCommitted(CFile& committed)
+{
+    // Continue from the copy's last whole record: a torn tail (a crash in the middle of a write)
+    // is cut off first, and a copy without its whole head is written from the start.
+    const ULONGLONG have = committed.GetLength();
+    const ULONGLONG start = std::min(WholeRecordLength(have), m_length);
+    if (have != start)
+        committed.SetLength(start);
+    if (m_headChanged && start >= kHeadSize) {
+        m_atEnd = false;
+        CopyFileRange(m_file, committed, 0, kHeadSize);
+    }
+    GrowCommittedCopy(committed, start, m_length, [&] {
+        if (m_newFrom <= start && m_newFrom + m_new.size() == m_length) {
+            // The usual case: what the copy lacks was appended since the last update.
+            const size_t skip = size_t(start - m_newFrom);
+            committed.Seek(LONGLONG(start), CFile::begin);
+            committed.Write(m_new.data() + skip, UINT(m_new.size() - skip));
+        } else {
+            m_atEnd = false;
+            CopyFileRange(m_file, committed, start, m_length);
+        }
+    });
+}
+
+void CRecordFile::CreateCommitted(bool durable)
+{
+    m_atEnd = false;
+    CreateCommittedCopy(m_file, m_committedPath, m_length, durable);
+    m_committedEntryDurable = durable;
 }
 
 } // namespace nyraclient::record

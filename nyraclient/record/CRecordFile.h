@@ -4,9 +4,11 @@
 // Guarantees:
 //  - the ".TMP" is held with an exclusive advisory lock while it is open, so the review
 //    station does not delete a study that is being written;
-//  - both files only ever grow by whole records: a write that fails half-way is cut back to
-//    the last whole record, and the ".FMF" is appended to from its last whole record, so a
-//    reader that sizes a file by whole records never meets a torn record;
+//  - both files only ever grow by whole records, so a reader that sizes a file by whole records
+//    never meets a torn record: the room for a write is taken on the disk before it is made (on
+//    a full disk nothing of it is written), a write that fails half-way all the same is cut
+//    back to the last whole record, the ".FMF" is appended to from its last whole record, and a
+//    new ".FMF" is written whole under a hidden name and renamed into place;
 //  - what is made durable survives a power cut: the new working file with its head (and the
 //    folder's entry for it), and each durable update of the ".FMF" (the ".TMP" and the
 //    ".FMF" synced, and the folder after the ".FMF" was created);
@@ -18,6 +20,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/File.h"
 
+#include <functional>
 #include <vector>
 
 namespace nyraclient::record {
@@ -31,6 +34,18 @@ CString CommittedPathOf(const CString& workingPath);
 // Copies the bytes [from, to) of `source` to the same place in `target`, in pieces; raises the
 // file layer's CFileException* when a read or write fails. Stops early at the source's end.
 void CopyFileRange(CFile& source, CFile& target, ULONGLONG from, ULONGLONG to);
+
+// Makes the committed copy `committedPath`, which does not exist yet, of the first `length` bytes
+// of `source` (its head and whole records): they are written under a hidden name beside it and
+// renamed into place, so the copy appears whole or not at all; with `durable` the copy and then
+// its folder are synced. Raises the file layer's CFileException*, and leaves nothing behind then.
+void CreateCommittedCopy(CFile& source, LPCTSTR committedPath, ULONGLONG length, bool durable);
+
+// Grows the committed copy from `from` bytes (its head and whole records) to `to` by `write`,
+// which writes those bytes at `from`. The room is taken on the disk first, so a full disk leaves
+// the copy as it was; a write that fails all the same is cut back to `from`. Raises the file
+// layer's CFileException*.
+void GrowCommittedCopy(CFile& committed, ULONGLONG from, ULONGLONG to, const std::function<void()>& write);
 
 // Why a write to a recording failed: the file layer's cause and the system's error number.
 struct RecordWriteError
@@ -69,7 +84,8 @@ public:
     // Brings the ".FMF" up to date: the head again when it changed since the last update,
     // then every record it lacks; with `durable` both files are then synced to the disk (and
     // the folder once the ".FMF" is new), so a power cut keeps them. FALSE when the ".FMF"
-    // cannot be opened, written or synced; the next update copies whatever is still missing.
+    // cannot be opened, written or synced (a full disk leaves it as it was); the next update
+    // copies whatever is still missing.
     BOOL UpdateFMF(bool durable = true);
 
     // What the last failed AppendRecord or WriteSnapshot met.
@@ -83,6 +99,9 @@ public:
 
 private:
     void CutBackToLength();
+    // The two ways of UpdateFMF: a copy that exists gets what it lacks, a missing one is made.
+    void AppendToCommitted(CFile& committed);
+    void CreateCommitted(bool durable);
     void NoteWriteError(const CFileException& error);
 
     CFile m_file;
@@ -90,6 +109,8 @@ private:
     CString m_committedPath;
     HeaderBlock m_block1{};
     ULONGLONG m_length{0};
+    // The working file has room on the disk up to here (see AppendRecord).
+    ULONGLONG m_reservedTo{0};
     bool m_headChanged{true};
     // The folder's entry of the ".FMF" has been synced.
     bool m_committedEntryDurable{false};

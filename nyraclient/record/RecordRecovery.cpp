@@ -85,6 +85,40 @@ WorkingPart ReadWorkingPart(CFile& working, ULONGLONG blanksFrom)
     return part;
 }
 
+// Brings an existing committed copy up to date: `kept` becomes the whole records it held. False
+// when its records are not the working file's first ones.
+bool ContinueCommittedCopy(CFile& committed, CFile& working, const WorkingPart& part, ULONGLONG& kept)
+{
+    const ULONGLONG have = committed.GetLength();
+    kept = RecordCountOf(have);
+    if (kept > 0 && kept <= part.records && ReadRecord(committed, kept - 1) != ReadRecord(working, kept - 1))
+        return false;
+    // A torn record at the end of the copy (a crash in the middle of a write) is of no use to anyone.
+    const ULONGLONG keptLength = have < kHeadSize ? 0 : WholeRecordLength(have);
+    if (have != keptLength)
+        committed.SetLength(keptLength);
+    if (kept > part.records)
+        return true;
+    // The working file's head is the newer one (a snapshot after the last commit): it is written
+    // over a whole head in place, and with the records onto a copy without one.
+    const bool headWhole = keptLength >= kHeadSize;
+    std::vector<BYTE> head(kHeadSize);
+    committed.SeekToBegin();
+    if (headWhole && (committed.Read(head.data(), UINT(kHeadSize)) != kHeadSize || head != part.head)) {
+        committed.SeekToBegin();
+        committed.Write(part.head.data(), UINT(kHeadSize));
+    }
+    const ULONGLONG validEnd = kHeadSize + part.records * kRecordSize;
+    GrowCommittedCopy(committed, keptLength, validEnd, [&] {
+        if (!headWhole) {
+            committed.SeekToBegin();
+            committed.Write(part.head.data(), UINT(kHeadSize));
+        }
+        CopyFileRange(working, committed, kHeadSize + kept * kRecordSize, validEnd);
+    });
+    return true;
+}
+
 } // namespace
 
 RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
@@ -112,41 +146,27 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
         return result;
     }
 
+    const CString committedPath = CommittedPathOf(workingPath);
     CFile committed;
-    if (!committed.Open(CommittedPathOf(workingPath),
-                        CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite |
-                            CFile::shareDenyWrite,
-                        &openError)) {
+    const bool exists =
+        committed.Open(committedPath, CFile::modeReadWrite | CFile::shareDenyWrite, &openError);
+    if (!exists && openError.m_cause != CFileException::fileNotFound) {
         result.status = RecoveryStatus::NotCommitted;
         result.problem = Describe(openError);
         return result;
     }
     try {
-        const ULONGLONG have = committed.GetLength();
-        const ULONGLONG kept = RecordCountOf(have);
-        if (kept > 0 && kept <= part.records &&
-            ReadRecord(committed, kept - 1) != ReadRecord(working, kept - 1)) {
+        ULONGLONG kept = 0;
+        if (!exists) {
+            // The recording ended before its first commit: the copy is made whole.
+            CreateCommittedCopy(working, committedPath, kHeadSize + part.records * kRecordSize, true);
+        } else if (!ContinueCommittedCopy(committed, working, part, kept)) {
             result.problem = "the committed copy does not continue into the working file";
             return result;
+        } else {
+            committed.Flush();
+            CFile::FlushFolderOf(committedPath);
         }
-        // A torn record at the end of the copy (a commit cut off) is of no use to anyone.
-        const ULONGLONG keptLength = have < kHeadSize ? 0 : WholeRecordLength(have);
-        if (have != keptLength)
-            committed.SetLength(keptLength);
-        if (kept <= part.records) {
-            // The working file's head is the newer one (a snapshot after the last commit).
-            std::vector<BYTE> head(kHeadSize);
-            committed.SeekToBegin();
-            if (keptLength < kHeadSize || committed.Read(head.data(), UINT(kHeadSize)) != kHeadSize ||
-                head != part.head) {
-                committed.SeekToBegin();
-                committed.Write(part.head.data(), UINT(kHeadSize));
-            }
-            CopyFileRange(working, committed, kHeadSize + kept * kRecordSize,
-                          kHeadSize + part.records * kRecordSize);
-        }
-        committed.Flush();
-        CFile::FlushFolderOf(CommittedPathOf(workingPath));
         result.records = std::max(kept, part.records);
         result.appended = result.records - kept;
         result.blanks = part.blanks;

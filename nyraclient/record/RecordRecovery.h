@@ -13,7 +13,9 @@
 // first ones (its last whole record is compared), a torn record at its end (a commit cut off
 // half-way) is cut away first, the head is written from the working file when it differs (a
 // snapshot taken after the last commit), and a copy that already holds more than the working
-// file's valid part is left as it is. The copy is flushed to the disk before the result says
+// file's valid part is left as it is. A missing copy is made whole and renamed into place. The
+// room for what is added is taken first, so a full disk leaves the copy as it was (its head and
+// whole records, as at every moment). The copy is flushed to the disk before the result says
 // Finished.
 //
 // The working file is opened with the lock that a running recording holds, so the file of a

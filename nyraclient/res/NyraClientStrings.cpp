@@ -15,7 +15,7 @@ constexpr platform::StringEntry kStrings[] = {
     { IDS_CLIENT_WILL_DISCONNECT, R"(Client will be disconnected. \n\nDo you want to disconnect client?)" },
     { IDS_CLIENT_CANT_DISCONNECT, R"(Client can't be disconnected. \n\nPlease disconnect the device first and proceed.)" },
     { IDS_DEMO_NAME, "DEMO" },
-    { IDS_REPORT_SPEED, "Speed" },
+    { IDS_REPORT_SPEED, "Trend Speed" },
     { IDS_SAVE_WAVEFORM, "Do you want to save current waveform?" },
     // ---- broker client --------------------------------------------------------------------
     { IDS_CONNECTED_AS_LAN_ERROR, "ConnectedAsLan Error.." },

@@ -35,6 +35,7 @@ constexpr UINT IDS_REPORT_SPEED = 11006;
 using nrdata::IDS_ID;
 using nrdata::IDS_NAME;
 using nrdata::IDS_RECORD_START;
+using nrdata::IDS_TREND_START;
 using nrdata::IDS_CURRENT_DATE;
 using nrdata::IDS_SWEEP_SPEED;
 constexpr UINT IDS_SAVE_WAVEFORM = 11012;

@@ -27,16 +27,16 @@ class BedWindowGolden : public ::testing::TestWithParam<GoldenCase>
 {
 };
 
-// Paints the band under the UC grid where the time labels stand in the graph background.
+// Paints the band under the UC grid where the time marks and labels stand (they follow the clock
+// of the test's run) in the graph background.
 void MaskTimeLabels(platform::Image& image, const NyraControl& bed, COLORREF background)
 {
     const CRect trend = bed.GetTrendRectAll();
     const CRect uc = bed.GetUCTrendRect();
     if (trend.IsRectEmpty() || bed.GetTrendColumns() == 0)
         return;
-    const int cell = bed.GetFHRTrendRect().Width() / int(bed.GetTrendColumns());
     const std::uint32_t pixel = ImagePixel(background);
-    for (int y = uc.bottom + cell / 2; y < trend.bottom && y < image.Height(); ++y)
+    for (int y = uc.bottom + 1; y < trend.bottom && y < image.Height(); ++y)
         for (int x = trend.left; x < trend.right && x < image.Width(); ++x)
             image.Row(y)[x] = pixel;
 }

@@ -1,11 +1,16 @@
 // The trend area of a bed window: how many entries fit, the scroll bar in live mode, the scroll
 // bar, the wheel and dragging the paper into review mode, the review's end by itself, and what
-// review keeps in the bed's trend store.
+// review keeps in the bed's trend store, and time labels that name the time of their marks.
 #include "support/BedWindowHarness.h"
 
 #include "nyraclient/client/CClientTrendSource.h"
 
+#include "platform/gdi/TextRecorder.h"
+#include "testkit/TextLayout.h"
+#include "testkit/TrendTimeLabels.h"
+
 #include <gtest/gtest.h>
+
 
 using namespace bedtest;
 using platform::host::NullHost;
@@ -242,6 +247,33 @@ TEST(BedWindowTrend, ReviewingTheEnlargedBedLeavesItsTileLive)
     const nyraclient::trend::CClientTrendSource source(*station.client);
     EXPECT_EQ(source.GetReportFirstIndex(), enlarged.GetDrawFirstIndexOfTrend());
     EXPECT_NE(source.GetReportFirstIndex(), station.Bed().GetDrawFirstIndexOfTrend());
+}
+
+// ---- time labels ---------------------------------------------------------------------------------------
+
+// A trend that starts seconds after a whole minute, shown live: every time label under the UC
+// grid names, to its minute, the time of the place it stands at (its left edge: a pixel is about
+// three seconds), and a time mark stands there under the UC grid.
+TEST(BedWindowTrend, TimeLabelsNameTheTimeOfTheirMarks)
+{
+    testkit::WaitForAnUnevenSecond(8);
+    platform::TextRecorder recorder;
+    TrendStation station(2500);
+    ASSERT_TRUE(station.WaitForParameterPainter());
+    const NyraControl& bed = station.Bed();
+    testkit::DrawnTrendStrip strip;
+    strip.trendStart = station.client->GetStartTimeOfTrend();
+    ASSERT_GE(strip.trendStart.GetSecond(), 7);
+    strip.left = bed.GetFHRTrendRect().left;
+    strip.ucBottom = bed.GetUCTrendRect().bottom;
+    strip.firstSecond = bed.GetDrawFirstIndexOfTrend();
+    strip.secondsPerPixel = double(bed.GetVisibleTrendCount()) / bed.GetFHRTrendRect().Width();
+    const platform::Image picture = testkit::Capture(bed.GetSafeHwnd());
+    testkit::SaveForReview(picture, "BedWindow-time-labels");
+    for (const std::string& problem :
+         testkit::DrawnTimeLabelProblems(testkit::DistinctTexts(recorder.Texts()), strip, picture,
+                                         COLORREF(station.client->GetConfig().GridOuter)))
+        ADD_FAILURE() << problem;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace trendtest;
 using namespace nyraclient::display;
 using nyraclient::IDS_CURRENT_DATE;
@@ -18,6 +20,7 @@ using nyraclient::IDS_ID;
 using nyraclient::IDS_NAME;
 using nyraclient::IDS_RECORD_START;
 using nyraclient::IDS_REPORT_SPEED;
+using nyraclient::IDS_TREND_START;
 using nrdata::trend::CTrendVectorSource;
 
 namespace {
@@ -35,10 +38,16 @@ public:
     BYTE GetMonitorLayout() const override { return trend.GetMonitorLayout(); }
     TrendReportPatient GetReportPatient() const override { return patient; }
     UINT GetReportFirstIndex() const override { return firstIndex; }
+    TrendReportStart GetReportStart() const override
+    {
+        return recordStart ? TrendReportStart { true, *recordStart } : CTrendReportSource::GetReportStart();
+    }
 
     CTrendVectorSource trend;
     TrendReportPatient patient { "P-0042", { "Jane", "Doe" } };
     UINT firstIndex { 0 };
+    // The recording the trend belongs to, when it was recorded.
+    std::optional<COleDateTime> recordStart;
 };
 
 // Three strips of 600 records at 30 mm/min: FHR1 130, 150 and 170 bpm, then 190.
@@ -126,29 +135,38 @@ void DrawExpectedHeader(CDC& dc, int width, const CString lines[5])
 
 CString Label(UINT id, const char* value) { return KTGF::GetString(id) + " : " + value; }
 
+// A recorded trend names its recording's start (a bed keeps only the last hour of a stopped
+// recording, so the trend may start later); one that was not recorded names its own start as
+// the trend's.
 TEST(DisplayTrendReportPage, TheHeaderNamesPatientSpeedStartAndDateAtTheirPlaces)
 {
     ReportSource source;
     FillFourStretches(source);
     source.trend.m_config.TrendSpeed = 2;
     const COleDateTime now(2026, 3, 2, 9, 30, 15);
-
-    Canvas drawn(kPageWidth, 130), expected(kPageWidth, 130);
-    DrawJPGHeader(&drawn.dc, kPageWidth, source, now);
-    const CString lines[5] = {
-        Label(IDS_ID, "P-0042"),
-        Label(IDS_NAME, "Jane Doe"),
-        Label(IDS_REPORT_SPEED, "20mm/min"),
-        Label(IDS_RECORD_START, "2026-03-01 08:00:00"),
-        Label(IDS_CURRENT_DATE, "2026-03-02 09:30:15"),
-    };
-    DrawExpectedHeader(expected.dc, kPageWidth, lines);
-    int differing = 0;
-    for (int y = 0; y < 130; ++y)
-        for (int x = 0; x < kPageWidth; ++x)
-            differing += drawn.dc.GetPixel(x, y) != expected.dc.GetPixel(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_LT(drawn.Count(RGB(255, 255, 255)), kPageWidth * 130 - 500) << "the header shows text";
+    for (const bool recorded : { true, false }) {
+        SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+        if (recorded)
+            source.recordStart = COleDateTime(2026, 3, 1, 7, 40, 12);
+        else
+            source.recordStart.reset();
+        Canvas drawn(kPageWidth, 130), expected(kPageWidth, 130);
+        DrawJPGHeader(&drawn.dc, kPageWidth, source, now);
+        const CString lines[5] = {
+            Label(IDS_ID, "P-0042"),
+            Label(IDS_NAME, "Jane Doe"),
+            Label(IDS_REPORT_SPEED, "20mm/min"),
+            recorded ? Label(IDS_RECORD_START, "2026-03-01 07:40:12") : Label(IDS_TREND_START, "2026-03-01 08:00:00"),
+            Label(IDS_CURRENT_DATE, "2026-03-02 09:30:15"),
+        };
+        DrawExpectedHeader(expected.dc, kPageWidth, lines);
+        int differing = 0;
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < kPageWidth; ++x)
+                differing += drawn.dc.GetPixel(x, y) != expected.dc.GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_LT(drawn.Count(RGB(255, 255, 255)), kPageWidth * 130 - 500) << "the header shows text";
+    }
 }
 
 TEST(DisplayTrendReportPage, TheHeaderLabelsAreTheEnglishTexts)
@@ -158,10 +176,11 @@ TEST(DisplayTrendReportPage, TheHeaderLabelsAreTheEnglishTexts)
         UINT id;
         const char* text;
     } labels[] = {
-        { IDS_REPORT_SPEED, "Speed" },
+        { IDS_REPORT_SPEED, "Trend Speed" },
         { IDS_ID, "ID" },
         { IDS_NAME, "Name" },
         { IDS_RECORD_START, "Record Start" },
+        { IDS_TREND_START, "Trend Start" },
         { IDS_CURRENT_DATE, "Current Date" },
     };
     if (KTGF::GetString(IDS_ID).IsEmpty())

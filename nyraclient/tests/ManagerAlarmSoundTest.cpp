@@ -2,7 +2,7 @@
 // finds out as it starts whether a sound can be played, asks for one "Can't play alarm sound"
 // box per failing run without waiting for it, and ends quickly when its manager goes, even in
 // the middle of its pause. The box leaves the station taking input and painting, clear of the
-// beds' captions.
+// beds' captions and numbers.
 #include "support/BedWindowHarness.h"
 #include "support/StationHarness.h"
 
@@ -308,8 +308,8 @@ TEST_F(AlarmSound, StopAlarmEndsTheThreadWithinItsPause)
 
 // Two beds in the grid of two, one in alarm, on a station without sound: while the box is up,
 // a click on a bed's settings button reaches the station, the bed in alarm paints its caption
-// red, and in every layout the box stands clear of the beds' caption bars.
-TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndStandsClearOfTheCaptions)
+// red, and in every layout the box hides no bed's caption bar and no cell of its panel.
+TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndHidesNoCaptionOrNumber)
 {
     NyraClientManager& manager = m_station->manager;
     m_station->parent.ShowWindow(SW_SHOW);
@@ -334,9 +334,10 @@ TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndStandsClearOfTh
         SCOPED_TRACE(layout);
         CRect onScreen;
         box->GetWindowRect(&onScreen);
-        for (const CRect& bar : CaptionBarsOnScreen(beds)) {
+        for (const CRect& reading : ReadingsOnScreen(beds)) {
             CRect overlap;
-            EXPECT_FALSE(overlap.IntersectRect(&onScreen, &bar)) << "the box covers a caption at " << bar.top;
+            EXPECT_FALSE(overlap.IntersectRect(&onScreen, &reading))
+                << "the box covers a caption or a value at " << reading.left << "," << reading.top;
         }
         CRect grid;
         m_station->parent.GetWindowRect(&grid);
@@ -369,9 +370,10 @@ TEST_F(AlarmSoundInRealTime, TheBoxLeavesTheStationTakingInputAndStandsClearOfTh
         return coloured > caption.Width() * caption.Height() / 2;
     })) << "the bed did not paint its alarm while the box was up";
 
-    // The grid laid out anew: the box moves clear of the new captions.
+    // The grid laid out anew: the box moves clear of the new captions and numbers.
     for (const auto& [mode, name] : { std::pair { DISPMODE_16CH, "sixteen beds" }, std::pair { DISPMODE_8CH, "eight beds" },
-                                      std::pair { DISPMODE_1CH, "one bed enlarged" } }) {
+                                      std::pair { DISPMODE_4CH, "four beds" }, std::pair { DISPMODE_1CH, "one bed enlarged" },
+                                      std::pair { DISPMODE_2CH, "two beds" } }) {
         manager.SetDisplayMode(mode, TRUE);
         testkit::Pump();
         clearOfCaptions(name);

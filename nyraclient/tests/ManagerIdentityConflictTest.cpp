@@ -201,10 +201,10 @@ TEST_F(IdentityConflicts, ANumberTheStationGaveTheMonitorIsNoConflict)
 }
 
 // Two beds in the grid of two on a station without sound: its box is up, and conflicts of both
-// beds come. One conflict box at a time, the station still taking input, every box clear of the
-// beds' caption bars and of the other box; the second bed's conflict follows once the first is
-// closed.
-TEST_F(IdentityConflicts, BoxesComeOneAfterAnotherClearOfTheCaptionsAndOfTheSoundBox)
+// beds come. One conflict box at a time, the station still taking input, no box over the beds'
+// caption bars and numbers nor over the other box; the second bed's conflict follows once the
+// first is closed.
+TEST_F(IdentityConflicts, BoxesComeOneAfterAnotherClearOfTheBedsReadingsAndOfTheSoundBox)
 {
     m_station->parent.ShowWindow(SW_SHOW);
     Manager().SetDisplayMode(DISPMODE_2CH, TRUE);
@@ -234,13 +234,16 @@ TEST_F(IdentityConflicts, BoxesComeOneAfterAnotherClearOfTheCaptionsAndOfTheSoun
         ::GetWindowRect(Manager().AlarmSoundBox(), &sound);
         CRect overlap;
         EXPECT_FALSE(overlap.IntersectRect(&box, &sound)) << "the box hides the alarm-sound box";
-        for (const CRect& bar : CaptionBarsOnScreen(beds)) {
-            EXPECT_FALSE(overlap.IntersectRect(&box, &bar)) << "the box covers a caption at " << bar.top;
-            EXPECT_FALSE(overlap.IntersectRect(&sound, &bar)) << "the sound box covers a caption at " << bar.top;
+        for (const CRect& reading : ReadingsOnScreen(beds)) {
+            EXPECT_FALSE(overlap.IntersectRect(&box, &reading))
+                << "the box covers a caption or a value at " << reading.left << "," << reading.top;
+            EXPECT_FALSE(overlap.IntersectRect(&sound, &reading))
+                << "the sound box covers a caption or a value at " << reading.left << "," << reading.top;
         }
     };
     clearOfCaptionsAndSoundBox("two beds");
-    for (const auto& [mode, name] : { std::pair { DISPMODE_4CH, "four beds" }, std::pair { DISPMODE_1CH, "one bed enlarged" } }) {
+    for (const auto& [mode, name] : { std::pair { DISPMODE_4CH, "four beds" }, std::pair { DISPMODE_8CH, "eight beds" },
+                                      std::pair { DISPMODE_16CH, "sixteen beds" }, std::pair { DISPMODE_1CH, "one bed enlarged" } }) {
         Manager().SetDisplayMode(mode, TRUE);
         testkit::Pump();
         clearOfCaptionsAndSoundBox(name);

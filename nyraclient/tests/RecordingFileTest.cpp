@@ -1,12 +1,14 @@
 // The recording file: the head byte for byte, one record after another, the wave snapshot, the
 // committed ".FMF" kept up to date by whole records, the lock on the working file, a file that
-// already exists, write errors, the file thread's progress messages and what it makes durable.
+// already exists, write errors and a disk that is really full, the file thread's progress messages
+// and what it makes durable.
 #include "nyraclient/record/CFileThread.h"
 #include "nyraclient/record/CRecordFile.h"
 #include "nyraclient/record/RecordRecovery.h"
 #include "nyraclient/trend/CTrendStore.h"
 
 #include "testkit/SerialFarEnd.h"
+#include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
 
 #include "nrdata/buffer/CSmartBuffer.h"
@@ -321,6 +323,71 @@ TEST_F(RecordingFileTest, AFailedWriteIsCutBackToTheLastWholeRecord)
     EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
 }
 
+// ---- a disk that is really full -------------------------------------------------------------
+
+// The files on a small disk of their own that fills up: there a write that does not fit puts
+// what fits on the file's last page and fails, where an injected fault fails it whole.
+class RecordingOnAFullDisk : public RecordingFileTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Why();
+        ASSERT_TRUE(file.Create(tmp.c_str(), head.Block1(), head.Block2()));
+    }
+
+    testkit::SmallFileSystem disk{m_folder, 1 << 20};
+    CRecordFile file;
+    std::string hidden{m_temp / ".P-0042_20261210090807.FMF.new"};
+};
+
+TEST_F(RecordingOnAFullDisk, TheCommittedCopyStaysWholeRecordsAndCatchesUpWhenThereIsRoom)
+{
+    ASSERT_TRUE(AppendRecords(file, 1, 20));
+    ASSERT_TRUE(file.UpdateFMF());
+    // The working file enters a page of its own that the copy has not reached.
+    ASSERT_TRUE(AppendRecords(file, 21, 25));
+    ASSERT_TRUE(disk.Fill());
+
+    UINT stamp = 26;
+    while (file.AppendRecord(Record(stamp).data()))
+        ++stamp;
+    EXPECT_GT(stamp, 30u) << "records go on in the room the working file has";
+    EXPECT_TRUE(file.GetWriteError().IsDiskFull());
+    EXPECT_EQ(fs::file_size(tmp), kHeadSize + (stamp - 1) * kRecordSize);
+    EXPECT_FALSE(file.UpdateFMF());
+    EXPECT_EQ(fs::file_size(fmf), kHeadSize + 20 * kRecordSize);
+    file.Close();
+    // The next start's completion, on the still full disk.
+    EXPECT_EQ(FinishRecording(tmp.c_str()).status, RecoveryStatus::NotCommitted);
+    EXPECT_EQ(fs::file_size(fmf), kHeadSize + 20 * kRecordSize);
+
+    disk.Free();
+    const RecoveredRecording completed = FinishRecording(tmp.c_str());
+    EXPECT_EQ(completed.status, RecoveryStatus::Finished);
+    EXPECT_EQ(completed.records, stamp - 1);
+    EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
+}
+
+TEST_F(RecordingOnAFullDisk, AFirstCommitThatFindsNoRoomMakesNoCommittedCopyAtAll)
+{
+    ASSERT_TRUE(AppendRecords(file, 1, 10));
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(file.UpdateFMF());
+    EXPECT_FALSE(fs::exists(fmf));
+    EXPECT_FALSE(fs::exists(hidden));
+    file.Close();
+    EXPECT_EQ(FinishRecording(tmp.c_str()).status, RecoveryStatus::NotCommitted);
+    EXPECT_FALSE(fs::exists(fmf));
+    EXPECT_FALSE(fs::exists(hidden));
+
+    disk.Free();
+    EXPECT_EQ(FinishRecording(tmp.c_str()).status, RecoveryStatus::Finished);
+    EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
+    EXPECT_FALSE(fs::exists(hidden));
+}
+
 // ---- the file thread --------------------------------------------------------------------------
 
 constexpr UINT WM_TEST_RECORD_UPDATE = WM_USER + 77;
@@ -389,13 +456,15 @@ TEST_F(FileThreadTest, EveryCommitAndTheEndAreOnTheDiskAndTheFilesAreTheOwners)
     using platform::FileSync;
     platform::CreateFilesForOwnerOnly();
     platform::WatchFileSyncs(true);
-    const FileSync workingFile{tmp, false}, committedFile{fmf, false}, folder{m_folder, true};
+    // A new committed copy is written under a hidden name and renamed into place.
+    const FileSync workingFile{tmp, false}, committedFile{fmf, false}, folder{m_folder, true},
+        newCopy{m_temp / ".P-0042_20261210090807.FMF.new", false};
 
     ASSERT_TRUE(control.Start(tmp.c_str(), head.Block1(), head.Block2(), 0, &window, WM_TEST_RECORD_UPDATE));
     EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, folder}));
     Queue(1, 10);
     ASSERT_TRUE(testkit::PumpUntil([&] { return window.updates.size() == 1; }));
-    EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, committedFile, folder}));
+    EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, newCopy, folder}));
     Queue(11, 10);
     ASSERT_TRUE(testkit::PumpUntil([&] { return window.updates.size() == 2; }));
     EXPECT_EQ(platform::TakeFileSyncs(), (std::vector<FileSync>{workingFile, committedFile}));

@@ -6,10 +6,13 @@
 #include "nyraclient/display/CDisplayInfo.h"
 #include "nrdata/trend/TrendCurves.h"
 #include "nrdata/trend/TrendGraphRenderer.h"
+#include "platform/gdi/TextRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace trendtest;
@@ -117,9 +120,7 @@ TEST_F(TrendRender, GridLinesTakeTheOuterCentreAndInnerPens)
         { 25, 237, colour::GridInner }, // UC row 1
         { 25, 244, colour::GridOuter }, // UC row 2
         { 30, 250, colour::GridInner }, // UC column 1
-        { 20, 301, colour::GridOuter }, // the tick below the UC grid at column 0
-        { 30, 301, RGB(255, 255, 255) },// no tick at column 1
-        { 20, 303, RGB(255, 255, 255) },// the tick is trunc(10 / 3) = 3 px long
+        { 20, 301, RGB(255, 255, 255) },// no line below the UC grid: the time marks follow the clock
         { 25, 220, RGB(255, 255, 255) },// the gap between the grids
     };
     for (const auto& p : pixels)
@@ -316,11 +317,13 @@ TEST_F(TrendRender, ConsecutiveCallsDrawConsecutiveStretchesEachStartingAfresh)
     EXPECT_EQ(second.dc.GetPixel(20, 40), colour::FHR1);
     EXPECT_EQ(second.Count(CRect(20, 41, 680, 210), colour::FHR1), 0) << "no line from the previous strip";
 
-    // Past the end of the store the index still advances by a whole strip; nothing is drawn.
+    // Past the end of the store the index still advances by a whole strip; nothing is drawn but
+    // the paper's time marks under the UC grid.
     Canvas third(700, 340);
     Draw(third, source, index, TREND_DRAW_CURVES);
     EXPECT_EQ(index, 3 * kStripRecords);
-    EXPECT_EQ(third.Count(RGB(255, 255, 255)), 700 * 340);
+    EXPECT_EQ(third.Count(CRect(0, 0, 700, 300), RGB(255, 255, 255)), 700 * 300);
+    EXPECT_EQ(third.Count(CRect(0, 305, 700, 340), RGB(255, 255, 255)), 700 * 35);
 }
 
 TEST_F(TrendRender, AnUnknownSpeedDrawsTheGridButNoCurvesAndKeepsTheIndex)
@@ -408,7 +411,7 @@ TEST_F(TrendRender, TimeLabelsFallEveryTwelveColumnsBelowTheUCGrid)
     Canvas c(700, 340);
     UINT index = 0;
     Draw(c, source, index, TREND_DRAW_CURVES);
-    // Labels at x 20, 140, 260 ...: dark text from y 305.
+    // The trend starts at 08:00:00: labels at x 20, 140, 260 ...: dark text from y 305.
     auto dark = [&](int x0) {
         int n = 0;
         for (int y = 305; y < 325; ++y)
@@ -419,6 +422,32 @@ TEST_F(TrendRender, TimeLabelsFallEveryTwelveColumnsBelowTheUCGrid)
     EXPECT_GT(dark(20), 20);
     EXPECT_GT(dark(140), 20);
     EXPECT_EQ(c.Count(CRect(0, 300, 19, 340), RGB(0, 0, 0)), 0) << "labels start at their sample";
+    // Time marks every minute (six columns), trunc(10 / 3) = 3 px long, none between.
+    EXPECT_EQ(c.dc.GetPixel(20, 301), colour::GridOuter);
+    EXPECT_EQ(c.dc.GetPixel(80, 302), colour::GridOuter);
+    EXPECT_EQ(c.dc.GetPixel(80, 303), RGB(255, 255, 255));
+    EXPECT_EQ(c.dc.GetPixel(30, 301), RGB(255, 255, 255));
+}
+
+// A trend that starts at 08:00:50: the marks stand on the whole minutes of the clock (08:01:00
+// is record 10, a column in), and every label names the time of its mark (08:02 at record 70).
+TEST_F(TrendRender, TimeMarksAndLabelsStandOnWholeMinutesOfTheClock)
+{
+    source.m_startTime = COleDateTime(2026, 3, 1, 8, 0, 50);
+    AddEntries(source, kStripRecords, [](PKParam_v110& p, UINT) { p.SetUC(0, 20); });
+    Canvas c(700, 340);
+    UINT index = 0;
+    platform::TextRecorder recorder;
+    Draw(c, source, index, TREND_DRAW_CURVES);
+    EXPECT_EQ(c.dc.GetPixel(XOfRecord(10), 301), colour::GridOuter);
+    EXPECT_EQ(c.dc.GetPixel(XOfRecord(70), 301), colour::GridOuter);
+    EXPECT_EQ(c.dc.GetPixel(XOfRecord(0), 301), RGB(255, 255, 255));
+    std::vector<std::pair<std::string, int>> labels;
+    for (const platform::DrawnText& t : recorder.Texts())
+        labels.emplace_back(t.text, t.box.left);
+    ASSERT_GE(labels.size(), 5u);
+    EXPECT_EQ(labels[0], std::make_pair(std::string("2026-03-01 08:02"), XOfRecord(70)));
+    EXPECT_EQ(labels[1], std::make_pair(std::string("2026-03-01 08:04"), XOfRecord(190)));
 }
 
 // ---- legend and print mode -------------------------------------------------------------------------

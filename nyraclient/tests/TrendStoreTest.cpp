@@ -181,18 +181,21 @@ TEST_F(TrendStoreTest, BackwardJumpWhenNotRecordingMarksNothing)
 
 TEST_F(TrendStoreTest, KeepsTheLastHourWhenNotRecording)
 {
-    AddRun(1000, 3601);
+    Add(1000);
+    const COleDateTime started = store.GetStartTimeOfTrend();
+    AddRun(1001, 3600);
     EXPECT_EQ(store.GetCountsOfTrendData(), 3600u);
     EXPECT_EQ(store.GetStartStampOfTrend(), 1001u);
     EXPECT_EQ(StampAt(0), 1001u);
     EXPECT_EQ(StampAt(3599), 4600u);
-    const double hours = (COleDateTime::GetCurrentTime() - store.GetStartTimeOfTrend()).GetTotalHours();
-    EXPECT_NEAR(hours, 1.0, 0.01);
+    // The oldest entry left is a second of the sequence after the first: so is its time.
+    EXPECT_EQ(store.GetStartTimeOfTrend(), started + COleDateTimeSpan(0, 0, 0, 1));
 
     AddRun(4601, 5000); // across several chunks
     EXPECT_EQ(store.GetCountsOfTrendData(), 3600u);
     EXPECT_EQ(StampAt(0), 6001u);
     EXPECT_EQ(StampAt(3599), 9600u);
+    EXPECT_EQ(store.GetStartTimeOfTrend(), started + COleDateTimeSpan(0, 1, 23, 21)); // 5001 seconds
 }
 
 struct HoldCase
@@ -367,6 +370,37 @@ TEST_F(TrendStoreTest, AClearRequestEmptiesTheStoreAtTheNextPacketWhichStartsAtT
     EXPECT_EQ(store.GetStartStampOfTrend(), 51u);
     EXPECT_EQ(store.GetStartTimeOfTrend(), recordStart);
     EXPECT_EQ(bed.starts, 2);
+}
+
+// Where the recording lies in the store: a store a recording started is that recording while it
+// runs; once it stops, later entries are not part of it, and trimming takes its beginning; a
+// store the monitor started anew holds no recording.
+TEST_F(TrendStoreTest, TheStoreKnowsWhereItsRecordingLies)
+{
+    AddRun(1, 50);
+    EXPECT_FALSE(store.GetRecordedSpan().recorded);
+    const COleDateTime recordStart(2026, 12, 11, 7, 15, 54);
+    bed.recording = 1;
+    store.RequestClear(recordStart);
+    AddRun(51, 3650);
+    TrendRecordedSpan span = store.GetRecordedSpan();
+    EXPECT_TRUE(span.recorded && span.running);
+    EXPECT_EQ(span.start, recordStart);
+    EXPECT_EQ(span.length, 3650u);
+    EXPECT_TRUE(span.IsWholeTrend(store.GetCountsOfTrendData()));
+
+    bed.recording = 0;
+    AddRun(3701, 10);
+    span = store.GetRecordedSpan();
+    EXPECT_FALSE(span.running);
+    EXPECT_EQ(span.length, 3650u);
+    EXPECT_EQ(span.trimmed, 60u); // 3660 entries less the hour kept
+    EXPECT_EQ(store.GetCountsOfTrendData(), 3600u);
+    EXPECT_FALSE(span.IsWholeTrend(store.GetCountsOfTrendData()));
+
+    Add(5); // the monitor counts from the start again
+    Add(6);
+    EXPECT_FALSE(store.GetRecordedSpan().recorded);
 }
 
 // Readers on another thread copy entries while the store adds, trims and empties: every copy

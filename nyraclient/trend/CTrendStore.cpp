@@ -13,7 +13,12 @@ COleDateTime Now()
     return COleDateTime::GetCurrentTime();
 }
 
-const COleDateTimeSpan kOneHour(0, 1, 0, 0);
+
+COleDateTimeSpan Seconds(UINT seconds)
+{
+    return COleDateTimeSpan(static_cast<long>(seconds / 86400), static_cast<int>(seconds / 3600 % 24),
+                            static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+}
 
 // The sequence number of an entry (bytes 1 to 4, little-endian).
 UINT StampOf(const CTrendStore::Entry& entry)
@@ -67,7 +72,7 @@ int CTrendStore::AddTrendData(const BYTE* packet)
     const UINT stamp = entry.GetTimeStamp();
 
     if (GetCountsOfTrendData() == 0) {
-        StartStore(stamp, cleared ? m_clearStartTime : Now());
+        StartStore(stamp, cleared ? m_clearStartTime : Now(), cleared);
         m_nLastStamp = stamp;
     } else if (stamp == m_nLastStamp) {
         return 1;
@@ -105,7 +110,7 @@ int CTrendStore::AddTrendData(const BYTE* packet)
                 m_owner.StopTrendRecording();
                 RemoveAllTrendData();
                 m_owner.MarkRecordInterrupted();
-                StartStore(stamp, Now());
+                StartStore(stamp, Now(), false);
             }
         }
     }
@@ -114,12 +119,15 @@ int CTrendStore::AddTrendData(const BYTE* packet)
     return 1;
 }
 
-void CTrendStore::StartStore(UINT stamp, const COleDateTime& startTime)
+void CTrendStore::StartStore(UINT stamp, const COleDateTime& startTime, bool recorded)
 {
     {
         std::lock_guard lock(m_lock);
         m_startTime = startTime;
         m_nStartStamp = stamp;
+        m_span = TrendRecordedSpan {};
+        m_span.running = recorded;
+        m_span.start = startTime;
     }
     m_nSignalLoss = 0;
     m_owner.OnTrendStarted();
@@ -135,6 +143,8 @@ void CTrendStore::AppendBlanks(PKParam_v110 blank, UINT firstStamp, UINT count)
 
 void CTrendStore::Append(const BYTE* entry)
 {
+    // Asked before the lock is taken: the owner's recording state has a lock of its own.
+    const bool recording = m_owner.IsTrendRecording() != 0;
     // Only this thread changes the chunks, so the need for a new one is known without the
     // lock, and the chunk is allocated outside it.
     std::unique_ptr<Chunk> fresh;
@@ -150,6 +160,12 @@ void CTrendStore::Append(const BYTE* entry)
         const UINT at = m_nHead + m_nCount.load();
         std::memcpy((*m_chunks[at / kChunkEntries])[at % kChunkEntries].data(), entry, PKParam_v110::kSize);
         m_nCount.store(m_nCount.load() + 1);
+        // The recording the store began with ends at its first entry that is not recorded.
+        m_span.running = m_span.running && recording;
+        if (m_span.running) {
+            ++m_span.length;
+            m_span.recorded = true;
+        }
     }
     m_owner.OnTrendEntry(entry, PKParam_v110::kSize);
 }
@@ -164,8 +180,12 @@ void CTrendStore::Trim()
         const UINT count = GetCountsOfTrendData();
         if (count >= kKeepNotRecording) {
             DropOldest(count - kKeepNotRecording);
+            // An entry is a second of the monitor's sequence: the oldest one left stands as many
+            // seconds after the store's start as were trimmed. So the trend keeps the clock of its
+            // start (that of a recording it began with), and a time on its pages is the time the
+            // recording gives that second.
             std::lock_guard lock(m_lock);
-            m_startTime = Now() - kOneHour;
+            m_startTime = m_span.start + Seconds(m_span.trimmed);
             m_nStartStamp = StampOf(At(0));
         }
         return;
@@ -192,6 +212,7 @@ void CTrendStore::DropOldest(UINT count)
         std::lock_guard lock(m_lock);
         m_nHead += count;
         m_nCount.store(m_nCount.load() - count);
+        m_span.trimmed += count;
         while (m_nHead >= kChunkEntries) {
             spent.push_back(std::move(m_chunks.front()));
             m_chunks.pop_front();
@@ -210,6 +231,7 @@ void CTrendStore::RemoveAllTrendData()
         spent.swap(m_chunks);
         m_nHead = 0;
         m_nCount.store(0);
+        m_span = TrendRecordedSpan {};
     }
     // Freed here, outside the lock: readers only ever held copies.
 }
@@ -247,6 +269,12 @@ COleDateTime CTrendStore::GetStartTimeOfTrend() const
 {
     std::lock_guard lock(m_lock);
     return m_startTime;
+}
+
+TrendRecordedSpan CTrendStore::GetRecordedSpan() const
+{
+    std::lock_guard lock(m_lock);
+    return m_span;
 }
 
 UINT CTrendStore::GetStartStampOfTrend() const

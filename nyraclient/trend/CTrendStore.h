@@ -51,6 +51,21 @@ public:
     virtual int GetRecordLimitMinutes() const = 0;
 };
 
+// Where a recording lies in a bed's trend. A recording empties the store as it starts, so it
+// begins at the store's first entry; once it has stopped the store goes on with entries that
+// are not recorded, and trims the oldest, so the trend may hold only its end.
+struct TrendRecordedSpan
+{
+    bool recorded { false }; // the store began with a recording of at least one entry
+    bool running { false };  // that recording goes on
+    COleDateTime start;      // its start (the study's); the store's own start when not recorded
+    UINT length { 0 };       // its entries (seconds) so far
+    UINT trimmed { 0 };      // entries trimmed from the store since it started
+
+    // Whether a store of `count` entries is that whole recording and nothing else.
+    bool IsWholeTrend(UINT count) const { return recorded && trimmed == 0 && length == count; }
+};
+
 class CTrendStore
 {
 public:
@@ -89,6 +104,7 @@ public:
     UINT GetStartStampOfTrend() const;
     UINT GetLastStampOfTrend() const;
     UINT GetSignalLossOfRecored() const { return m_nSignalLoss.load(); }
+    TrendRecordedSpan GetRecordedSpan() const;
 
     // While set, the store is neither trimmed nor held to the recording limits (printing and
     // capture).
@@ -111,7 +127,8 @@ private:
     using Chunk = std::array<Entry, kChunkEntries>;
     using Chunks = std::deque<std::unique_ptr<Chunk>>;
 
-    void StartStore(UINT stamp, const COleDateTime& startTime);
+    // `recorded`: the store starts with a recording (RequestClear).
+    void StartStore(UINT stamp, const COleDateTime& startTime, bool recorded);
     void AppendBlanks(PKParam_v110 blank, UINT firstStamp, UINT count);
     void Append(const BYTE* entry);
     void Trim();
@@ -122,13 +139,15 @@ private:
 
     CTrendStoreOwner& m_owner;
     // Trend-store lock: guards the chunks, the head and the count (written under it; the
-    // count may be read without it), the start time and the start stamp. Taken alone.
+    // count may be read without it), the start time, the start stamp and the recorded span.
+    // Taken alone.
     mutable platform::CheckedMutex m_lock;
     Chunks m_chunks;
     UINT m_nHead{0}; // index of the oldest entry in the first chunk
     std::atomic<UINT> m_nCount{0};
     COleDateTime m_startTime;
     UINT m_nStartStamp{0};
+    TrendRecordedSpan m_span;
     // Only the user-interface thread touches these.
     UINT m_nLastStamp{0};
     std::atomic<UINT> m_nSignalLoss{0};

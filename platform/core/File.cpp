@@ -218,6 +218,28 @@ void CFile::SetLength(ULONGLONG length)
         ThrowErrno(m_hFile == hFileNull ? EBADF : errno);
 }
 
+void CFile::Reserve(ULONGLONG offset, ULONGLONG count)
+{
+    if (m_hFile == hFileNull)
+        ThrowErrno(EBADF);
+    if (count == 0)
+        return;
+    int rc = 0;
+    do
+        rc = fallocate(m_hFile, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(count));
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+        return;
+    const int err = errno;
+    // What a refused reservation took lies past the end: cutting the file at its length gives it back.
+    struct stat st
+    {
+    };
+    if (fstat(m_hFile, &st) == 0)
+        (void)ftruncate(m_hFile, st.st_size);
+    ThrowErrno(err);
+}
+
 ULONGLONG CFile::GetPosition() const
 {
     const off_t pos = m_hFile == hFileNull ? -1 : lseek(m_hFile, 0, SEEK_CUR);

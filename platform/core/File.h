@@ -74,6 +74,12 @@ public:
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     virtual ULONGLONG GetLength() const;
     virtual void SetLength(ULONGLONG length);
+    // Takes room on the disk for the `count` bytes from `offset` without changing the file's
+    // length, so that writing them cannot fail for want of space: on a full disk this raises
+    // (diskFull) and nothing of the file changes, where a write would put on disk what fits and
+    // leave the rest. A file system that cannot take room ahead takes none (and its writes may
+    // still stop half-way).
+    void Reserve(ULONGLONG offset, ULONGLONG count);
     virtual ULONGLONG GetPosition() const;
     // Writes the file's data through to the disk.
     virtual void Flush();

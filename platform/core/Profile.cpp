@@ -289,59 +289,117 @@ DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName)
 
 // ==== writing ====================================================================================
 
-BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)
-{
-    if (!section || !fileName || !*fileName || HasLineBreak(section) || HasLineBreak(key) ||
-        HasLineBreak(value)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const std::string sectionName(Trim(section));
-    const std::string keyName(key ? Trim(key) : std::string_view());
-    const std::string newValue(value ? Trim(value) : std::string_view());
-    if (key && keyName.empty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+namespace {
 
+// One write's names and value, trimmed as the file keeps them; false for what cannot be written.
+struct Write
+{
+    std::string section;
+    std::string key;
+    std::string value;
+    bool hasKey{false};
+    bool hasValue{false};
+    bool onlyWhenMissing{false};
+};
+
+bool MakeWrite(LPCTSTR section, LPCTSTR key, LPCTSTR value, bool onlyWhenMissing, Write& write)
+{
+    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    write.section = std::string(Trim(section));
+    write.key = key ? std::string(Trim(key)) : std::string();
+    write.value = value ? std::string(Trim(value)) : std::string();
+    write.hasKey = key != nullptr;
+    write.hasValue = value != nullptr;
+    write.onlyWhenMissing = onlyWhenMissing;
+    return !(key && write.key.empty());
+}
+
+// Applies one write to the model; true when it changed a line.
+bool Apply(IniText& ini, const Write& w)
+{
+    size_t first = 0, end = 0;
+    const bool hasSection = FindSection(ini, w.section, first, end);
+    if (!w.hasKey) { // delete the section
+        if (!hasSection)
+            return false;
+        ini.lines.erase(ini.lines.begin() + static_cast<long>(first), ini.lines.begin() + static_cast<long>(end));
+        return true;
+    }
+    const size_t line = hasSection ? FindKey(ini, first, end, w.key) : std::string::npos;
+    if (!w.hasValue) { // delete the entry
+        if (line == std::string::npos)
+            return false;
+        ini.lines.erase(ini.lines.begin() + static_cast<long>(line));
+        return true;
+    }
+    if (w.onlyWhenMissing && line != std::string::npos)
+        return false;
+    if (!hasSection) { // a new section at the end
+        if (!ini.lines.empty() && !Trim(ini.lines.back()).empty())
+            ini.lines.emplace_back();
+        ini.lines.push_back("[" + w.section + "]");
+        ini.lines.push_back(w.key + "=" + w.value);
+        ini.finalNewline = true;
+        return true;
+    }
+    if (line != std::string::npos) {
+        // The stored key keeps its spelling; only the value changes.
+        std::string_view k, v;
+        Entry(ini.lines[line], k, v);
+        const std::string replaced = std::string(k) + "=" + w.value;
+        if (ini.lines[line] == replaced)
+            return false;
+        ini.lines[line] = replaced;
+        return true;
+    }
+    // Appended after the last non-blank line of the section.
+    size_t at = end;
+    while (at > first + 1 && Trim(ini.lines[at - 1]).empty())
+        --at;
+    ini.lines.insert(ini.lines.begin() + static_cast<long>(at), w.key + "=" + w.value);
+    if (at == ini.lines.size() - 1)
+        ini.finalNewline = true;
+    return true;
+}
+
+// Applies every write in one update of the file; the file is rewritten only when a line changed.
+BOOL ApplyAll(const std::vector<Write>& writes, LPCTSTR fileName)
+{
     const auto change = [&](std::string& text, bool) {
         IniText ini(text);
-        size_t first = 0, end = 0;
-        const bool hasSection = FindSection(ini, sectionName, first, end);
-        if (!key) { // delete the section
-            if (!hasSection)
-                return false;
-            ini.lines.erase(ini.lines.begin() + static_cast<long>(first),
-                            ini.lines.begin() + static_cast<long>(end));
-        } else if (!value) { // delete the entry
-            const size_t line = hasSection ? FindKey(ini, first, end, keyName) : std::string::npos;
-            if (line == std::string::npos)
-                return false;
-            ini.lines.erase(ini.lines.begin() + static_cast<long>(line));
-        } else if (!hasSection) { // a new section at the end
-            if (!ini.lines.empty() && !Trim(ini.lines.back()).empty())
-                ini.lines.emplace_back();
-            ini.lines.push_back("[" + sectionName + "]");
-            ini.lines.push_back(keyName + "=" + newValue);
-            ini.finalNewline = true;
-        } else if (const size_t line = FindKey(ini, first, end, keyName); line != std::string::npos) {
-            const std::string replaced = keyName + "=" + newValue;
-            if (ini.lines[line] == replaced)
-                return false;
-            // The stored key keeps its spelling; only the value changes.
-            std::string_view k, v;
-            Entry(ini.lines[line], k, v);
-            ini.lines[line] = std::string(k) + "=" + newValue;
-        } else { // append after the last non-blank line of the section
-            size_t at = end;
-            while (at > first + 1 && Trim(ini.lines[at - 1]).empty())
-                --at;
-            ini.lines.insert(ini.lines.begin() + static_cast<long>(at), keyName + "=" + newValue);
-            if (at == ini.lines.size() - 1)
-                ini.finalNewline = true;
-        }
-        text = ini.Join();
-        return true;
+        bool changed = false;
+        for (const Write& w : writes)
+            changed = Apply(ini, w) || changed;
+        if (changed)
+            text = ini.Join();
+        return changed;
     };
     return platform::UpdateFileLocked(fileName, change) ? TRUE : FALSE;
+}
+
+} // namespace
+
+BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)
+{
+    Write write;
+    if (!fileName || !*fileName || !MakeWrite(section, key, value, false, write)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ApplyAll({write}, fileName);
+}
+
+BOOL WritePrivateProfileEntries(const ProfileEntry* entries, size_t count, LPCTSTR fileName)
+{
+    std::vector<Write> writes(count);
+    bool valid = fileName && *fileName && (entries || count == 0);
+    for (size_t i = 0; valid && i < count; ++i)
+        valid = entries[i].key && entries[i].value &&
+                MakeWrite(entries[i].section, entries[i].key, entries[i].value, entries[i].onlyWhenMissing, writes[i]);
+    if (!valid) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ApplyAll(writes, fileName);
 }

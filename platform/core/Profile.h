@@ -20,6 +20,8 @@
 
 #include "platform/core/Types.h"
 
+#include <cstddef>
+
 // With a null section: the list of section names; with a null key: the list of keys in the
 // section. Returns the bytes copied without the final terminator (size - 2 for a list that did
 // not fit, size - 1 for a value that did not fit).
@@ -36,6 +38,21 @@ DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName)
 // ERROR_INVALID_PARAMETER, the file untouched, when the section, key or value holds a line break
 // (CR or LF): it would end the line and the rest would be read back as entries of its own.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
+
+// One entry of WritePrivateProfileEntries. With onlyWhenMissing it is written only where the
+// file does not hold the key yet (a default that must not replace what another program wrote).
+struct ProfileEntry
+{
+    LPCTSTR section;
+    LPCTSTR key;
+    LPCTSTR value;
+    BOOL onlyWhenMissing;
+};
+// Writes several entries as one change of the file: under the one lock and rename of a single
+// write, so another program reads all of them or none, and writes nothing between them.
+// Refused whole (FALSE with ERROR_INVALID_PARAMETER, the file untouched) when a section, key or
+// value is null or holds a line break; otherwise as WritePrivateProfileString.
+BOOL WritePrivateProfileEntries(const ProfileEntry* entries, size_t count, LPCTSTR fileName);
 
 inline DWORD GetPrivateProfileStringA(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer,
                                       DWORD size, LPCTSTR fileName)

@@ -25,7 +25,11 @@ appcommon::DatabaseOpening OpenReviewDatabase()
     // shows as a failed connection below.
     if (!ReviewDatabase().IsConnected() && !KTGF::IsFile(database))
         KTGF::CopyFileA(emptyTemplate, database, TRUE, TRUE, nullptr);
-    return appcommon::OpenStationDatabase(ReviewDatabase(), database, kDatabasePassword);
+    const appcommon::DatabaseOpening opening =
+        appcommon::OpenStationDatabase(ReviewDatabase(), database, kDatabasePassword);
+    if (!opening.setAsideText.IsEmpty())
+        ::MessageBox(nullptr, opening.setAsideText, kProgramName, MB_OK | MB_ICONWARNING);
+    return opening;
 }
 
 int ConnectReviewDatabase()

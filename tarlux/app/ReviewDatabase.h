@@ -20,7 +20,8 @@ constexpr char kDatabasePassword[] = "vam38216";
 CString ReviewDatabasePath();
 
 // Copies the template when needed and connects ReviewDatabase() unless it is connected,
-// waiting no longer than a moment for another program's lock; says nothing.
+// waiting no longer than a moment for another program's lock; says nothing but that a
+// write-ahead log not written for the database file was set aside, should the opening do so.
 appcommon::DatabaseOpening OpenReviewDatabase();
 
 // OpenReviewDatabase at start-up: 1 when connected, else 0 after the message that names the

@@ -187,7 +187,6 @@ using appcommon::IDS_DEFAULT_COLOR;
 using appcommon::IDS_PAPER_COLOR;
 using appcommon::IDS_LOSS_OF_SIGNAL;
 using appcommon::IDS_PRINTED_INTERVAL;
-using appcommon::IDS_WEEKS;
 using appcommon::IDS_CENTER_GRID;
 using appcommon::IDS_CENTER_STYLE;
 using appcommon::IDS_RECORD_INFORMATION;

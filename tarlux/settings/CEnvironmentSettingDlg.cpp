@@ -7,7 +7,6 @@
 #include "tarlux/settings/CColorSettingPage.h"
 #include "tarlux/settings/CDisplaySettingPage.h"
 #include "tarlux/settings/CSystemSettingPage.h"
-#include "tarlux/settings/ReviewSettingsSave.h"
 
 using namespace platform::msgmap;
 
@@ -111,12 +110,13 @@ void CEnvironmentSettingDlg::OnTabSelChange(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
-// The program's settings take the copy (their trend flags stay), and only the sheet's keys are
-// written into the file as it stands now. A failed write is not reported; the view redraws.
+// The program's settings take the copy (their trend flags stay) and write what changed into the
+// file as it stands now: the central station's saves since stay. A failed write is not
+// reported; the view redraws.
 void CEnvironmentSettingDlg::OnSave()
 {
     ReviewConfig() = m_config;
-    SaveReviewSettings(m_config, ReviewStartupSettings().iniPath);
+    ReviewConfig().Save(ReviewStartupSettings().iniPath);
     if (m_hNotify && ::IsWindow(m_hNotify))
         ::PostMessage(m_hNotify, WM_SETTINGS_CHANGED, 0, 0);
 }

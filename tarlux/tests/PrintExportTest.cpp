@@ -1,7 +1,10 @@
 // Printing the shown study's trend to a PDF (landscape, the page count with and without the
 // cover page, the texts of the cover and of each page's header, the paper measured with a ruler
-// at every speed on A4 and Letter at 300 and 600 dots per inch, the pages of an hour joining)
-// and exporting it as a JPEG picture in the medical-record folder.
+// at every speed on A4 and Letter at 300 and 600 dots per inch, the pages of an hour joining,
+// time labels that name the time of their marks, a legend that names every curve with its
+// scale, the gestational age as the central station gives it) and exporting it as a JPEG
+// picture in the medical-record folder (named as the central station's capture names the
+// patient).
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/CMainFrame.h"
@@ -21,6 +24,9 @@
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TestWindow.h"
 
+#include "nrdata/table/TBLPatient.h"
+#include "platform/gdi/TextRecorder.h"
+
 #include "platform/gdi/Image.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/framework/FrameworkIds.h"
@@ -29,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -346,6 +353,153 @@ TEST_F(ReviewPrinting, TheExportSavesAJpegInTheMedicalRecordFolder)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.Find("JPG image cannot be created!\nImage save path not correct!\n("), 0);
     EXPECT_EQ(boxes[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+}
+
+// ---- what the pages say ------------------------------------------------------------------------------
+
+// A study that started seconds before a whole minute: every time label of every page names the
+// time of the mark it stands at (within a second), on a time mark under the UC grid.
+TEST_F(ReviewPrinting, TimeLabelsNameTheTimeOfTheirMarks)
+{
+    const COleDateTime start(2024, 3, 5, 17, 49, 59);
+    AddPatient(tarlux::ReviewDatabase(), "P_2", "Beth", "Jones");
+    AddStudy(tarlux::ReviewDatabase(), "P_2", start, 30 * 60);
+    constexpr unsigned kSeconds = 30 * 60;
+    RecordingContents contents;
+    contents.start = start;
+    contents.records = MakeRecords(kSeconds, [](PKParam_v110& p, unsigned int second) {
+        for (int i = 0; i < PKParam_v110::kSamples && testkit::RulerTraceOn(second); ++i) {
+            p.SetFHR1(i, testkit::kRulerFhr);
+            p.SetUC(i, testkit::kRulerUc);
+        }
+    });
+    WriteRecording(tarlux::StudyRecordingPath("P_2", StudyIdOf(start)), contents);
+    CReviewContext::GetInstance()->SelectPatient("P_2");
+    CReviewContext::GetInstance()->SelectStudy(StudyIdOf(start));
+    ReviewStation::Pump();
+    for (const int speed : { 3, 1 }) {
+        SCOPED_TRACE(speed);
+        const std::string pdf = Print(false, true, 0, 30, speed == 3 ? "marks-30.pdf" : "marks-10.pdf", speed);
+        for (const std::string& problem :
+             testkit::PrintedTrendProblems(pdf, speed, start, kSeconds, m_folders.Root().Dir()))
+            ADD_FAILURE() << problem;
+    }
+    platform::Image page;
+    ASSERT_TRUE(page.Load((m_folders.Root() / "page-1.png").c_str()));
+    testkit::SaveForReview(page, "tarlux_print_time_marks");
+}
+
+// SpO2 (98 %) and temperature (36.8 degrees) beside UC on a black-and-white page: each curve of
+// the UC grid is named in the legend beside the UC grid, with its scale's caption under the name
+// (the caption that stands above that scale's numbers) and a sample of its pen; so are the
+// curves of the FHR grid.
+TEST_F(ReviewPrinting, EveryCurveOfAPrintedGraphIsNamedWithItsScale)
+{
+    RecordingContents contents;
+    contents.start = kStart;
+    // Twenty seconds a minute, so that the ruler tells the curves from the grid's lines.
+    contents.records = MakeRecords(600, [](PKParam_v110& p, unsigned int second) {
+        if (!testkit::RulerTraceOn(second))
+            return;
+        for (int i = 0; i < PKParam_v110::kSamples; ++i) {
+            p.SetFHR1(i, 140);
+            p.SetUC(i, 20);
+            p.SetECG(i, 82);
+            p.SetSpO2(i, 98);
+            p.SetSpO2R(i, 82);
+        }
+        p.SetTemp(36.8f);
+    });
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    CReviewContext::GetInstance()->SelectPatient("P_1");
+    CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+    const std::string pdf = Print(false, true, 0, 10, "legend.pdf");
+    for (const std::string& problem :
+         testkit::PrintedLegendProblems(pdf, 1, m_folders.Root() / "legend.png",
+                                        { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+                                        { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" }, "tarlux_print_legend"))
+        ADD_FAILURE() << problem;
+}
+
+// The cover gives the gestational age as the central station's does: a patient with an EDC ten
+// days ahead and no LMP is 38 weeks pregnant (280 - 10 days); one with an LMP only counts from it.
+TEST_F(ReviewPrinting, TheCoverGivesTheGestationalAgeAsTheCentralStationsDoes)
+{
+    ShowStudy(kRecords);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime today(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+    const COleDateTime noDate(1000, 1, 1, 0, 0, 0);
+    struct Case
+    {
+        COleDateTime lmp, edc;
+        const char* weeks;
+    };
+    for (const Case& c : { Case { noDate, today + COleDateTimeSpan(10, 0, 0, 0), "38 Weeks" },
+                           Case { today - COleDateTimeSpan(200, 0, 0, 0), noDate, "28 Weeks" } }) {
+        TBLPatient patient(&tarlux::ReviewDatabase());
+        patient.P_ID = "P_1";
+        ASSERT_EQ(patient.Get(), 1);
+        patient.P_LMP = c.lmp;
+        patient.P_EDC = c.edc;
+        ASSERT_EQ(patient.Update(), 1);
+        const std::string pdf = Print(true, false, 0, 21, "ga.pdf");
+        const std::vector<testkit::PrintedWord> words = testkit::PrintedWords(pdf, 1);
+        std::string value;
+        const testkit::PrintedWord* ga = nullptr;
+        for (const testkit::PrintedWord& w : words)
+            if (w.text == "GA")
+                ga = &w;
+        ASSERT_NE(ga, nullptr);
+        for (const testkit::PrintedWord& w : words)
+            if (w.top > ga->bottom && w.top < ga->bottom + 3 && w.left > ga->left - 20 && w.right < ga->right + 20)
+                value += (value.empty() ? "" : " ") + w.text;
+        EXPECT_EQ(value, c.weeks);
+    }
+}
+
+// The exported picture names the patient as the central station's capture and both stations'
+// pages do (first name first), on a white page whatever the screen's background, and names each
+// curve with its scale in the curve's colour.
+TEST_F(ReviewPrinting, TheExportNamesThePatientAsTheCentralStationsCaptureDoes)
+{
+    ShowStudy(kRecords);
+    const CString folder = m_folders.Root().MakeDir("emr-names");
+    tarlux::ReviewConfig().EMRDataPath = folder;
+    tarlux::ReviewConfig().GraphBackground = RGB(16, 24, 32);
+    platform::TextRecorder recorder;
+    const CString path = m_station.View()->ExportImage();
+    ASSERT_FALSE(path.IsEmpty());
+    platform::Image image;
+    ASSERT_TRUE(image.Load(path));
+    testkit::SaveForReview(image, "tarlux_export_names");
+    std::vector<platform::DrawnText> texts;
+    const void* picture = nullptr;
+    for (const platform::DrawnText& text : recorder.Texts())
+        if (text.text.starts_with("Name : "))
+            picture = text.target;
+    for (const platform::DrawnText& text : recorder.Texts())
+        if (text.target == picture)
+            texts.push_back(text);
+    const auto holds = [&](const std::string& t) {
+        return std::any_of(texts.begin(), texts.end(), [&](const platform::DrawnText& d) { return d.text == t; });
+    };
+    EXPECT_TRUE(holds("Name : Siobhan O'Brien"));
+    EXPECT_TRUE(holds("Trend Speed : 30mm/min"));
+    EXPECT_TRUE(holds("FHR1"));
+    EXPECT_TRUE(holds("(BPM)"));
+    for (const platform::DrawnText& text : texts) {
+        if (text.text.starts_with("Name : ")) {
+            EXPECT_EQ(text.color, RGB(0, 0, 0));
+        }
+    }
+    // White paper: a corner and the space between the header and the first strip.
+    const auto white = [&](int x, int y) {
+        const std::uint32_t p = image.Pixel(x, y);
+        return std::min({ (p >> 16) & 0xFFu, (p >> 8) & 0xFFu, p & 0xFFu }) >= 0xF0u;
+    };
+    EXPECT_TRUE(white(5, 5));
+    EXPECT_TRUE(white(image.Width() - 5, image.Height() - 5));
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// The review settings sheet: its colour presets, the colour palette's texts, saving only its keys
-// into a settings file another writer changed meanwhile, and the trend flags that act at once and
-// last until the program ends.
+// The review settings sheet: its colour presets, the colour palette's texts, saving what the user
+// changed into a settings file the central station changed meanwhile, and the trend flags that act
+// at once and last until the program ends.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/res/TarluxResources.h"
 
+#include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/dialogs/FileDialog.h"
 #include "tarlux/settings/CColorSettingPage.h"
@@ -116,28 +117,45 @@ TEST(SettingsSheetColours, ThePaletteShowsTheControlLibrarysTexts)
         EXPECT_EQ(KTGF::GetString(entry.id), entry.text) << "string " << entry.id;
 }
 
-// Save writes the sheet's keys into the file as it is now: what the central station wrote after
-// the review station started stays.
-TEST_F(SettingsSheet, SaveKeepsWhatAnotherWriterChangedMeanwhile)
+// The central station shares the settings file and saved after this station read it: its own
+// trend speed and a colour that this sheet shows as well (Graph FHR1, untouched here); the ward's
+// IT person added a comment and a serial device. The user chooses 10 mm/min for the review trend
+// speed, with the keyboard, and saves: the file changes in that one line, and everything the
+// central station and the IT person wrote stays as it is.
+TEST_F(SettingsSheet, SaveWritesTheUsersChoiceAndKeepsWhatTheCentralStationSaved)
 {
-    Colours().ApplyPreset(CColorSettingPage::kDefaultColor);
-    m_sheet.GetConfigCopy().ReviewSweepSpeed = 4;
-
+    constexpr int kTrendSpeedCombo = 5420;
+    m_sheet.ShowWindow(SW_SHOW);
+    ReviewStation::Pump();
+    const std::string ini(Ini());
     NyraConfig central;
     ASSERT_EQ(central.Open(Ini()), 1);
-    central.SweepSpeed = 1;
-    central.AutoRecordStop = 2;
+    central.GraphFHR1 = 0x0000FF;
+    central.TrendSpeed = 1;
     ASSERT_EQ(central.Save(Ini()), 1);
+    std::string expected = "; ward 3, set up by IT\n" + testkit::ReadText(ini) + "[SERIAL_DEVICES]\nCOM3=/dev/ttyUSB0\n";
+    testkit::WriteText(ini, expected);
 
-    m_sheet.SendMessage(WM_COMMAND, MAKEWPARAM(tarlux::IDC_SETTING_SAVE, BN_CLICKED));
+    CWnd* speed = Display().GetDlgItem(kTrendSpeedCombo);
+    CRect box;
+    speed->GetWindowRect(&box);
+    testkit::ClickPumped(box.CenterPoint());
+    for (int key : { VK_HOME, VK_RETURN })
+        platform::host::NullHost::PressKey(key);
+    ReviewStation::Pump();
+    ASSERT_FALSE(speed->SendMessage(CB_GETDROPPEDSTATE));
+    CString chosen;
+    speed->GetWindowText(chosen);
+    ASSERT_EQ(chosen, "10mm/min");
+    m_sheet.GetDlgItem(tarlux::IDC_SETTING_SAVE)->GetWindowRect(&box);
+    testkit::ClickPumped(box.CenterPoint());
     EXPECT_EQ(SettingsChangedPosts(), 1);
-    NyraConfig after;
-    ASSERT_EQ(after.Open(Ini()), 1);
-    EXPECT_EQ(after.ReviewSweepSpeed, 4);
-    EXPECT_EQ(after.GraphFHR1, 0x00008B);
-    EXPECT_EQ(after.SweepSpeed, 1);
-    EXPECT_EQ(after.AutoRecordStop, 2);
-    EXPECT_EQ(tarlux::ReviewConfig().ReviewSweepSpeed, 4);
+
+    const std::string before = "Review Trend Speed=3\n";
+    ASSERT_NE(expected.find(before), std::string::npos) << expected;
+    expected.replace(expected.find(before), before.size(), "Review Trend Speed=1\n");
+    EXPECT_EQ(testkit::ReadText(ini), expected);
+    EXPECT_EQ(tarlux::ReviewConfig().ReviewTrendSpeed, 1);
 }
 
 // Unchecking FHR1 hides it at once and needs no Save; the flag lasts until the program ends and

@@ -1,6 +1,6 @@
 // Starting the review station: the language the settings choose, the database copied from the
 // empty template when the data folder lacks it (and the message when the template is missing
-// too), one running copy (a second start brings the first to the front and ends), and the main
+// too), a write-ahead log that was not written for the database set aside and told, one running copy (a second start brings the first to the front and ends), and the main
 // window: its title, its bars, its smallest size and its Exit button.
 #include "support/ReviewStation.h"
 
@@ -17,6 +17,8 @@
 #include "testkit/ControlParent.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -81,6 +83,58 @@ TEST(ReviewStartup, AMissingDatabaseIsCopiedFromTheEmptyTemplateBesideTheProgram
     EXPECT_TRUE(station.Boxes().empty());
     EXPECT_TRUE(folders.Root().Exists("data/TarvicII.mdb"));
     EXPECT_EQ(tarlux::ReviewDatabase().IsConnected(), 1);
+}
+
+TEST(ReviewStartup, StartedFirstBesideAnotherDatabasesLogItSetsTheLogAsideAndSaysSo)
+{
+    ReviewFolders folders;
+    const std::string database = folders.DatabasePath().str();
+    std::filesystem::copy_file(folders.ProgramFolder().str() + "/TarvicII.mdb", database);
+    {
+        KTAdo db;
+        ASSERT_EQ(db.ConnectDB(database.c_str(), "vam38216"), 1);
+        AddPatient(db, "P-0001", "ANNA", "BERG");
+        AddPatient(db, "P-0002", "EVA", "LUND");
+    }
+    // Another database's log as a crash leaves it: committed, and nothing of it in its file yet.
+    const std::string other = folders.Root() / "TarvicII.mdb";
+    std::filesystem::copy_file(database, other);
+    KTAdo otherDatabase;
+    ASSERT_EQ(otherDatabase.ConnectDB(other.c_str(), "vam38216"), 1);
+    ASSERT_EQ(otherDatabase.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+    AddPatient(otherDatabase, "P-9999", "IDA", "HOLM");
+    std::filesystem::copy_file(other + "-wal", database + "-wal");
+    {
+        ReviewStation station;
+        ASSERT_TRUE(station.Started());
+        const auto boxes = station.Boxes();
+        std::string aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folders.DataFolder().str()))
+            if (entry.path().filename().string().starts_with("TarvicII.mdb-wal.not-for-this-database-"))
+                aside = entry.path().string();
+        ASSERT_FALSE(aside.empty()) << "the log was not set aside";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "This write-ahead log was not written for the database file beside it:\n" + database +
+                                     "-wal\n\nA copy of the database was put in its place since, or the log came "
+                                     "from another database or from an older version of the stations. So it was "
+                                     "not applied: the database is used as it was put in place, with nothing of "
+                                     "the log:\n" +
+                                     database + "\n\nThe log is kept, set aside as:\n" + aside);
+        EXPECT_EQ(boxes[0].caption, "TarluxII");
+        EXPECT_EQ(boxes[0].Icon(), static_cast<UINT>(MB_ICONWARNING));
+    }
+    std::vector<std::string> ids;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_exec(
+        db, "SELECT P_ID FROM TBLPatient ORDER BY P_ID",
+        [](void* found, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(found)->emplace_back(values[0]);
+            return 0;
+        },
+        &ids, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(ids, (std::vector<std::string>{"P-0001", "P-0002"}));
 }
 
 TEST(ReviewStartup, WithoutTheTemplateTooTheStationSaysSoAndGoesOn)

@@ -1,11 +1,17 @@
 // The trend page on screen: a reviewed picture of one page with every kind of curve and mark in
-// two of the monitor's display modes, the page's layout and record range, and moving through a
-// recording with the scroll bar, the wheel and by dragging.
+// two of the monitor's display modes, the page's layout and record range, time labels that name
+// the time of their marks, and moving through a recording with the scroll bar, the wheel and by
+// dragging.
 #include "support/StudyPage.h"
 
 #include "tarlux/study/CTrendPageDlg.h"
 
 #include "testkit/Golden.h"
+
+#include "nrdata/config/NyraConfig.h"
+
+#include "platform/gdi/TextRecorder.h"
+#include "testkit/TrendTimeLabels.h"
 
 #include "platform/gdi/SysColors.h"
 
@@ -111,6 +117,42 @@ TEST_F(TrendPageGolden, OnePageOfEveryKindInTheAntepartumModeAndTheDefaultColour
     Record(ScriptedTrend(static_cast<unsigned int>(View().GetPageRecords())), 1);
     testkit::ExpectMatchesGolden(testkit::Capture(m_parent.m_hWnd), "tarlux/tests/golden/TrendPageAntepartum.png",
                                  { 64, 1.0 / 400 });
+}
+
+// A study that started seconds before a whole minute, at its start and moved on by 37 records:
+// every time label under the UC grid names, to its minute, the time of the place it stands at
+// (its left edge), and a time mark stands there under the UC grid.
+TEST_F(TrendPage, TimeLabelsNameTheTimeOfTheirMarks)
+{
+    const COleDateTime start(2024, 3, 5, 17, 49, 59);
+    AddStudy(tarlux::ReviewDatabase(), "P_1", start, 0);
+    m_context.SetStudy(StudyIdOf(start));
+    RecordingContents contents;
+    contents.start = start;
+    contents.records = MakeRecords(3 * static_cast<unsigned int>(View().GetPageRecords()),
+                                   [](PKParam_v110& p, unsigned int) { p.SetFHR1(0, 140); });
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(start)), contents);
+    ASSERT_TRUE(tarlux::LoadCurrentStudyRecording(m_context));
+    m_page.Refresh();
+    ReviewStation::Pump();
+    testkit::DrawnTrendStrip strip;
+    strip.trendStart = start;
+    strip.left = View().GetUpperRect().left;
+    strip.ucBottom = View().GetLowerRect().bottom;
+    strip.secondsPerPixel = double(View().GetPageRecords()) / View().GetUpperRect().Width();
+    for (const int position : { 0, 37 }) {
+        SCOPED_TRACE(position);
+        platform::TextRecorder recorder;
+        View().SetScrollPos(SB_HORZ, position);
+        View().DrawView();
+        strip.firstSecond = position;
+        const platform::Image picture = testkit::Capture(View().GetSafeHwnd());
+        if (position == 37)
+            testkit::SaveForReview(picture, "tarlux_trend_page_time_labels");
+        for (const std::string& problem : testkit::DrawnTimeLabelProblems(
+                 recorder.Texts(), strip, picture, COLORREF(tarlux::ReviewConfig().GridOuter)))
+            ADD_FAILURE() << problem;
+    }
 }
 
 // ---- moving through the recording -------------------------------------------------------------------

@@ -48,7 +48,9 @@ int CTarluxIIView::DrawExportPage(CReviewContext* context, CDC* pDC, int width, 
     TBLPatientStudy row;
     if (!context || !pDC || !context->LoadStudyRow(row))
         return 0;
-    pDC->FillSolidRect(CRect(0, 0, width, height), static_cast<COLORREF>(ReviewConfig().GraphBackground));
+    // White whatever the screen's background, as the central station's captures: the picture's
+    // colours (black grid and texts, coloured curves) are made for white paper.
+    pDC->FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
     DrawExportHeader(context, pDC, width);
     const int strip = (height - kStripBase) / kStrips;
     int first = context->GetReader().GetShownFirst();
@@ -76,15 +78,16 @@ void CTarluxIIView::DrawExportHeader(CReviewContext* context, CDC* pDC, int widt
                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
     CFont* oldFont = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(static_cast<COLORREF>(ReviewConfig().GraphText));
+    pDC->SetTextColor(RGB(0, 0, 0));
     const auto right = [&](int y, const CString& text) {
         pDC->TextOut(width - kHeaderRightMargin - pDC->GetTextExtent(text).cx, y, text);
     };
     CString text;
     text.Format("%s : %s", KTGF::GetString(IDS_ID).GetString(), row.S_ID.GetString());
     pDC->TextOut(kHeaderLeft, kHeaderLine1, text);
-    text.Format("%s : %s %s", KTGF::GetString(IDS_NAME).GetString(), row.P_LAST_NAME.GetString(),
-                row.P_FIRST_NAME.GetString());
+    // First name first, as on the printed pages and the central station's captures.
+    text.Format("%s : %s %s", KTGF::GetString(IDS_NAME).GetString(), row.P_FIRST_NAME.GetString(),
+                row.P_LAST_NAME.GetString());
     pDC->TextOut(kHeaderName, kHeaderLine1, text);
     text.Format("%s : %s", KTGF::GetString(IDS_TREND_SPEED).GetString(),
                 NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, ReviewConfig().ReviewTrendSpeed).GetString());

@@ -8,6 +8,8 @@
 #include "tarlux/res/TarluxResources.h"
 #include "tarlux/trend/ReviewTrendGraph.h"
 
+#include "appcommon/GestationalAge.h"
+
 #include "ktutil/KTGF.h"
 #include "ktutilex/KTAdo.h"
 #include "nrdata/config/NyraConfig.h"
@@ -254,11 +256,7 @@ void DrawCoverPatient(CDC* dc, const CoverLayout& page, const TBLPatientStudy& r
     CString name;
     name.Format("%s %s", row.P_FIRST_NAME.GetString(), row.P_LAST_NAME.GetString());
     const CString grpa = CountText(row.P_GR) + "/" + CountText(row.P_PA);
-    CString age;
-    if (HasDate(row.P_EDC)) {
-        const double days = (row.P_EDC - COleDateTime::GetCurrentTime()).GetTotalDays();
-        age.Format("%d %s", 40 - Trunc(days / 7), KTGF::GetString(IDS_WEEKS).GetString());
-    }
+    const CString age = appcommon::GestationalAgeText(row.P_LMP, row.P_EDC, COleDateTime::GetCurrentTime());
     DrawCellRow(dc, page.x0, top, page.tableWidth, page.h,
                 { row.S_ID, name, DateText(row.P_BIRTHDAY), DateText(row.P_REG_DATE), DateText(row.P_LMP),
                   DateText(row.P_EDC), grpa, age });

@@ -1,10 +1,12 @@
 // Language, data folder and database at start-up.
 #include "tarvic/app/StartUpSteps.h"
 
+#include "tarvic/app/CTarvicIIApp.h"
 #include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
+#include "tarvic/view/CTarvicIIView.h"
 
 #include "appcommon/StationDatabase.h"
 #include "ktutil/KTGF.h"
@@ -116,6 +118,11 @@ int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)
     const CString path = KTGF::MakePath(dataFolder, kDatabaseFileName);
     const bool wasConnected = database.IsConnected() != 0;
     const appcommon::DatabaseOpening opening = appcommon::OpenStationDatabase(database, path, kDatabasePassword);
+    // A log set aside is told once, as it happens, also by a try that tells nothing else.
+    if (!opening.setAsideLogText.IsEmpty()) {
+        RunLog.Log(kLogDatabase, static_cast<LPCTSTR>(opening.setAsideLogText));
+        StationMessageBox(opening.setAsideText, MB_OK | MB_ICONWARNING);
+    }
     // Tries made again while the cause stays write one line.
     static CString s_lastLogged;
     if (opening.logText != s_lastLogged) {
@@ -134,9 +141,14 @@ int OpenDatabaseWhenNeeded()
 {
     if (!g_Database.IsConnected())
         return ConnectDatabase(g_Database, DataFolder());
-    // A command writes to the database where the station and the review station find it.
-    if (const CString moved = KeepDatabaseInPlace(g_Database); !moved.IsEmpty())
+    // A command writes to the database where the station and the review station find it, and
+    // reads what the file holds.
+    std::vector<TBLPatientRow> admitted;
+    if (const auto* app = dynamic_cast<CTarvicIIApp*>(AfxGetApp()); app != nullptr && app->GetView() != nullptr)
+        admitted = app->GetView()->AdmittedPatients();
+    if (const CString moved = KeepDatabaseInPlace(g_Database, admitted); !moved.IsEmpty())
         StationMessageBox(moved, MB_OK | MB_ICONWARNING);
+    ReadFromTheFile(g_Database);
     return g_Database.IsConnected() ? 1 : ConnectDatabase(g_Database, DataFolder());
 }
 

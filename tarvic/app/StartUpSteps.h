@@ -50,7 +50,8 @@ CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparatio
 // (missing: "Database is not Found !!"; in use by another program; unreadable) and the run log
 // the database's own text; the station runs on without a database then. An opened database
 // that cannot be written is told too, naming the read-only file. Without `tell` the user is not
-// told (the run log is, once for each new cause).
+// told (the run log is, once for each new cause). A write-ahead log the opening set aside (not
+// written for the database file) is told in any case, and named in the run log.
 int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell = true);
 
 // The station's database when a command needs it: 1 when it is connected, or could be connected

@@ -67,8 +67,10 @@ bool StudyRowWriter::ReadyToWrite()
     if (!m_db.IsConnected())
         return false;
     // The rows go where the next start and the review station look for them.
-    if (const CString moved = KeepDatabaseInPlace(m_db); !moved.IsEmpty())
+    const std::vector<TBLPatientRow> admitted = m_admitted ? m_admitted() : std::vector<TBLPatientRow>();
+    if (const CString moved = KeepDatabaseInPlace(m_db, admitted); !moved.IsEmpty())
         m_toTell.emplace_back(moved, MB_ICONWARNING);
+    ReadFromTheFile(m_db);
     return m_db.IsConnected() != 0;
 }
 
@@ -101,8 +103,11 @@ BOOL StudyRowWriter::Write(const TBLStudyRow& row)
 void StudyRowWriter::NoteFailure(const TBLStudyRow& row, const CString& error)
 {
     m_failure = m_db.GetLastFault();
-    if (const CString damage = DamageToTell(m_failure, m_db.GetDataSource()); !damage.IsEmpty())
+    if (const CString damage = DamageToTell(m_db, error); !damage.IsEmpty())
         m_toTell.emplace_back(damage, MB_ICONERROR);
+    // A file the connection can no longer read, found damaged: the user knows why rows fail.
+    if (m_failure == DatabaseFault::Unreadable && DatabaseDamageTold())
+        m_failure = DatabaseFault::Damaged;
     if (m_failingSince)
         return;
     m_failingSince = GetTickCount64();

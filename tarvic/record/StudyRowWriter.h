@@ -14,9 +14,10 @@
 // A failure is not shown by itself: the database's own text goes to the run log at the first
 // failure of a streak, and only a database that stays unwritable for kTellAfterMs is told to the
 // user, once, until a row is stored again (not at all when a full disk refuses the rows and the
-// user has been told of the full disk already). A damaged database is told at its first answer
-// that says so (once in the station's run, DatabaseWatch.h), and a database that was moved away
-// before a write is put back first (DatabaseWatch.h) and told.
+// user has been told of the full disk already). Each write reads the database's file afresh; a
+// damaged database is told at its first answer that says so (once in the station's run,
+// DatabaseWatch.h), and a database that was moved away or replaced before a write is put back
+// first (DatabaseWatch.h) and told.
 //
 // A recovery at start-up that could not learn from the database which row its recording has
 // (another program held the database) waits here too, and is tried again with the waiting rows.
@@ -26,6 +27,7 @@
 // never walked while a box is open.
 #pragma once
 
+#include "nrdata/table/TBLPatient.h"
 #include "nrdata/table/TBLStudy.h"
 
 #include "ktutilex/ado/ComError.h"
@@ -54,8 +56,12 @@ public:
     // `reopen`, when given, connects `database` again when a write finds it closed (it could
     // not be opened at start-up); it tells nobody but the run log. `recording`, when given, says
     // whether a recording runs now, so that the box says that recordings go on only when they do.
-    explicit StudyRowWriter(KTAdo& database, std::function<int()> reopen = {}, std::function<bool()> recording = {})
-        : m_db(database), m_reopen(std::move(reopen)), m_recording(std::move(recording)) {}
+    // `admitted`, when given, names the patients admitted to the beds, whose rows a database put
+    // in the place of the open one gets when it is taken (DatabaseWatch.h).
+    explicit StudyRowWriter(KTAdo& database, std::function<int()> reopen = {}, std::function<bool()> recording = {},
+                            std::function<std::vector<TBLPatientRow>()> admitted = {})
+        : m_db(database), m_reopen(std::move(reopen)), m_recording(std::move(recording)),
+          m_admitted(std::move(admitted)) {}
 
     // Writes a recording's row: length, signal loss, doctor and nurse into the row of its key,
     // or the whole row when no row holds the key yet. TRUE when it is stored.
@@ -111,6 +117,7 @@ private:
     KTAdo& m_db;
     std::function<int()> m_reopen;
     std::function<bool()> m_recording;
+    std::function<std::vector<TBLPatientRow>()> m_admitted;
     std::vector<Pending> m_pending;
     std::vector<Later> m_later;
     // Texts for the user with their icons, shown by TellWhenDue in order.

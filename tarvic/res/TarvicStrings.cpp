@@ -70,6 +70,16 @@ constexpr platform::StringEntry kStrings[] = {
      "before the station is started again."},
     {IDS_DATABASE_REPLACED, "The database %1 was replaced by another file while the central station was running. "
                             "Study records are stored in the new file from now on."},
+    {IDS_DATABASE_REPLACED_BY, "The database %1 was replaced by another file while the central station was "
+                               "running, but that file is %2."},
+    {IDS_DATABASE_KEPT, "The station has kept its database: it has set the file aside as\n%1\nand put a copy of "
+                        "its database back in its place, with everything written until then. Study records are "
+                        "stored there from now on."},
+    {IDS_FOREIGN_EMPTY_FILE, "empty"},
+    {IDS_FOREIGN_NOT_A_DATABASE, "not a database"},
+    {IDS_FOREIGN_DAMAGED_DATABASE, "a damaged or incomplete database"},
+    {IDS_FOREIGN_OTHER_DATABASE, "a database that the central station cannot open"},
+    {IDS_DATABASE_PATIENTS_ADDED, "The patients admitted to the beds have been added to it."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     {IDS_RECOVERED_NOT_ADMITTED_BED,
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},

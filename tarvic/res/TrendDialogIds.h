@@ -19,6 +19,7 @@ constexpr UINT IDD_TREND_VISIBLE = 211;
 using nrdata::IDS_GA;
 using nrdata::IDS_LENGTH;
 using nrdata::IDS_RECORD_START;
+using nrdata::IDS_TREND_START;
 // From the table both stations share.
 using appcommon::IDS_MARKER;
 using appcommon::IDS_STIMULATOR;
@@ -27,7 +28,6 @@ using appcommon::IDS_JPG_NOT_CREATED;
 using appcommon::IDS_FILE_SAVED;
 using appcommon::IDS_LOSS_OF_SIGNAL;
 using appcommon::IDS_PRINTED_INTERVAL;
-using appcommon::IDS_WEEKS;
 // The station's own.
 constexpr UINT IDS_PARAMETER = 12139;
 constexpr UINT IDS_CANNOT_RUN_EMR = 12181;
@@ -36,6 +36,11 @@ constexpr UINT IDS_SHOW_WAVEFORM = 12198;
 constexpr UINT IDS_COVER_PRODUCT = 12410;
 constexpr UINT IDS_COVER_VERSION = 12411;
 constexpr UINT IDS_COVER_FOOTER = 12412;
+// What a printed trend is where it is not one whole recording: "%s" the recording's start and
+// length.
+constexpr UINT IDS_TREND_PART_OF_RECORDING = 12413;
+constexpr UINT IDS_TREND_AFTER_RECORDING = 12414;
+constexpr UINT IDS_TREND_NOT_RECORDED = 12415;
 using appcommon::IDS_RECORD_INFORMATION;
 
 } // namespace tarvic::trend

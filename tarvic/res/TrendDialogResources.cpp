@@ -15,6 +15,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_COVER_PRODUCT, "Tarvic II"},
     {IDS_COVER_VERSION, "1.1.2 Lite"},
     {IDS_COVER_FOOTER, "ORLISK ver.1.0."},
+    {IDS_TREND_PART_OF_RECORDING,
+     "Not the whole recording, which started %s and lasted %s: a bed keeps only the last hour of a stopped recording."},
+    {IDS_TREND_AFTER_RECORDING, "Recorded from %s for %s; the rest of this trend was not recorded."},
+    {IDS_TREND_NOT_RECORDED, "This trend was not recorded."},
 };
 
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;

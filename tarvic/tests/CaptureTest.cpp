@@ -7,11 +7,13 @@
 #include "nyraclient/client/ClientMessages.h"
 
 #include "platform/gdi/Image.h"
+#include "platform/gdi/TextRecorder.h"
 #include "testkit/Golden.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -134,6 +136,80 @@ TEST_F(Capture, PatientTextsNeverLeadTheFileOutOfTheFolder)
     EXPECT_EQ(name.find(".."), std::string::npos) << name;
     EXPECT_EQ(name.rfind("____up__a_b_", 0), 0u) << name;
     EXPECT_TRUE(Jpegs(std::string(folder.Root())).empty());
+}
+
+} // namespace
+
+// ---- what the picture says --------------------------------------------------------------------------
+
+namespace {
+
+// The texts drawn on the surface that `marker` was drawn on (the capture's picture, not the
+// station's windows).
+std::vector<platform::DrawnText> TextsBeside(const platform::TextRecorder& recorder, const std::string& marker)
+{
+    const std::vector<platform::DrawnText> all = recorder.Texts();
+    const void* target = nullptr;
+    for (const platform::DrawnText& text : all)
+        if (text.text == marker)
+            target = text.target;
+    std::vector<platform::DrawnText> texts;
+    for (const platform::DrawnText& text : all)
+        if (target != nullptr && text.target == target)
+            texts.push_back(text);
+    return texts;
+}
+
+bool Holds(const std::vector<platform::DrawnText>& texts, const std::string& text)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const platform::DrawnText& t) { return t.text == text; });
+}
+
+// An admitted patient's capture names her as both stations' pages do (first name first) and
+// the trend speed as both stations' pictures label it; each curve of the strips is named with
+// the caption of its scale under it, in the curve's colour.
+TEST_F(Capture, ThePictureNamesThePatientTheSpeedAndEveryCurveAsTheReviewStationDoes)
+{
+    NyraClientInfo* bed = StartWithBed();
+    TBLPatient patient(&g_Database);
+    patient.P_ID = "P-8";
+    patient.P_FIRST_NAME = "BETH";
+    patient.P_LAST_NAME = "JONES";
+    AdmitPatient(bed, *sim, patient);
+    for (int second = 0; second < 300; ++second) {
+        PKParam_v110 entry;
+        entry.SetNullData();
+        entry.SetTimeStamp(second);
+        for (int i = 0; i < PKParam_v110::kSamples; ++i) {
+            entry.SetFHR1(i, 140);
+            entry.SetUC(i, 20);
+            entry.SetSpO2(i, 98);
+        }
+        entry.SetTemp(36.8f);
+        bed->AddTrendData(entry.GetPacket());
+    }
+    const std::string emr(folder.MakeDir("EMR"));
+    g_Config.EMRDataPath = emr.c_str();
+    g_Config.EMRProgramPath = "";
+    platform::TextRecorder recorder;
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_CAPTURE);
+    const auto files = Jpegs(emr);
+    ASSERT_EQ(files.size(), 1u);
+    platform::Image image;
+    ASSERT_TRUE(image.Load(files[0].c_str()));
+    testkit::SaveForReview(image, "tarvic_capture_names");
+
+    const std::vector<platform::DrawnText> texts = TextsBeside(recorder, "Name : BETH JONES");
+    EXPECT_TRUE(Holds(texts, "Name : BETH JONES"));
+    EXPECT_TRUE(Holds(texts, "Trend Speed : 30mm/min"));
+    EXPECT_TRUE(Holds(texts, "Trend Start : " + std::string(bed->GetStartTimeOfTrend().Format("%Y-%m-%d %H:%M:%S"))));
+    for (const char* entry : { "FHR1", "MSpO2", "TEMP", "UC", "(BPM)", "(%)", "(\u00B0C)", "(mmHg)" })
+        EXPECT_TRUE(Holds(texts, entry)) << entry;
+    // MSpO2 is drawn in its curve's colour, beside the UC grid.
+    bool coloured = false;
+    for (const platform::DrawnText& text : texts)
+        coloured = coloured || (text.text == "MSpO2" && text.color == COLORREF(bed->GetConfig().GraphSpO2));
+    EXPECT_TRUE(coloured);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The configuration sheet on a running station: nothing reaches the settings or the ini file
-// before "Save Configuration.", each save writes and applies, Enter and Escape do nothing. The
+// before "Save Configuration.", each save writes and applies (and keeps what the review station
+// saved meanwhile), Enter and Escape do nothing. The
 // pages: lists without a selection leave their settings alone, the initial data defaults, the
 // colour pickers' text colour and their palette's texts, the two colour schemes and the
 // "default" colour, the serial ports, the folder and program pickers, the typed program path and
@@ -18,6 +19,7 @@
 #include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
+#include "testkit/ControlParent.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/Pump.h"
@@ -139,6 +141,52 @@ TEST_F(Configuration, EachSaveWritesTheIniFileAndAppliesToTheBeds)
     Click(*sheet, IDC_SAVE_CONFIGURATION);
     EXPECT_NE(Ini().find("Record Limit=60"), std::string::npos);
     EXPECT_EQ(Manager().GetConfig().RecordLimit, 60);
+}
+
+// The review station shares the settings file. After this station read it, the review station
+// saved its trend speed of 10 mm/min and a colour both stations show (Graph FHR1), and the ward's
+// IT person added a comment and a serial device. This station's user chooses a record limit and
+// a colour for FHR1 and saves: the file changes in those two lines (of a key both saved, the
+// later save's value), and the review station's trend speed and every other line stay.
+TEST_F(Configuration, SaveConfigurationKeepsWhatTheReviewStationSavedMeanwhile)
+{
+    StartStation();
+    auto sheet = Open(kInitial);
+    const std::string ini = folder / "TarvicII.ini";
+    NyraConfig review; // the review station, from its own start
+    ASSERT_EQ(review.Open(ini.c_str()), 1);
+    review.ReviewTrendSpeed = 1;
+    review.GraphFHR1 = 0x111111;
+    ASSERT_EQ(review.Save(ini.c_str()), 1);
+    std::string expected = "; ward 3, set up by IT\n" + Ini() + "[SERIAL_DEVICES]\nCOM3=/dev/ttyUSB0\n";
+    folder.Write("TarvicII.ini", expected);
+
+    CWnd& initial = Page(*sheet, kInitial);
+    CWnd* period = initial.GetDlgItem(IDC_PERIOD);
+    CRect box;
+    period->GetWindowRect(&box);
+    testkit::ClickPumped(box.CenterPoint());
+    for (int key : {VK_END, VK_RETURN})
+        NullHost::PressKey(key);
+    testkit::Pump();
+    ASSERT_FALSE(period->SendMessage(CB_GETDROPPEDSTATE));
+    const long limit = static_cast<long>(period->SendMessage(CB_GETITEMDATA, period->SendMessage(CB_GETCURSEL)));
+    ASSERT_GT(limit, 0);
+    sheet->SelectTab(kColour);
+    testkit::Pump();
+    Page(*sheet, kColour).GetDlgItem(IDC_PICKER_FHR1)->SendMessage(CPM_SELENDOK, 0x123456, IDC_PICKER_FHR1);
+    sheet->GetDlgItem(IDC_SAVE_CONFIGURATION)->GetWindowRect(&box);
+    testkit::ClickPumped(box.CenterPoint());
+
+    const auto replace = [&expected](const std::string& from, const std::string& to) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " in\n" << expected;
+        expected.replace(at, from.size(), to);
+    };
+    replace("Record Limit=0\n", "Record Limit=" + std::to_string(limit) + "\n");
+    replace("Graph FHR1=" + std::to_string(0x111111) + "\n", "Graph FHR1=" + std::to_string(0x123456) + "\n");
+    EXPECT_EQ(Ini(), expected);
+    EXPECT_EQ(g_Config.RecordLimit, limit);
 }
 
 TEST_F(Configuration, EnterAndEscapeDoNothingOnAnyPage)

@@ -1,8 +1,11 @@
 // The station's database file as the ward's IT staff may leave it: moved, deleted or replaced
-// while beds record (the rows go on where the stations look for them, and the user is told once),
-// damaged before the start or while the station runs (told once, recordings go on, a click that
-// cannot work says why), and missing beside the recordings of the database before, with that
-// database's write-ahead log still in the folder (set aside, never applied to the new database).
+// while beds record (the rows go on where the stations look for them, and the user is told once;
+// a file that is no sound database is never taken), damaged before the start or under the running
+// station (told once, recordings go on, a click that cannot work says why), on a disk the system
+// remounted read-only (the folder is named), missing beside the recordings of the database
+// before, with that database's write-ahead log still in the folder (set aside, never applied to
+// the new database), and with another database's write-ahead log put beside it (set aside, named
+// and told once). What the station stored is read back with the sqlite3 program.
 #include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
@@ -11,17 +14,24 @@
 #include "tarvic/res/BedDialogIds.h"
 
 #include "nrdata/table/RecordFileStem.h"
+#include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/ClientMessages.h"
 #include "nyraclient/record/CRecordFile.h"
 
 #include "testkit/ControlParent.h"
+#include "testkit/DatabaseRows.h"
 #include "testkit/Pump.h"
+#include "testkit/RunProgram.h"
+#include "testkit/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 using namespace stationtest;
 
@@ -83,12 +93,135 @@ protected:
         return shown;
     }
 
+    // The patients' ids in the database file at `path`, read with the sqlite3 library.
+    static std::vector<std::string> PatientIdsIn(const std::string& path)
+    {
+        std::vector<std::string> ids;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT P_ID FROM TBLPatient ORDER BY P_ID", -1, &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return ids;
+    }
+
     static std::string Texts(const std::vector<platform::msg::MessageBoxRequest>& boxes)
     {
         std::string texts;
         for (const auto& box : boxes)
             texts += std::string(box.text) + "\n----\n";
         return texts;
+    }
+
+    // The rows of `sql` on the data folder's database, as the sqlite3 program reads them.
+    std::vector<std::string> Rows(const std::string& sql) const
+    {
+        const auto rows = testkit::DatabaseRows(Database(), sql);
+        EXPECT_TRUE(rows.has_value()) << "the sqlite3 program could not read " << Database();
+        return rows.value_or(std::vector<std::string>());
+    }
+
+    // The lengths of the study rows, "<patient>|<length>" by patient.
+    std::vector<std::string> StudyLengths() const
+    {
+        return Rows("SELECT S_ID, S_LENGTH FROM TBLStudy ORDER BY S_ID");
+    }
+
+    // Two beds of the ward, each with its patient admitted (registered in the database as the
+    // admission does) and recording; a doctor is a user of the station.
+    struct Ward
+    {
+        MonitorSim* first{nullptr};
+        MonitorSim* second{nullptr};
+        NyraClientInfo* firstBed{nullptr};
+        NyraClientInfo* secondBed{nullptr};
+
+        // A second of both monitors, `count` times.
+        void Seconds(int count) const
+        {
+            StationTest::Seconds(*first, count);
+            StationTest::Seconds(*second, count);
+        }
+    };
+    Ward TwoBedsRecording()
+    {
+        Ward ward;
+        ward.firstBed = RecordingBed("127.0.0.2", "P-0050", &ward.first);
+        ward.secondBed = RecordingBed("127.0.0.3", "P-0051", &ward.second);
+        EXPECT_TRUE(ward.firstBed != nullptr && ward.firstBed->IsRecording());
+        EXPECT_TRUE(ward.secondBed != nullptr && ward.secondBed->IsRecording());
+        for (NyraClientInfo* bed : {ward.firstBed, ward.secondBed}) {
+            if (bed == nullptr)
+                continue;
+            TBLPatient patient(&g_Database);
+            static_cast<TBLPatientRow&>(patient) = bed->GetAdmittedPatient();
+            EXPECT_EQ(patient.Add(), 1);
+        }
+        TBLUser doctor(&g_Database);
+        doctor.M_ID = "DR-1";
+        doctor.M_NAME = "DOCTOR ONE";
+        doctor.M_LEVEL = 2;
+        EXPECT_EQ(doctor.Add(), 1);
+        return ward;
+    }
+
+    // The station started afresh (its data folder emptied), two beds recording for ten seconds
+    // and their rows stored; no box shown. `beforeBeds` runs once the station has started.
+    void StartWithTwoBedsRecording(Ward& ward, const std::function<void()>& beforeBeds = {})
+    {
+        StopStation();
+        fs::remove_all(folder / "Data");
+        StartStation();
+        SetFreeMegabytes(5000);
+        if (beforeBeds)
+            beforeBeds();
+        ward = TwoBedsRecording();
+        ASSERT_TRUE(ward.firstBed != nullptr && ward.secondBed != nullptr);
+        ward.Seconds(10);
+        ASSERT_TRUE(StudyLengthsBecome({"P-0050|10", "P-0051|10"}));
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    }
+
+    // Runs the station until the study rows' lengths are `expected` ("<patient>|<length>").
+    bool StudyLengthsBecome(const std::vector<std::string>& expected)
+    {
+        if (PumpUntil([&] { return StudyLengths() == expected; }, std::chrono::seconds(60)))
+            return true;
+        ADD_FAILURE() << "the study rows: " << testing::PrintToString(StudyLengths());
+        return false;
+    }
+
+    // Puts a file with `bytes` in the database's place, as a copy from elsewhere lands: made
+    // beside it and renamed over it.
+    void PutInPlace(const std::string& bytes) const
+    {
+        folder.Write("Data/TarvicII.mdb.new", bytes);
+        fs::rename(Database() + ".new", Database());
+    }
+
+    // The files of the data folder whose names begin with `prefix`.
+    std::vector<std::string> FilesNamed(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder / "Data"))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                found.push_back(entry.path().string());
+        return found;
+    }
+
+    // The lines of `text` that begin with `start` after `from` characters.
+    static std::vector<std::string> LinesFrom(const std::string& text, size_t from, const std::string& start)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text.substr(std::min(from, text.size())));
+        for (std::string line; std::getline(in, line);)
+            if (line.find(start) != std::string::npos)
+                lines.push_back(line);
+        return lines;
     }
 };
 
@@ -100,7 +233,8 @@ TEST_F(DatabaseFile, MovedDeletedOrReplacedWhileABedRecordsTheRowsGoOnWhereTheSt
         std::function<void(const std::string& database, const std::string& elsewhere)> act;
         std::string text;
         std::string logLine;
-        // Whether the database in place holds what was written before (a patient, the row).
+        // Whether the database in place holds the patient registered before (a new file gets the
+        // patients admitted to the beds).
         bool keepsWhatWasWritten;
     };
     const std::string database = Database(), moved = folder / "Backup/TarvicII.mdb";
@@ -120,8 +254,9 @@ TEST_F(DatabaseFile, MovedDeletedOrReplacedWhileABedRecordsTheRowsGoOnWhereTheSt
              fs::rename(from + ".new", from);
          },
          "The database " + database + " was replaced by another file while the central station was running. Study "
-                                      "records are stored in the new file from now on.",
-         "[ DATABASE ] The database was replaced while the station ran - " + database, false},
+                                      "records are stored in the new file from now on. The patients admitted to the "
+                                      "beds have been added to it.",
+         "[ DATABASE ] The database was replaced while the station ran - " + database, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +442,298 @@ TEST_F(DatabaseFile, AMissingDatabaseIsMadeAnewWithoutTheLogItLeftAndTheRecordin
     StopStation();
     StartStation();
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(DatabaseFile, AnotherDatabasesLogPutBesideItIsSetAsideNamedAndTold)
+{
+    PrepareDatabase(2);
+    // Another database's log as a crash leaves it: committed, and nothing of it in its file yet.
+    folder.MakeDir("Other");
+    const std::string other = folder / "Other/TarvicII.mdb";
+    fs::copy_file(BinFile("TarvicII.mdb"), other);
+    KTAdo otherDatabase;
+    ASSERT_EQ(otherDatabase.ConnectDB(other.c_str(), tarvic::kDatabasePassword), 1);
+    ASSERT_EQ(otherDatabase.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+    TBLPatient stranger(&otherDatabase);
+    stranger.P_ID = "P-9999";
+    ASSERT_EQ(stranger.Add(), 1);
+    fs::copy_file(other + "-wal", Database() + "-wal");
+    const std::string log = testkit::ReadText(Database() + "-wal");
+    const RunLogHere runLog(folder / "run.log");
+
+    StartStation();
+
+    std::string aside;
+    for (const auto& entry : fs::directory_iterator(folder / "Data"))
+        if (entry.path().filename().string().starts_with("TarvicII.mdb-wal.not-for-this-database-"))
+            aside = entry.path().string();
+    ASSERT_FALSE(aside.empty()) << "the log was not set aside";
+    EXPECT_EQ(testkit::ReadText(aside), log);
+    EXPECT_NE(runLog.Text().find("[ DATABASE ] A log not written for this database was set aside - " + Database() +
+                                 "-wal: now " + aside),
+              std::string::npos)
+        << runLog.Text();
+    const auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown);
+    EXPECT_EQ(shown[0].text, ("This write-ahead log was not written for the database file beside it:\n" + Database() +
+                              "-wal\n\nA copy of the database was put in its place since, or the log came from "
+                              "another database or from an older version of the stations. So it was not applied: "
+                              "the database is used as it was put in place, with nothing of the log:\n" +
+                              Database() + "\n\nThe log is kept, set aside as:\n" + aside)
+                                 .c_str());
+    EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+    StopStation();
+    EXPECT_EQ(PatientIdsIn(Database()), (std::vector<std::string>{"P-0001", "P-0002"}));
+
+    // Told once: the next start has nothing to say.
+    StartStation();
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(DatabaseFile, AFileThatIsNoSoundDatabasePutInItsPlaceIsSetAsideAndTheDatabaseKept)
+{
+    struct Case
+    {
+        const char* what;
+        // The file's bytes, made from the station's empty database when it needs them.
+        std::function<std::string(const std::string& emptyDatabase)> bytes;
+        // The mark of the name it is set aside under, and what the user is told it is.
+        std::string mark;
+        std::string toldAs;
+    };
+    const Case cases[] = {
+        {"a text file", [](const std::string&) { return std::string("Ward 3 handover notes: bed 2 to theatre.\n"); },
+         "not-a-database", "not a database"},
+        {"a picture", [](const std::string&) { return testkit::ReadText(BinFile("BG_Image.jpg")); }, "not-a-database",
+         "not a database"},
+        {"an empty file", [](const std::string&) { return std::string(); }, "empty-file", "empty"},
+        {"a file of zeros", [](const std::string&) { return std::string(64 * 1024, '\0'); }, "not-a-database",
+         "not a database"},
+        {"a database cut off by a copy that did not finish",
+         [](const std::string& empty) { return empty.substr(0, empty.size() / 2); }, "damaged-database",
+         "a damaged or incomplete database"},
+        {"another program's database",
+         [this](const std::string&) {
+             const std::string other = folder / "other.db";
+             fs::remove(other);
+             EXPECT_EQ(testkit::RunProgram({"sqlite3", other, "CREATE TABLE Notes (Text TEXT)"}).exitCode, 0);
+             return testkit::ReadText(other);
+         },
+         "other-database", "a database that the central station cannot open"},
+    };
+    const std::string empty = testkit::ReadText(BinFile("TarvicII.mdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunLogHere log(folder / "run.log");
+        Ward ward;
+        ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(ward));
+
+        const std::string foreign = c.bytes(empty);
+        const size_t logBefore = log.Text().size();
+        PutInPlace(foreign);
+        ward.Seconds(10);
+
+        const auto shown = WaitForBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        const std::vector<std::string> aside = FilesNamed("TarvicII.mdb." + c.mark + "-");
+        ASSERT_EQ(aside.size(), 1u) << "the file is set aside under a name that says what it is";
+        EXPECT_EQ(testkit::ReadText(aside[0]), foreign);
+        EXPECT_EQ(shown[0].text,
+                  ("The database " + Database() +
+                   " was replaced by another file while the central station was running, but that file is " +
+                   c.toldAs +
+                   ".\n\nThe station has kept its database: it has set the file aside as\n" + aside[0] +
+                   "\nand put a copy of its database back in its place, with everything written until then. Study "
+                   "records are stored there from now on.")
+                      .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+        const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ]");
+        ASSERT_EQ(lines.size(), 1u) << log.Text();
+        EXPECT_NE(lines[0].find("The database was replaced while the station ran by "), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(" - " + Database() + " ("), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("set aside as " + aside[0] + " and a copy of the open database put back"),
+                  std::string::npos)
+            << lines[0];
+
+        // The database in its place holds every patient, study and user, and the rows go on there.
+        EXPECT_EQ(Rows("SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient ORDER BY P_ID"),
+                  (std::vector<std::string>{"P-0050|Anna|Berg", "P-0051|Anna|Berg"}));
+        EXPECT_EQ(Rows("SELECT M_ID, M_NAME FROM TBLUser"), std::vector<std::string>{"DR-1|DOCTOR ONE"});
+        EXPECT_TRUE(StudyLengthsBecome({"P-0050|20", "P-0051|20"}));
+        ward.Seconds(10);
+        EXPECT_TRUE(StudyLengthsBecome({"P-0050|30", "P-0051|30"}));
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ]").size(), 1u) << log.Text();
+    }
+}
+
+TEST_F(DatabaseFile, ASoundDatabasePutInItsPlaceIsTakenWithThePatientsOfItsRecordings)
+{
+    const RunLogHere log(folder / "run.log");
+    Ward ward;
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(ward));
+
+    // A backup of the ward's database from before, restored while the station runs.
+    const std::string backup = folder / "backup.mdb";
+    fs::copy_file(BinFile("TarvicII.mdb"), backup);
+    {
+        KTAdo db;
+        ASSERT_EQ(db.ConnectDB(backup.c_str(), tarvic::kDatabasePassword), 1);
+        TBLPatient patient(&db);
+        patient.P_ID = "P-0007";
+        patient.P_FIRST_NAME = "Eva";
+        patient.P_LAST_NAME = "Lund";
+        ASSERT_EQ(patient.Add(), 1);
+        TBLStudy study(&db);
+        study.S_ID = "P-0007";
+        study.SetStartTime(COleDateTime(2026, 11, 2, 9, 0, 0), 1);
+        study.S_LENGTH = 1200;
+        ASSERT_EQ(study.Add(), 1);
+    }
+    PutInPlace(testkit::ReadText(backup));
+    ward.Seconds(10);
+
+    const auto shown = WaitForBoxes();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+    EXPECT_EQ(shown[0].text, ("The database " + Database() +
+                              " was replaced by another file while the central station was running. Study records are "
+                              "stored in the new file from now on. The patients admitted to the beds have been added "
+                              "to it.")
+                                 .c_str());
+    EXPECT_NE(log.Text().find("[ DATABASE ] The admitted patients were added to the new database - " + Database() +
+                              ": P-0050, P-0051"),
+              std::string::npos)
+        << log.Text();
+
+    // The recordings' rows go on in the new file, each with its patient, beside what it held.
+    EXPECT_TRUE(StudyLengthsBecome({"P-0007|1200", "P-0050|20", "P-0051|20"}));
+    ward.Seconds(10);
+    EXPECT_TRUE(StudyLengthsBecome({"P-0007|1200", "P-0050|30", "P-0051|30"}));
+    EXPECT_EQ(Rows("SELECT S_ID FROM TBLStudy WHERE S_ID NOT IN (SELECT P_ID FROM TBLPatient)"),
+              std::vector<std::string>{})
+        << "every study row has its patient";
+    EXPECT_EQ(Rows("SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient ORDER BY P_ID"),
+              (std::vector<std::string>{"P-0007|Eva|Lund", "P-0050|Anna|Berg", "P-0051|Anna|Berg"}));
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+}
+
+TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndToldOnce)
+{
+    struct Case
+    {
+        const char* what;
+        // The pages overwritten: by the name of what they hold, or the file's first page.
+        std::vector<std::string> names;
+        const char* engineSays;
+    };
+    const Case cases[] = {
+        {"the study records and their index", {"TBLStudy", "sqlite_autoindex_TBLStudy_1"},
+         "database disk image is malformed"},
+        {"the file's first page", {}, "file is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunLogHere log(folder / "run.log");
+        Ward ward;
+        // After every commit the engine folds its log into the file, as it does every thousand
+        // pages: what the rows' writes read lies in the file, not only in the log.
+        ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(
+            ward, [] { ASSERT_EQ(g_Database.ExecuteSQL("PRAGMA wal_autocheckpoint=1"), 1); }));
+
+        // A stray program (or a failing disk) overwrites pages of the open file.
+        const long pageSize = std::stol(Rows("PRAGMA page_size").at(0));
+        std::vector<long> pages;
+        for (const std::string& name : c.names)
+            pages.push_back(std::stol(Rows("SELECT rootpage FROM sqlite_master WHERE name='" + name + "'").at(0)));
+        if (pages.empty())
+            pages.push_back(1);
+        {
+            std::fstream file(Database(), std::ios::in | std::ios::out | std::ios::binary);
+            const std::string junk(std::size_t(pageSize), '\xA5');
+            for (long page : pages) {
+                file.seekp((page - 1) * pageSize);
+                file.write(junk.data(), std::streamsize(junk.size()));
+            }
+        }
+        const size_t logBefore = log.Text().size();
+        ward.Seconds(10);
+
+        const auto shown = WaitForBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, DamagedText().c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+        const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ");
+        ASSERT_EQ(lines.size(), 1u) << log.Text();
+        EXPECT_NE(lines[0].find("[ DATABASE ] The database is damaged - " + Database() + ": "), std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.engineSays), std::string::npos) << lines[0];
+
+        // Told once; the recordings go on to their files.
+        ward.Seconds(10);
+        testkit::Pump();
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ").size(), 1u);
+        for (NyraClientInfo* bed : {ward.firstBed, ward.secondBed}) {
+            EXPECT_TRUE(bed->IsRecording());
+            const std::string committed = nyraclient::record::CommittedPathOf(bed->GetRecordPath()).GetString();
+            EXPECT_TRUE(PumpUntil([&] { return nrdata::record::RecordCountOf(fs::file_size(committed)) == 30u; },
+                                  std::chrono::seconds(60)));
+        }
+    }
+}
+
+TEST_F(DatabaseFile, OnADiskRemountedReadOnlyTheStationNamesTheFolder)
+{
+    struct Case
+    {
+        const char* what;
+        // Whether the station that used the database before was killed, leaving its log and its
+        // shared-memory file beside it.
+        bool killed;
+    };
+    for (const Case c : {Case{"the station before ended in order", false}, Case{"the station before was killed", true}}) {
+        SCOPED_TRACE(c.what);
+        StopStation();
+        fs::remove_all(folder / "Data");
+        folder.MakeDir("Data");
+        testkit::SmallFileSystem disk(folder / "Data", 16 << 20);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Why();
+        fs::copy_file(BinFile("TarvicII.mdb"), Database());
+        {
+            KTAdo before;
+            ASSERT_EQ(before.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
+            ASSERT_EQ(before.ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+            TBLPatient patient(&before);
+            patient.P_ID = "P-0060";
+            ASSERT_EQ(patient.Add(), 1);
+            if (c.killed) {
+                // What a kill leaves: the files as they are while the station has them open.
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::copy_file(Database() + suffix, folder / (std::string("killed") + suffix),
+                                  fs::copy_options::overwrite_existing);
+            }
+        }
+        if (c.killed)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(folder / (std::string("killed") + suffix), Database() + suffix,
+                              fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(disk.RemountReadOnly()) << disk.Why();
+        const RunLogHere log(folder / "run.log");
+
+        StartStation();
+
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, ("The database cannot be written. Its folder is read-only, so the database cannot "
+                                  "keep its working files there:\n" +
+                                  (folder / "Data") + "\n\nPlease ask the IT staff to make the folder writable.")
+                                     .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+        // The file itself can be read.
+        EXPECT_EQ(testkit::ReadText(Database()).substr(0, 15), "SQLite format 3");
+        StopStation();
+    }
 }
 
 } // namespace

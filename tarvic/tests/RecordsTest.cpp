@@ -289,27 +289,16 @@ TEST_F(Records, UsersAreAddedRefusedWhenDuplicatedAndEdited)
     edit->DestroyWindow();
 }
 
-// Passwords through the add user dialog, typed the user's way: the file holds a salted hash of
+// Passwords through the add user dialog, typed the user's way: the file holds an Argon2id hash of
 // each (two users with one password hold two hashes), never the password. A stored user opens
 // with both password edits empty; a save without typing one keeps the stored password, also
 // hashing one an older version stored as typed; one edit typed alone is refused; both typed
 // change it.
 TEST_F(Records, UserPasswordsAreStoredHashedAndKeptUnlessBothEditsAreTyped)
 {
-    KTAdo file; // the database file, read past the station
-    ASSERT_EQ(file.ConnectDB(KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName),
-                             tarvic::kDatabasePassword),
-              1);
-    const auto stored = [&](const char* id) {
-        CString column;
-        EXPECT_EQ(file.OpenRecordset(FormatString("SELECT M_PASSWORD FROM TBLUser WHERE M_ID='%s'", id),
-                                     adOpenUnspecified, adLockUnspecified),
-                  1);
-        if (!file.IsEOF())
-            file.GetFieldValue("M_PASSWORD", column);
-        file.CloseRecordset();
-        return column.str();
-    };
+    // The database file, read past the station.
+    const std::string database = KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName).str();
+    const auto stored = [&](const char* id) { return nrdata_test::StoredPassword(database, id); };
     // Runs the dialog for `id` (empty: a new user) as the user manager does, modally; `act` works
     // in it once it is up. The dialog's result.
     const auto runDialog = [&](const char* id, const std::function<void(CAddUserDlg&)>& act) {
@@ -358,9 +347,9 @@ TEST_F(Records, UserPasswordsAreStoredHashedAndKeptUnlessBothEditsAreTyped)
     }
     EXPECT_NE(stored("N-01"), stored("N-02"));
     EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>(2, "Do you want to add this user?"));
-    ASSERT_EQ(file.ExecuteSQL("INSERT INTO TBLUser (M_ID, M_NAME, M_PASSWORD, M_LEVEL) "
-                              "VALUES ('OLD-1', 'LIND', 'plain-Pw', 1)"),
-              1);
+    // A row an older version wrote, the password as typed.
+    ASSERT_TRUE(g_Database.ExecuteSQL("INSERT INTO TBLUser (M_ID, M_NAME, M_PASSWORD, M_LEVEL) "
+                                      "VALUES ('OLD-1', 'LIND', 'plain-Pw', 1)"));
 
     // Opened and saved without typing a password: N-01 keeps its hash as it was, OLD-1's
     // password is hashed.

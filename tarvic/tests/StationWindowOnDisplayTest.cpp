@@ -128,14 +128,8 @@ protected:
         return layout;
     }
 
-    // The middle of a toolbar button on the screen.
-    CPoint ToolbarButton(UINT id)
-    {
-        CRect button;
-        frame->GetToolBar().GetItemRect(frame->GetToolBar().CommandToIndex(id), &button);
-        frame->GetToolBar().ClientToScreen(&button);
-        return button.CenterPoint();
-    }
+    CPoint ToolbarButton(UINT id) { return ToolbarButtonOnScreen(*frame, id); }
+
     // A point of the view's empty area (below the empty grid's tiles), another one each time: a
     // move to where the pointer already is would never end.
     CPoint ViewPoint()
@@ -318,10 +312,7 @@ protected:
         StationWindowOnDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const SIZE running = testkit::XvfbScreenSize();
-        if (running.cx != screen.cx || running.cy != screen.cy)
-            GTEST_SKIP() << "this program's display has a screen of " << running.cx << "x" << running.cy
-                         << "; run this size in a program of its own (ctest does)";
+        s_display.Require(SIZE{screen.cx, screen.cy});
     }
 
     // The window with the frame the window manager draws around it (as the X server has it)

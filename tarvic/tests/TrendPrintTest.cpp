@@ -4,7 +4,9 @@
 // 300 and 600 dots per inch, the pages of an hour joining, landscape pages, the range the dialog
 // offers, "All" as long as the trend is when the job starts, the cover page alone, one page of
 // data and one second more, the header texts with the study's start, and the trend store kept
-// from trimming until the job has ended on every way out.
+// from trimming until the job has ended on every way out; what the pages say: time labels that
+// name the time of their marks, a header that names the trend it prints and how it stands to the
+// recording, and a legend that names every curve with its scale.
 #include "support/StationFixture.h"
 
 #include "tarvic/view/TrendPrintPlan.h"
@@ -25,6 +27,7 @@
 #include "testkit/RunProgram.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TextLayout.h"
+#include "testkit/TrendTimeLabels.h"
 #include "platform/gdi/TextRecorder.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +35,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -298,7 +304,9 @@ TEST_F(TrendPrinting, SixtyOneEntriesOfferTwoMinutesAndPrintLandscapeWithTheirHe
 
     const std::string page = PdfText(pdf, 2);
     EXPECT_NE(page.find("ID(Name) :"), std::string::npos);
-    EXPECT_NE(page.find("Record Start :"), std::string::npos);
+    // The bed does not record: the page names the trend's start and says it was not recorded.
+    EXPECT_NE(page.find("Trend Start :"), std::string::npos);
+    EXPECT_NE(page.find("This trend was not recorded."), std::string::npos);
     EXPECT_NE(page.find("Length : 00:01:01"), std::string::npos);
     EXPECT_NE(page.find("Printed Interval : 00:00:00~00:01:01"), std::string::npos);
     EXPECT_EQ(bed->GetTrendStore().IsLockTrendDelete(), 0);
@@ -560,6 +568,221 @@ TEST_F(TrendPrinting, APrintedTrendPageIsLegible)
         for (int x = uc.left + (uc.Width() / 4); x < uc.left + (uc.Width() / 2) && x < page.Width(); ++x)
             inked += (page.Pixel(x, y) & 0xFFFFFFu) < 0x404040u ? 1 : 0;
     EXPECT_EQ(inked, 0) << "a flat line above the UC grid";
+}
+
+} // namespace
+
+// ---- what the pages say ---------------------------------------------------------------------------
+
+namespace {
+
+// `seconds` entries of the trend, each made by `fill` from a blank entry (its second given).
+void FeedEntries(NyraClientInfo* bed, unsigned seconds, const std::function<void(PKParam_v110&, unsigned)>& fill)
+{
+    for (unsigned second = 0; second < seconds; ++second) {
+        PKParam_v110 entry;
+        entry.SetNullData();
+        entry.SetTimeStamp(second);
+        fill(entry, second);
+        bed->AddTrendData(entry.GetPacket());
+    }
+}
+
+// A trend that starts seconds after a whole minute: every time label of every page names the
+// time of the mark it stands at (within a second), on a time mark under the UC grid.
+TEST_F(TrendPrinting, TimeLabelsNameTheTimeOfTheirMarks)
+{
+    NyraClientInfo* bed = StartWithBed();
+    testkit::WaitForAnUnevenSecond(3);
+    constexpr unsigned kSeconds = 30 * 60;
+    FeedRulerTrace(bed, kSeconds);
+    ASSERT_NE(bed->GetStartTimeOfTrend().GetSecond(), 0);
+    for (const int speed : { 3, 1 }) {
+        SCOPED_TRACE(speed);
+        const std::string pdf = Pdf(speed == 3 ? "marks-30.pdf" : "marks-10.pdf");
+        PrintTo(pdf);
+        Print(bed, [&](CTrendPrintDlg& d) {
+            Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED);
+            Speed(d, speed - 1);
+        });
+        for (const std::string& problem :
+             testkit::PrintedTrendProblems(pdf, speed, bed->GetStartTimeOfTrend(), kSeconds, folder.Dir()))
+            ADD_FAILURE() << problem;
+    }
+    platform::Image page;
+    ASSERT_TRUE(page.Load((folder / "page-1.png").c_str()));
+    testkit::SaveForReview(page, "tarvic_trend_print_time_marks");
+}
+
+// The words of a page's text, each line as pdftotext lays it out.
+std::string PageText(const std::string& pdf, int page)
+{
+    return testkit::ShellOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
+                                "' - 2>/dev/null");
+}
+
+// The first printed word that starts `text`, if any.
+std::optional<testkit::PrintedWord> WordStarting(const std::vector<testkit::PrintedWord>& words,
+                                                 const std::string& text)
+{
+    for (const testkit::PrintedWord& word : words)
+        if (word.text.starts_with(text))
+            return word;
+    return std::nullopt;
+}
+
+// A recording of more than an hour, stopped: the bed keeps its last hour. The page header names
+// what it prints, the trend's start and length, and says on its own line, between the header's
+// lines and the graph, that this is not the whole recording, naming the recording's start and
+// length; so does the cover. While the bed records, the trend is the recording and the pages say
+// "Record Start"; a trend that was not recorded says so.
+TEST_F(TrendPrinting, APrintedTrendNamesWhatItShowsOfTheRecording)
+{
+    NyraClientInfo* bed = StartWithBed();
+    AdmitPatient(bed, *sim, "P-LONG");
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    ASSERT_TRUE(bed->IsRecording());
+    const COleDateTime recordStart = bed->GetRecordStartTime();
+    const std::string recordStartText = recordStart.Format("%Y-%m-%d, %H:%M:%S").GetString();
+    FeedRulerTrace(bed, 3632); // 01:00:32
+
+    // Recording: the trend is the recording.
+    const std::string whole = Pdf("recording.pdf");
+    PrintTo(whole);
+    Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_TREND, BST_UNCHECKED); });
+    const std::string wholeCover = PdfText(whole, 1);
+    EXPECT_NE(wholeCover.find("Record Start"), std::string::npos) << wholeCover;
+    EXPECT_NE(wholeCover.find(recordStartText), std::string::npos) << wholeCover;
+    EXPECT_EQ(wholeCover.find("Trend Start"), std::string::npos) << wholeCover;
+    EXPECT_EQ(wholeCover.find("recording"), std::string::npos) << wholeCover;
+
+    // Stopped, and the bed goes on: it keeps the last hour.
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+    ASSERT_FALSE(bed->IsRecording());
+    for (int i = 0; i < 17; ++i) {
+        PKParam_v110 entry;
+        entry.SetNullData();
+        entry.SetTimeStamp(3632 + i);
+        bed->AddTrendData(entry.GetPacket());
+    }
+    ASSERT_EQ(bed->GetCountsOfTrendData(), 3600u);
+    // The hour kept starts 49 seconds into the recording, by the recording's clock.
+    EXPECT_EQ(bed->GetStartTimeOfTrend(), recordStart + COleDateTimeSpan(0, 0, 0, 49));
+    const std::string trendStart = bed->GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S").GetString();
+    const std::string part = Pdf("last-hour.pdf");
+    PrintTo(part);
+    Print(bed, [](CTrendPrintDlg& d) {
+        Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+        d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, 0);
+        d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, 5);
+    });
+    const std::string note = "Not the whole recording, which started " + recordStartText +
+                             " and lasted 01:00:32: a bed keeps only the last hour of a stopped recording.";
+    const std::string cover = PageText(part, 1);
+    EXPECT_NE(cover.find("Trend Start"), std::string::npos) << cover;
+    EXPECT_NE(cover.find(trendStart), std::string::npos) << cover;
+    EXPECT_NE(cover.find(note), std::string::npos) << cover;
+    const std::string header = PageText(part, 2);
+    EXPECT_NE(header.find("Trend Start : " + trendStart), std::string::npos) << header;
+    EXPECT_NE(header.find("Length : 01:00:00"), std::string::npos) << header;
+    EXPECT_EQ(header.find("Record Start"), std::string::npos) << header;
+    EXPECT_NE(header.find(note), std::string::npos) << header;
+
+    // On the page: the note a line below the header's second line, left of the page's right
+    // margin, above the graph and its captions.
+    const std::vector<testkit::PrintedWord> words = testkit::PrintedWords(part, 2);
+    const auto length = WordStarting(words, "Length");
+    const auto noteWord = WordStarting(words, "Not");
+    const testkit::PrintedLegend paper = testkit::ReadPrintedLegend(part, 2, folder / "last-hour.png");
+    ASSERT_TRUE(length && noteWord);
+    ASSERT_GT(paper.fhrTop, 0);
+    EXPECT_GT(noteWord->top, length->bottom - 0.2);
+    EXPECT_LT(noteWord->bottom, paper.fhrTop - 4.0) << "clear of the FHR grid's captions";
+    double noteRight = 0;
+    for (const testkit::PrintedWord& w : words)
+        if (std::fabs(w.top - noteWord->top) < 0.3)
+            noteRight = std::max(noteRight, w.right);
+    EXPECT_LT(noteRight, 297.0 - 0.03 * 297.0 + 0.1);
+    platform::Image picture;
+    ASSERT_TRUE(picture.Load((folder / "last-hour.png").c_str()));
+    testkit::SaveForReview(picture, "tarvic_trend_print_last_hour");
+
+    // The monitor counts from the start again: a new trend, not recorded.
+    FeedRulerTrace(bed, 121);
+    ASSERT_EQ(bed->GetCountsOfTrendData(), 120u);
+    const std::string unrecorded = Pdf("unrecorded.pdf");
+    PrintTo(unrecorded);
+    Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED); });
+    const std::string plain = PageText(unrecorded, 1);
+    EXPECT_NE(plain.find("Trend Start : "), std::string::npos) << plain;
+    EXPECT_NE(plain.find("This trend was not recorded."), std::string::npos) << plain;
+}
+
+// SpO2 (98 %) and temperature (36.8 degrees) beside UC on a black-and-white page: each curve of
+// the UC grid is named in the legend beside the UC grid, with its scale's caption under the name
+// (the caption that stands above that scale's numbers) and a sample of its pen; so are the
+// curves of the FHR grid beside it.
+TEST_F(TrendPrinting, EveryCurveOfAPrintedGraphIsNamedWithItsScale)
+{
+    NyraClientInfo* bed = StartWithBed();
+    ASSERT_EQ(bed->GetDisplayMode(), MONITOR_LAYOUT_MOTHER_FETAL); // the maternal curves are shown
+    // Twenty seconds a minute, so that the ruler tells the curves from the grid's lines.
+    FeedEntries(bed, 600, [](PKParam_v110& p, unsigned second) {
+        if (!testkit::RulerTraceOn(second))
+            return;
+        for (int i = 0; i < PKParam_v110::kSamples; ++i) {
+            p.SetFHR1(i, 140);
+            p.SetUC(i, 20);
+            p.SetECG(i, 82);
+            p.SetSpO2(i, 98);
+            p.SetSpO2R(i, 82);
+        }
+        p.SetTemp(36.8f);
+    });
+    const std::string pdf = Pdf("legend.pdf");
+    PrintTo(pdf);
+    Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_COVER, BST_UNCHECKED); });
+    for (const std::string& problem :
+         testkit::PrintedLegendProblems(pdf, 1, folder / "legend.png",
+                                        { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+                                        { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" }, "tarvic_trend_print_legend"))
+        ADD_FAILURE() << problem;
+}
+
+// The cover names the patient as the review station's cover does: a patient with an EDC ten days
+// ahead and no LMP is 38 weeks pregnant (280 - 10 days) on both.
+TEST_F(TrendPrinting, TheCoverGivesTheGestationalAgeAsTheReviewStationsDoes)
+{
+    NyraClientInfo* bed = StartWithBed();
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const COleDateTime today(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+    TBLPatient patient(&g_Database);
+    patient.P_ID = "P-GA";
+    patient.P_FIRST_NAME = "BETH";
+    patient.P_LAST_NAME = "JONES";
+    patient.P_BIRTHDAY = COleDateTime(1992, 6, 1, 0, 0, 0);
+    patient.P_LMP = COleDateTime(1000, 1, 1, 0, 0, 0);
+    patient.P_EDC = today + COleDateTimeSpan(10, 0, 0, 0);
+    patient.P_GR = -1;
+    patient.P_PA = -1;
+    AdmitPatient(bed, *sim, patient);
+    Feed(bed, 60);
+    const std::string pdf = Pdf("ga.pdf");
+    PrintTo(pdf);
+    Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_TREND, BST_UNCHECKED); });
+    const std::vector<testkit::PrintedWord> words = testkit::PrintedWords(pdf, 1);
+    const auto ga = WordStarting(words, "GA");
+    const auto weeks = WordStarting(words, "Weeks");
+    ASSERT_TRUE(ga.has_value());
+    ASSERT_TRUE(weeks.has_value()) << PageText(pdf, 1);
+    // "38 Weeks" in the cell under "GA".
+    std::string value;
+    for (const testkit::PrintedWord& w : words)
+        if (std::fabs(w.top - weeks->top) < 0.3 && w.right <= weeks->right && w.left > ga->left - 20)
+            value += (value.empty() ? "" : " ") + w.text;
+    EXPECT_EQ(value, "38 Weeks");
+    EXPECT_GT(weeks->top, ga->bottom);
+    EXPECT_LT(std::fabs((weeks->left + weeks->right) / 2 - (ga->left + ga->right) / 2), 10.0) << "under its label";
 }
 
 } // namespace

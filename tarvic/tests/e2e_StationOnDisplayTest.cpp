@@ -1369,6 +1369,99 @@ TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
         << "the station said it again at the alarm";
 }
 
+// How much of a title bar's picture is not its background: in each row, the pixels whose colour
+// is not the row's most common one (the bar's shading runs from top to bottom). A title cut short
+// ("Ta...") has less of it than the whole title beside the same buttons.
+int TitleInk(const platform::Image& bar)
+{
+    int ink = 0;
+    for (int y = 0; y < bar.Height(); ++y) {
+        std::map<std::uint32_t, int> colours;
+        for (int x = 0; x < bar.Width(); ++x)
+            ++colours[bar.Pixel(x, y) & 0xFFFFFF];
+        int background = 0;
+        for (const auto& [colour, count] : colours)
+            background = std::max(background, count);
+        ink += bar.Width() - background;
+    }
+    return ink;
+}
+
+// The title bar the window manager draws over a window, as the screen shows it (its outer border
+// left out).
+platform::Image TitleBar(XWindow window, const std::string& path)
+{
+    const CRect frame = testkit::FrameOnScreen(window);
+    const CRect content = testkit::WindowOnScreen(window);
+    return testkit::ScreenShot(CRect(frame.left + 1, frame.top + 1, frame.right - 1, content.top - 1), path);
+}
+
+// Every box has the keyboard as it opens: the window manager makes it the active window (its
+// title bar says so) and Return typed answers it. The box that a station without sound shows as
+// it starts does, at every start (the answer to the main window's activation, asked a moment
+// before, must not take the keyboard back), and so do the add patient dialog's question and its
+// "Please, Input  ID." box, which also shows its whole title, as the start-up box with the same
+// title does.
+TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
+{
+    station.home.Write(".asoundrc", "pcm.!default { type hw card 31 }\n");
+    testkit::TempFolder temp;
+    platform::Image wholeTitle;
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_TRUE(StartStationAlone());
+        XWindow box = 0;
+        ASSERT_FALSE(Dialog("Tarvic II", &box).IsRectEmpty()) << "no word at start-up that the station cannot sound";
+        const bool keyboard = WaitUntil([&] { return testkit::ActiveWindow() == box; }, std::chrono::seconds(10));
+        if (start == 1 || !keyboard)
+            Picture("tarvic_StationOnDisplay_SoundBoxAtStart" + std::to_string(start));
+        ASSERT_TRUE(keyboard) << "the box opened without the keyboard: the active window is " << testkit::ActiveWindow()
+                              << ", the box " << box << ", the station " << mainWindow;
+        if (wholeTitle.IsNull())
+            wholeTitle = TitleBar(box, temp / "whole.png");
+        ASSERT_TRUE(testkit::PressKeys({"Return"}));
+        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "Return did not answer the box";
+        EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == mainWindow; }, std::chrono::seconds(10)))
+            << "the keyboard did not go back to the station";
+        kill(pid, SIGTERM);
+        ASSERT_EQ(StationProcess::WaitForEnd(std::exchange(pid, -1), std::chrono::seconds(30)), 0);
+    }
+
+    // The patient manager, its Add button, and OK with no id.
+    ASSERT_TRUE(StartStationAlone());
+    XWindow soundBox = 0;
+    ASSERT_FALSE(Dialog("Tarvic II", &soundBox).IsRectEmpty());
+    ASSERT_TRUE(ClickAt(CPoint(testkit::WindowOnScreen(soundBox).CenterPoint().x, testkit::WindowOnScreen(soundBox).bottom - 22)));
+    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(ClickAt(kToolbarPatientManager));
+    const CRect patients = Dialog("Patient Manager");
+    ASSERT_FALSE(patients.IsRectEmpty()) << "the patient manager did not open";
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_PATIENT_MANAGER, IDC_ADD) + patients.TopLeft())));
+    const CRect add = Dialog("Add Patient Information");
+    ASSERT_FALSE(add.IsRectEmpty()) << "Add did not open the add patient dialog";
+    // Save asks first; Return answers Yes, and the missing id is told.
+    ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADD_PATIENT, IDOK) + add.TopLeft())));
+    XWindow question = 0;
+    ASSERT_FALSE(Dialog("Tarvic II", &question).IsRectEmpty()) << "Save asked nothing";
+    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == question; }, std::chrono::seconds(10)))
+        << "the question opened without the keyboard";
+    ASSERT_TRUE(testkit::PressKeys({"Return"}));
+    XWindow refusal = 0;
+    ASSERT_FALSE(Dialog("Tarvic II", &refusal, question).IsRectEmpty()) << "no word that the id is missing";
+    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == refusal; }, std::chrono::seconds(10)))
+        << "the box opened without the keyboard";
+    Picture("tarvic_StationOnDisplay_InputIdBox");
+    const platform::Image title = TitleBar(refusal, temp / "title.png");
+    testkit::SaveForReview(title, "tarvic_StationOnDisplay_InputIdBoxTitle");
+    testkit::SaveForReview(wholeTitle, "tarvic_StationOnDisplay_WholeTitle");
+    const int whole = TitleInk(wholeTitle), shown = TitleInk(title);
+    EXPECT_NEAR(shown, whole, whole / 20) << "the title is cut: its title bar shows " << shown
+                                           << " pixels of title and buttons where the whole title shows " << whole
+                                           << " (build/pictures/tarvic_StationOnDisplay_InputIdBoxTitle.png)";
+    ASSERT_TRUE(testkit::PressKeys({"Return"}));
+    EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "Return did not answer the box";
+}
+
 // "Device Position Fix" on, the grid of sixteen, two monitors that both say they are number 5:
 // the first sits at place 5, the second in the first empty place, on the same first page, and
 // its FHR1 alarm blinks there, where the nurse looks.

@@ -64,7 +64,7 @@ std::uint32_t ScreenPixel(COLORREF colour)
 // What of the screen shows the monitors' data rather than the station's own picture.
 struct DataMask
 {
-    std::vector<CRect> skipped; // cells whose numbers change, the blinking caption text
+    std::vector<CRect> skipped; // cells whose numbers change, the blinking caption text, time labels
     std::vector<CRect> traced;  // wave strips and trend paper
     std::set<std::uint32_t> traceColours;
 
@@ -140,17 +140,6 @@ protected:
         Save(fresh, "fresh");
     }
 
-    // Whether the bed's heart rate reads `text` in its tile.
-    static bool FHR1Reads(NyraClientInfo* bed, const char* text)
-    {
-        NyraControl* tile = NyraControl::TileOf(bed);
-        CString value;
-        int alarm = 0;
-        if (tile != nullptr)
-            tile->GetParamData(PARAM_FHR1_VALUE, value, alarm);
-        return value == text;
-    }
-
     // True once the screen shows the station at `expected` (any size when empty), laid out
     // for that size, with nothing left to paint and every bed's painters done with what they
     // were asked to draw.
@@ -215,6 +204,12 @@ protected:
                 data.skipped.push_back(inClient(bed->GetCaptionRect()));
             data.traced.push_back(inClient(bed->GetGraphRectAll()));
             data.traced.push_back(inClient(bed->GetTrendRectAll()));
+            // The time labels and marks under the UC grid come with the data: a label shows once
+            // the trend reaches its whole minute.
+            const CRect trend = bed->GetTrendRectAll();
+            const CRect uc = bed->GetUCTrendRect();
+            if (!uc.IsRectEmpty())
+                data.skipped.push_back(inClient(CRect(trend.left, uc.bottom + 1, trend.right, trend.bottom)));
         }
         return data;
     }

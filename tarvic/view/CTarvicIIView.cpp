@@ -16,6 +16,7 @@
 #include "ktutil/KTIni.h"
 
 #include "platform/gdi/Image.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "platform/ui/framework/FrameWnd.h"
 #include "platform/ui/framework/WinApp.h"
 
@@ -76,7 +77,7 @@ CTarvicIIView::CTarvicIIView()
     : m_ClientManager(this),
       m_StudyRows(
           g_Database, [] { return tarvic::ConnectDatabase(g_Database, tarvic::DataFolder(), false); },
-          [this] { return AnyRecording(); })
+          [this] { return AnyRecording(); }, [this] { return AdmittedPatients(); })
 {
     m_ClientManager.SetConfig(g_Config, FALSE);
     // The commands pass 1; at construction there are no bed windows to tell.
@@ -97,6 +98,9 @@ int CTarvicIIView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetTimer(TIMER_STUDY_RETRY, tarvic::StudyRowWriter::kRetryPeriodMs);
     m_pBrokerServer = std::make_unique<CBrokerServer>(this);
     m_pBrokerServer->SetClientManager(&m_ClientManager);
+    // A box over the station (a word about the database, a refusal, a question) hides no bed's
+    // caption bar and no numbers, as the manager's own notices do not.
+    platform::ui::SetMessageBoxPlacement([this](HWND box) { m_ClientManager.PlaceBox(box); });
     return 0;
 }
 
@@ -193,6 +197,7 @@ BOOL CTarvicIIView::PreTranslateMessage(MSG* pMsg)
 
 void CTarvicIIView::OnDestroy()
 {
+    platform::ui::SetMessageBoxPlacement(nullptr);
     KillTimer(TIMER_CLOCK);
     if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
         frame->SetBandPainted({});

@@ -117,6 +117,8 @@ public:
     void CheckDiskSpace();
     // The study rows of the recordings (the start-up's completed recordings too).
     tarvic::StudyRowWriter& StudyRows() { return m_StudyRows; }
+    // The patients admitted to the beds now, as the beds hold them.
+    std::vector<TBLPatientRow> AdmittedPatients();
 
     // ---- commands (ViewCommands.cpp) --------------------------------------------------------
     void OnPagePrev();

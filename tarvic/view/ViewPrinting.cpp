@@ -13,6 +13,7 @@
 #include "tarvic/view/TrendPrintJob.h"
 
 #include "appcommon/CTrendPrintDlg.h"
+#include "appcommon/GestationalAge.h"
 #include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/display/CDisplayInfo.h"
@@ -66,6 +67,34 @@ CString DateText(const COleDateTime& date)
 }
 
 CString UserName(const CString& id) { return TBLUser::GetUserNameStringInDatabase(&g_Database, id); }
+
+// What the pages name as the printed trend's start, and what it is where it is not one whole
+// recording: the trend alone, or part of a recording that began before it or ended in it.
+struct PrintedTrend
+{
+    UINT startLabel; // "Record Start" for a whole recording, else "Trend Start"
+    CString start;
+    CString note; // empty for a whole recording
+};
+
+PrintedTrend PrintedTrendOf(const NyraClientInfo& client, const TrendPrintJob& job)
+{
+    const TrendRecordedSpan& span = job.recorded;
+    PrintedTrend shown { trend::IDS_TREND_START, client.GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S"), {} };
+    if (span.IsWholeTrend(job.trendCount)) {
+        shown.startLabel = trend::IDS_RECORD_START;
+        return shown;
+    }
+    if (!span.recorded) {
+        shown.note = LoadText(trend::IDS_TREND_NOT_RECORDED);
+        return shown;
+    }
+    const CString start = span.start.Format("%Y-%m-%d, %H:%M:%S");
+    shown.note.Format(LoadText(span.trimmed > 0 ? trend::IDS_TREND_PART_OF_RECORDING : trend::IDS_TREND_AFTER_RECORDING)
+                          .GetString(),
+                      start.GetString(), Clock(span.length).GetString());
+    return shown;
+}
 
 // The patient the pages name: the admitted record, else the monitor's patient packet.
 struct PrintedPatient
@@ -166,6 +195,7 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     TrendPrintJob& job = *m_pTrendPrint;
     job.started = COleDateTime::GetCurrentTime();
     job.trendCount = job.client->GetCountsOfTrendData();
+    job.recorded = job.client->GetTrendStore().GetRecordedSpan();
     // "All" is the trend as long as it is now, not as it was when the range dialog opened; a
     // chosen range is cut to the trend as long as it is now.
     if (job.choice.bAll) {
@@ -222,6 +252,7 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
     pDC->SetTextColor(RGB(0, 0, 0));
 
     const PrintedPatient patient = PatientOf(client);
+    const PrintedTrend printed = PrintedTrendOf(client, job);
     CString texts[2][3];
     texts[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(), LoadText(bed::IDS_NAME).GetString(),
                        patient.id.GetString(), patient.firstName.GetString(), patient.lastName.GetString());
@@ -229,36 +260,41 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGr
                             client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
     texts[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(), LoadText(bed::IDS_NURSE).GetString(),
                        UserName(client.m_strDoctorID).GetString(), UserName(client.m_strNurseID).GetString());
-    texts[1][0] = Formatted("%s : %s", LoadText(trend::IDS_RECORD_START),
-                            client.GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S"));
+    texts[1][0] = Formatted("%s : %s", LoadText(printed.startLabel), printed.start);
     texts[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
     texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
                             Clock(job.choice.first) + "~" + Clock(job.choice.last));
     // The last cells (the doctor's and the nurse's names with their ids) start right after the
     // texts of the middle ones and run on to the page's right margin; a text still too long for
-    // its cell is drawn smaller, never cut.
+    // its cell is drawn smaller, never cut. What the trend is, where it is not one whole
+    // recording, takes a third line across the whole header.
     const int rightMargin = nWidth - static_cast<int>(nWidth * 0.03);
     const int middleUsed = std::max(pDC->GetTextExtent(texts[0][1]).cx, pDC->GetTextExtent(texts[1][1]).cx);
     const int lastLeft = std::min(rcGraph.left + 2 * cell, rcGraph.left + cell + middleUsed + line);
+    const auto drawFitted = [&](const CString& text, const CRect& rect) {
+        int height = static_cast<int>(line * 0.7);
+        CFont smaller;
+        while (pDC->GetTextExtent(text).cx > rect.Width() && height > line / 3) {
+            height = height * 9 / 10;
+            pDC->SelectObject(&font);
+            smaller.DeleteObject();
+            MakeArial(smaller, height, FW_NORMAL);
+            pDC->SelectObject(&smaller);
+        }
+        LineText(pDC, text, rect, DT_LEFT);
+        pDC->SelectObject(&font);
+    };
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
             const int left = column == 2 ? lastLeft : rcGraph.left + column * cell;
             const int right = column == 2 ? std::max(left + cell, rightMargin) : left + cell;
             const int y = top + row * line;
-            const CRect rect(left, y, right, y + line);
-            int height = static_cast<int>(line * 0.7);
-            CFont smaller;
-            while (pDC->GetTextExtent(texts[row][column]).cx > rect.Width() && height > line / 3) {
-                height = height * 9 / 10;
-                pDC->SelectObject(&font);
-                smaller.DeleteObject();
-                MakeArial(smaller, height, FW_NORMAL);
-                pDC->SelectObject(&smaller);
-            }
-            LineText(pDC, texts[row][column], rect, DT_LEFT);
-            pDC->SelectObject(&font);
+            drawFitted(texts[row][column], CRect(left, y, right, y + line));
         }
     }
+    const CRect noteLine(rcGraph.left, top + 2 * line, std::max(rcGraph.right, rightMargin), top + 3 * line);
+    if (!printed.note.IsEmpty())
+        drawFitted(printed.note, noteLine);
     pDC->SelectObject(oldFont);
 }
 
@@ -336,10 +372,7 @@ void DrawCoverPatient(CDC* dc, const CoverLayout& page, const NyraClientInfo& cl
         if (record.P_PA != -1)
             pa.Format("%d", static_cast<int>(record.P_PA));
         values[6] = gr + "/" + pa;
-        if (record.P_LMP.GetYear() != kNoDateYear) {
-            const LONG weeks = (COleDateTime::GetCurrentTime() - record.P_LMP).GetDays() / 7;
-            values[7].Format("%d %s", static_cast<int>(weeks), LoadText(trend::IDS_WEEKS).GetString());
-        }
+        values[7] = appcommon::GestationalAgeText(record.P_LMP, record.P_EDC, COleDateTime::GetCurrentTime());
         comment = Formatted("%s : %s", LoadText(bed::IDS_COMMENT), record.P_COMMENT);
     }
     const int cell = page.tableWidth / 8;
@@ -348,8 +381,9 @@ void DrawCoverPatient(CDC* dc, const CoverLayout& page, const NyraClientInfo& cl
     LineText(dc, comment, page.Line(top, 3), DT_LEFT);
 }
 
-// The recording section: its title in `bold`, then in `normal` the labels, the values and the
-// share of lost signal (only while the bed records, and only of a trend that has entries).
+// The recording section: its title in `bold`, then in `normal` the labels, the values, the
+// share of lost signal (only while the bed records, and only of a trend that has entries) and
+// what the trend is where it is not one whole recording.
 void DrawCoverRecord(CDC* dc, const CoverLayout& page, const TrendPrintJob& job, CFont& bold, CFont& normal)
 {
     const NyraClientInfo& client = *job.client;
@@ -357,12 +391,13 @@ void DrawCoverRecord(CDC* dc, const CoverLayout& page, const TrendPrintJob& job,
     dc->SelectObject(&bold);
     LineText(dc, LoadText(trend::IDS_RECORD_INFORMATION), page.Line(top, 0), DT_LEFT);
     dc->SelectObject(&normal);
+    const PrintedTrend printed = PrintedTrendOf(client, job);
     const CString labels[5] = {
-        LoadText(trend::IDS_RECORD_START), LoadText(trend::IDS_LENGTH), LoadText(bed::IDS_DOCTOR),
-        LoadText(bed::IDS_NURSE),          LoadText(trend::IDS_PRINTED_INTERVAL),
+        LoadText(printed.startLabel), LoadText(trend::IDS_LENGTH), LoadText(bed::IDS_DOCTOR),
+        LoadText(bed::IDS_NURSE),     LoadText(trend::IDS_PRINTED_INTERVAL),
     };
     const CString values[5] = {
-        client.GetStartTimeOfTrend().Format("%Y-%m-%d, %H:%M:%S"),
+        printed.start,
         Clock(job.trendCount),
         UserName(client.m_strDoctorID),
         UserName(client.m_strNurseID),
@@ -378,6 +413,7 @@ void DrawCoverRecord(CDC* dc, const CoverLayout& page, const TrendPrintJob& job,
                     client.GetSignalLossOfRecored() * 100.0 / job.trendCount);
     }
     LineText(dc, loss, page.Line(top, 3), DT_LEFT);
+    LineText(dc, printed.note, page.Line(top, 4), DT_LEFT);
 }
 
 } // namespace

@@ -114,9 +114,11 @@ ULONGLONG FileLengthOf(const CString& path)
 
 void CTarvicIIView::UpdateStudy(NyraClientInfo* pClient)
 {
-    // A row the database refuses now is written again at the next commit.
+    // The row holds what the committed copy holds, never records it may still lack (the working
+    // file runs ahead of it, and further while a full disk refuses commits). A row the database
+    // refuses now is written again at the next commit.
     if (pClient != nullptr)
-        m_StudyRows.Store(RowOf(pClient, static_cast<LONG>(pClient->GetFileLength())));
+        m_StudyRows.Store(RowOf(pClient, static_cast<LONG>(pClient->GetCommittedLength())));
 }
 
 void CTarvicIIView::EndRecord(NyraClientInfo* pClient)
@@ -161,6 +163,15 @@ void CTarvicIIView::TellRecordingStopped(NyraClientInfo* pClient,
         tarvic::StationMessageBox(text, MB_OK | MB_ICONERROR);
     }
     m_bRecordingStopShown = 0;
+}
+
+std::vector<TBLPatientRow> CTarvicIIView::AdmittedPatients()
+{
+    std::vector<TBLPatientRow> admitted;
+    for (int i = 0; i < m_ClientManager.GetClientCount(); ++i)
+        if (NyraClientInfo* client = m_ClientManager.GetClient(i); client != nullptr && client->IsAdmitted())
+            admitted.push_back(client->GetAdmittedPatient());
+    return admitted;
 }
 
 bool CTarvicIIView::AnyRecording()

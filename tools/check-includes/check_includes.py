@@ -8,7 +8,8 @@ reports each include that crosses a boundary of the table below:
   - a unit including one it does not build on (a lower module or library including a higher
     one, a library including a program, the test kit included outside tests);
   - a Debian library's header outside the units that may use it (GTK outside host/gtk, cairo
-    and pango outside gdi and the GTK host, SQLite outside ktutilex/ado, ...);
+    and pango outside gdi and the GTK host, SQLite and libsodium outside ktutilex/ado, ...; SQLite also in the tests
+    of the units that keep the database, as the other program on its file);
   - an internal header (*Internal.h) outside its own module;
   - a string id restated: each string id (the number of an IDS_* constant) has one owner, the
     module whose string table holds its text, and is declared once, in that module's header;
@@ -86,7 +87,13 @@ FOREIGN = [
     ("libjpeg and libpng", ("jpeglib", "png.h"), ["platform/gdi"]),
     ("ALSA", ("alsa/",), ["platform/sys"]),
     ("SQLite", ("sqlite3",), ["ktutilex/ado", "bench"]),
+    ("libsodium", ("sodium",), ["ktutilex/ado"]),
 ]
+# Tests that may also use a foreign library, as the other program on what the code under test
+# keeps: the database file is read and written beside the stations by SQLite itself.
+FOREIGN_IN_TESTS = {
+    "SQLite": ["ktutilex", "tarvic", "tarlux"],
+}
 
 # Programs that draw a library's or program's pictures at build time; they are not part of what
 # they draw for and may use the drawing libraries directly.
@@ -182,6 +189,8 @@ def crossings_in(path, text):
         if bracket == "<":
             for library, prefixes, users in FOREIGN:
                 if ARTWORK_GENERATOR.match(path) and library in ("cairo and pango", "libjpeg and libpng"):
+                    continue
+                if is_test(path) and unit in FOREIGN_IN_TESTS.get(library, []):
                     continue
                 if name.startswith(prefixes) and not any(path == u or path.startswith(u + "/") for u in users):
                     yield number, "foreign", f"{library} only in {', '.join(users)}: <{name}>"

@@ -145,21 +145,41 @@ private:
     UINT m_port { 0 };
 };
 
-// The caption bars of the beds' windows that are shown (tile and enlarged), on the screen: where
-// the station's boxes must not stand.
-inline std::vector<CRect> CaptionBarsOnScreen(const std::vector<NyraClientInfo*>& beds)
+// Where a bed window's panel shows its labels, values and units, in window coordinates.
+inline std::vector<CRect> ValueCells(NyraControl& window)
 {
-    std::vector<CRect> bars;
+    std::vector<CRect> cells;
+    const BYTE layout = BYTE(window.GetClient()->GetDisplayMode());
+    for (int i = 0; i < kParamItems; ++i) {
+        const auto item = static_cast<PARAMITEM>(i);
+        const CRect cell = window.GetLayout().GetTextRect(item, layout);
+        if (window.GetLayout().IsVisible(item, layout) && !cell.IsRectEmpty())
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+// What a nurse reads off the beds' windows that are shown (tile and enlarged), on the screen:
+// their caption bars and the cells of their panels' labels, values and units. The station's
+// boxes must not stand over any of them.
+inline std::vector<CRect> ReadingsOnScreen(const std::vector<NyraClientInfo*>& beds)
+{
+    std::vector<CRect> readings;
     for (NyraClientInfo* bed : beds)
         for (NyraControl* window : { NyraControl::TileOf(bed), NyraControl::EnlargedOf(bed) }) {
             if (window == nullptr || !window->IsWindowVisible())
                 continue;
             CRect bar;
             window->GetWindowRect(&bar);
+            const CPoint origin = bar.TopLeft();
             bar.bottom = bar.top + window->GetCaptionRect().bottom;
-            bars.push_back(bar);
+            readings.push_back(bar);
+            for (CRect cell : ValueCells(*window)) {
+                cell.OffsetRect(origin);
+                readings.push_back(cell);
+            }
         }
-    return bars;
+    return readings;
 }
 
 // Sends and pumps the station until the simulator has `count` replies; returns them.

@@ -154,6 +154,7 @@ bool GtkHost::Start()
     // On a display a message box is a real window drawn with the standard controls; without one
     // the window layer's service answers (and tests script it).
     platform::ui::InstallDrawnMessageBoxes();
+    gtk::InstallCaptionWidthMeasure();
     return true;
 }
 

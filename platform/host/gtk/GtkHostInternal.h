@@ -67,6 +67,21 @@ void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner);
 // The shown top-level that a window owned by `owner` is transient for: the owner's top-level,
 // or the nearest managed window up its chain of owners when that is a caption-less pop-up.
 HWND TransientOwnerOf(HWND owner);
+// The window manager gave `focused`, one of the program's windows, the desktop's focus. False
+// while the host waits for the manager to activate another window that the program activated
+// after it (a box that just opened): the focus here answers an older request, the layer keeps
+// its active window and the host asks for it again. True otherwise: the focus is the manager's
+// or the user's word, which the layer follows.
+bool TakeFocusAnswer(HWND focused);
+
+// The frame the window manager drew around the last decorated window it showed (its borders and
+// title bar: _NET_FRAME_EXTENTS as GDK reads it); false until the manager has framed one.
+bool KnownFrameExtents(RECT& extents);
+
+// ---- captions (GtkCaptionWidth.cpp) --------------------------------------------------------
+// The room a caption needs in the title bar the window manager draws, for
+// platform::ui::SetCaptionWidthMeasure.
+void InstallCaptionWidthMeasure();
 
 // ---- common dialogs (GtkCommonDialogs.cpp) -------------------------------------------------
 void InstallCommonDialogs();

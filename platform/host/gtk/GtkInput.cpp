@@ -280,11 +280,14 @@ gboolean OnFocusIn(GtkWidget* window, GdkEventFocus*, gpointer data)
     ReleaseModifiersNoLongerHeld(window);
     HWND hwnd = HwndOf(data);
     // A window the program itself activated after the desktop's focus came here wins: the
-    // focus follows it there, and this older word must not take the activation back.
+    // focus follows it there, and this older word must not take the activation back (whether
+    // the program's request went to the window manager already, or is made as this is handed
+    // over).
+    const bool follow = TakeFocusAnswer(hwnd);
     HWND activeBefore = GetActiveWindow();
-    QueueInput([hwnd, activeBefore] {
+    QueueInput([hwnd, activeBefore, follow] {
         msg::SetApplicationActive(true);
-        if (IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && GetActiveWindow() == activeBefore)
+        if (follow && IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && GetActiveWindow() == activeBefore)
             SetActiveWindow(hwnd);
     });
     return FALSE;

@@ -52,6 +52,9 @@ struct HostWindow
 
 // Host thread only.
 std::map<HWND, std::unique_ptr<HostWindow>> s_windows;
+// The frame the manager drew around the last decorated window it showed; empty until then.
+CRect s_frameExtents;
+bool s_frameSeen { false };
 // The pop-up the pointer is grabbed for (see FollowCapture).
 HWND s_grabbed { nullptr };
 
@@ -299,16 +302,49 @@ void ApplyOwnership(HostWindow& w, bool anew = false)
     gdk_window_set_modal_hint(gdkWindow, modal);
 }
 
+// ---- activation ------------------------------------------------------------------------------
+//
+// The window the layer activates (a box that opens, a dialog, the main window when a box goes)
+// is asked of the window manager as the desktop's active window (EWMH's _NET_ACTIVE_WINDOW,
+// through gtk_window_present_with_time), and the host waits for the manager's answer, the
+// window's focus-in, before it takes the request as granted. Focus that comes to another of the
+// program's windows meanwhile answers an older request (the main window's, asked as it showed)
+// and must not take the activation back from the box: the host asks again, a few times, and
+// only then follows the manager. So a box that opens has the keyboard, and its title bar shows
+// it, however the manager's answers to earlier requests arrive.
+
+// How long the host waits for the manager's answer, and how often it asks.
+constexpr gint64 kActivationWaitUs = 2'000'000;
+constexpr int kActivationAsks = 4;
+
+struct AskedActivation
+{
+    HWND hwnd { nullptr };
+    int asks { 0 };
+    gint64 since { 0 }; // g_get_monotonic_time of the first ask
+};
+AskedActivation s_asked;
+
 // Raises the window and gives it the keyboard, also over another program that has the focus.
 // The request carries the display's present time: a manager that keeps a window from taking the
 // focus while the user works in another one (and takes a request without a time for such) sees
 // that it was asked for now, after the user's last input (a second start of the program, a
-// click on the station's review button).
-void BringToFront(HostWindow& w)
+// click on the station's review button, a box that opens).
+void AskActivation(HostWindow& w)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
     guint32 now = gdkWindow && GDK_IS_X11_WINDOW(gdkWindow) ? gdk_x11_get_server_time(gdkWindow) : GDK_CURRENT_TIME;
+    if (s_asked.hwnd != w.hwnd)
+        s_asked = AskedActivation { w.hwnd, 0, g_get_monotonic_time() };
+    ++s_asked.asks;
     gtk_window_present_with_time(GTK_WINDOW(w.window), now);
+}
+
+// A window the layer may make active: a shown, enabled, managed top-level.
+bool Activatable(const HostWindow& w)
+{
+    return gtk_widget_get_visible(w.window) && gtk_window_get_window_type(GTK_WINDOW(w.window)) == GTK_WINDOW_TOPLEVEL &&
+           IsWindowEnabled(w.hwnd);
 }
 
 // ---- GTK signals ---------------------------------------------------------------------------------
@@ -372,6 +408,26 @@ gboolean OnAnswerSettled(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+// Notes the frame the manager drew around a decorated window (not a full-screen one, which has
+// none): what the next window sized to its content must leave room for.
+void NoteFrame(const HostWindow& w)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
+    if (!w.decorated || w.fullScreen || !gdkWindow || !gdk_window_is_visible(gdkWindow))
+        return;
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gdkWindow, &x, &y);
+    const CRect extents(x - frame.x, y - frame.y, frame.x + frame.width - x - gdk_window_get_width(gdkWindow),
+                        frame.y + frame.height - y - gdk_window_get_height(gdkWindow));
+    // A window the manager has not framed yet has its own rectangle as its frame.
+    if (extents.top <= 0 || extents.left < 0 || extents.right < 0 || extents.bottom < 0)
+        return;
+    s_frameExtents = extents;
+    s_frameSeen = true;
+}
+
 // The window manager placed or sized the window: follow it unless it is still answering our
 // own request. The place and size are the event's: the drawing area inside gets its new size
 // only after this, so asking it here would give the size before.
@@ -380,6 +436,7 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
     auto* w = static_cast<HostWindow*>(data);
     if (!gtk_widget_get_window(w->area))
         return FALSE;
+    NoteFrame(*w);
     CRect reported(CPoint(event->x, event->y), CSize(event->width, event->height));
     if (w->requestPending) {
         if (reported == w->requested) {
@@ -425,6 +482,7 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
 {
     FollowIconic(*static_cast<HostWindow*>(data), false);
+    NoteFrame(*static_cast<HostWindow*>(data));
     return FALSE;
 }
 
@@ -523,6 +581,8 @@ void Drop(HWND hwnd)
         return;
     if (s_grabbed == hwnd)
         ReleaseGrab();
+    if (s_asked.hwnd == hwnd)
+        s_asked = AskedActivation {};
     StopAnswerWait(*it->second);
     DisconnectInput(it->second->window);
     gtk_widget_destroy(it->second->window);
@@ -546,7 +606,7 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
             gtk_widget_show_all(w->window);
             ApplyState(*w);
             if (GetActiveWindow() == hwnd && gtk_window_get_window_type(GTK_WINDOW(w->window)) == GTK_WINDOW_TOPLEVEL)
-                gtk_window_present(GTK_WINDOW(w->window));
+                AskActivation(*w);
         }
         break;
     case msg::TopLevelEvent::Hidden:
@@ -561,10 +621,8 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
         break;
     case msg::TopLevelEvent::Destroyed: Drop(hwnd); break;
     case msg::TopLevelEvent::Foreground:
-        if (auto* w = Find(hwnd))
-            if (gtk_widget_get_visible(w->window) && gtk_window_get_window_type(GTK_WINDOW(w->window)) == GTK_WINDOW_TOPLEVEL &&
-                IsWindowEnabled(hwnd))
-                BringToFront(*w);
+        if (auto* w = Find(hwnd); w && Activatable(*w))
+            AskActivation(*w);
         break;
     }
 }
@@ -581,10 +639,9 @@ void PresentChanges()
     static HWND lastActive = nullptr;
     if (HWND active = GetActiveWindow(); active != lastActive) {
         lastActive = active;
-        if (auto* w = Find(active))
-            if (gtk_widget_get_visible(w->window) && gtk_window_get_window_type(GTK_WINDOW(w->window)) == GTK_WINDOW_TOPLEVEL &&
-                IsWindowEnabled(active))
-                gtk_window_present(GTK_WINDOW(w->window));
+        // Not again while the request made as the window showed waits for its answer.
+        if (auto* w = Find(active); w && Activatable(*w) && s_asked.hwnd != active)
+            AskActivation(*w);
     }
     FollowCapture();
     for (auto it = s_windows.begin(); it != s_windows.end();) {
@@ -613,6 +670,32 @@ void PresentChanges()
         dirty.OffsetRect(-w.content.left, -w.content.top);
         gtk_widget_queue_draw_area(w.area, dirty.left, dirty.top, dirty.Width(), dirty.Height());
     }
+}
+
+bool KnownFrameExtents(RECT& extents)
+{
+    extents = s_frameExtents;
+    return s_frameSeen;
+}
+
+bool TakeFocusAnswer(HWND focused)
+{
+    const HWND asked = s_asked.hwnd;
+    if (asked == nullptr)
+        return true;
+    if (asked == focused) {
+        s_asked = AskedActivation {}; // granted
+        return true;
+    }
+    HostWindow* w = Find(asked);
+    const bool waiting = w && Activatable(*w) && GetActiveWindow() == asked && s_asked.asks < kActivationAsks &&
+                         g_get_monotonic_time() - s_asked.since < kActivationWaitUs;
+    if (!waiting) {
+        s_asked = AskedActivation {}; // the manager's word stands
+        return true;
+    }
+    AskActivation(*w);
+    return false;
 }
 
 POINT ContentOriginOnScreen(HWND hwnd)

@@ -1,6 +1,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 
+#include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,34 @@ TEST(File, StatusRoundTripCopiesTimesAndReadOnly)
     EXPECT_FALSE(CFile::GetStatus((dir / "none").c_str(), status));
     EXPECT_EQ(CauseOf([&] { CFile::SetStatus((dir / "none").c_str(), copied); }),
               CFileException::fileNotFound);
+}
+
+// On a disk that is really full a write puts what fits on the last page and fails; room taken
+// ahead is refused whole instead, and what was taken can be written.
+TEST(File, RoomTakenAheadIsRefusedWholeOnAFullDiskAndCanBeWrittenWhenGiven)
+{
+    TempFolder dir;
+    testkit::SmallFileSystem disk(dir.Dir(), 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    CFile file;
+    ASSERT_TRUE(file.Open((dir / "data.bin").c_str(), CFile::modeCreate | CFile::modeReadWrite));
+    const std::string bytes(5000, 'x');
+    file.Write(bytes.data(), UINT(bytes.size()));
+    ASSERT_TRUE(disk.Fill());
+
+    file.Reserve(5000, 3000); // the room left on the file's last page
+    file.Write(bytes.data(), 3000);
+    EXPECT_EQ(CauseOf([&] { file.Reserve(8000, 500); }), CFileException::diskFull);
+    EXPECT_EQ(file.GetLength(), 8000u);
+    // A write that does not fit, for comparison: it is cut at the page.
+    EXPECT_EQ(CauseOf([&] { file.Write(bytes.data(), 500); }), CFileException::diskFull);
+    EXPECT_EQ(file.GetLength(), 8192u);
+
+    disk.Free();
+    file.Reserve(8192, 500);
+    file.Write(bytes.data(), 500);
+    EXPECT_EQ(file.GetLength(), 8692u);
 }
 
 TEST(File, RenameNeverReplacesAndRemoveRaises)

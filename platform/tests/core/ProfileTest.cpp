@@ -113,6 +113,25 @@ TEST(Profile, ValuesAreCutToTheBufferOnACharacterBoundary)
     EXPECT_STREQ(fits, "Jü");
 }
 
+// kSample after "Beds" was set to 12, "Alarm" and "COM2" added to their sections and a section
+// [Printer] with "Paper=A4" added.
+const char* const kSampleWritten = "; settings of the station\n"
+                                   "[Station]\n"
+                                   "  Name  =  Ward 3 \n"
+                                   "Beds=12\n"
+                                   "Quoted=\"  padded  \"\n"
+                                   "Alarm=on\n"
+                                   "\n"
+                                   "[SERIAL_DEVICES]\n"
+                                   "COM1=/dev/ttyUSB0\n"
+                                   "junk line without equals\n"
+                                   "COM2=/dev/pts/3\n"
+                                   "[station]\n"
+                                   "Name=second section of the same name is ignored\n"
+                                   "\n"
+                                   "[Printer]\n"
+                                   "Paper=A4\n";
+
 TEST(Profile, WritesReplaceInPlaceAppendAndKeepOtherLines)
 {
     TempFolder dir;
@@ -122,22 +141,7 @@ TEST(Profile, WritesReplaceInPlaceAppendAndKeepOtherLines)
     EXPECT_TRUE(WritePrivateProfileString("Station", "Alarm", "on", ini.c_str()));
     EXPECT_TRUE(WritePrivateProfileString("Printer", "Paper", " A4 ", ini.c_str()));
     EXPECT_TRUE(WritePrivateProfileString("serial_devices", "COM2", "/dev/pts/3", ini.c_str()));
-    EXPECT_EQ(ReadText(ini), "; settings of the station\n"
-                             "[Station]\n"
-                             "  Name  =  Ward 3 \n"
-                             "Beds=12\n"
-                             "Quoted=\"  padded  \"\n"
-                             "Alarm=on\n"
-                             "\n"
-                             "[SERIAL_DEVICES]\n"
-                             "COM1=/dev/ttyUSB0\n"
-                             "junk line without equals\n"
-                             "COM2=/dev/pts/3\n"
-                             "[station]\n"
-                             "Name=second section of the same name is ignored\n"
-                             "\n"
-                             "[Printer]\n"
-                             "Paper=A4\n");
+    EXPECT_EQ(ReadText(ini), kSampleWritten);
 }
 
 TEST(Profile, NullKeyDeletesSectionAndNullValueDeletesEntry)
@@ -199,6 +203,36 @@ TEST(Profile, WritesWithALineBreakInANameOrValueAreRefused)
     }
     EXPECT_EQ(ReadText(ini), "[Station]\nName=Ward 3\n");
     EXPECT_EQ(Read(ini, "Station", "Injected"), "<default>");
+}
+
+// Several entries are written as one change of the file: each as a single write would write it,
+// except that an entry only for a missing key leaves a key the file holds; one entry that cannot
+// be written refuses them all and leaves the file as it was.
+TEST(Profile, SeveralEntriesAreWrittenAsOneChange)
+{
+    TempFolder dir;
+    const std::string ini = dir / "a.ini";
+    WriteText(ini, kSample);
+    const ProfileEntry entries[] = {
+        {"Station", "Beds", "12", FALSE},         {"Station", "Name", "Ward 9", TRUE},
+        {"Station", "Alarm", "on", TRUE},         {"Printer", "Paper", "A4", FALSE},
+        {"SERIAL_DEVICES", "COM1", "/dev/x", TRUE}, {"serial_devices", "COM2", "/dev/pts/3", FALSE},
+    };
+    EXPECT_TRUE(WritePrivateProfileEntries(entries, std::size(entries), ini.c_str()));
+    EXPECT_EQ(ReadText(ini), kSampleWritten);
+
+    const std::string before = ReadText(ini);
+    const ProfileEntry refused[] = {{"Station", "Beds", "20", FALSE}, {"Station", "Name", "Ward 1\nBeds=99", FALSE}};
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WritePrivateProfileEntries(refused, std::size(refused), ini.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    const ProfileEntry withoutValue[] = {{"Station", "Beds", "20", FALSE}, {"Station", "Name", nullptr, FALSE}};
+    EXPECT_FALSE(WritePrivateProfileEntries(withoutValue, std::size(withoutValue), ini.c_str()));
+    EXPECT_EQ(ReadText(ini), before);
+
+    const std::string fresh = dir / "new.ini";
+    EXPECT_TRUE(WritePrivateProfileEntries(entries, 2, fresh.c_str()));
+    EXPECT_EQ(ReadText(fresh), "[Station]\nBeds=12\nName=Ward 9\n");
 }
 
 // Another process sees a write at once, and two processes writing at the same time lose

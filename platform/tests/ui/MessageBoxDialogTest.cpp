@@ -1,6 +1,7 @@
 // The drawn message box: buttons of each type, the default button, Escape only where there is
-// Cancel, clicks, the layout of text with line breaks and an icon (golden picture), and the
-// installed service showing it for AfxMessageBox.
+// Cancel, clicks, the layout of text with line breaks and an icon (golden picture), a caption
+// longer than the text shown whole, and the installed service showing it for AfxMessageBox.
+#include "platform/gdi/TextRecorder.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/MessageBoxService.h"
 #include "platform/ui/controls/Button.h"
@@ -202,6 +203,31 @@ TEST(UiMessageBox, TextWithLineBreaksAndIconLayout)
                         b.EndDialog(IDCANCEL);
                     });
     EXPECT_EQ(box.DoModal(), IDCANCEL);
+}
+
+// A box sized to a short text is still as wide as its caption needs: the frame draws the whole
+// caption inside the caption bar, where a box as wide as its text alone cut it short.
+TEST(UiMessageBox, AShortTextUnderALongCaptionLeavesTheCaptionWhole)
+{
+    MessageBoxRequest request = Request(MB_OK, "No id.");
+    request.caption = "Central Monitoring Station";
+    platform::TextRecorder recorder;
+    ScriptedBox box(request, [&](ScriptedBox& b) {
+        b.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        bool drawn = false;
+        for (const platform::DrawnText& text : recorder.Texts())
+            if (text.text == request.caption.GetString()) {
+                drawn = true;
+                CRect inside;
+                inside.IntersectRect(&text.box, &text.cell);
+                EXPECT_EQ(inside, text.box) << "the caption is " << text.box.Width() << " pixels wide in a bar of "
+                                            << text.cell.Width();
+            }
+        EXPECT_TRUE(drawn) << "the frame did not draw the whole caption";
+        b.EndDialog(IDOK);
+    });
+    EXPECT_EQ(box.DoModal(), IDOK);
 }
 
 TEST(UiMessageBox, InstalledServiceShowsTheDrawnBoxForAfxMessageBox)

@@ -1,6 +1,7 @@
 // The drawn message box.
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/ResourceModule.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/msg/MessageQueue.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ControlWindow.h"
 #include "platform/ui/controls/Static.h"
+#include "platform/ui/dialogs/CaptionWidth.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,6 +48,9 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kMaxTextWidth = 420;
 
+constexpr DWORD kStyle = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_TOPMOST;
+
 int ToDluX(int px, SIZE units) { return (px * 4 + units.cx - 1) / units.cx; }
 int ToDluY(int px, SIZE units) { return (px * 8 + units.cy - 1) / units.cy; }
 
@@ -56,6 +61,16 @@ UINT ShowNoticeMessage()
     static const UINT message = ::RegisterWindowMessage("Platform.MessageBox.ShowNotice");
     return message;
 }
+
+// The program's placement of its boxes (user-interface thread).
+std::function<void(HWND)>& ProgramPlacement()
+{
+    static std::function<void(HWND)> place;
+    return place;
+}
+
+// The boxes of this thread that were made; a box without a window is skipped.
+thread_local std::vector<CMessageBoxDialog*> t_boxes;
 
 } // namespace
 
@@ -98,7 +113,9 @@ void CMessageBoxDialog::Layout()
     int textLeft = kMargin + (icon ? kIconSize + kIconGap : 0);
     int contentHeight = std::max<int>(text.Height(), icon ? kIconSize : 0);
     int buttonsWidth = static_cast<int>(m_buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int width = std::max(textLeft + text.Width() + kMargin, buttonsWidth + 2 * kMargin);
+    // Wide enough for the caption too: a short text under a long caption must not cut it.
+    const int captionWidth = platform::ui::ClientWidthForCaption(m_request.caption, kStyle, kExStyle | WS_EX_DLGMODALFRAME);
+    int width = std::max({ textLeft + text.Width() + kMargin, buttonsWidth + 2 * kMargin, captionWidth });
     int buttonsTop = kMargin + contentHeight + kMargin + 4;
     int height = buttonsTop + kButtonHeight + kMargin;
 
@@ -122,7 +139,7 @@ void CMessageBoxDialog::Layout()
         item("Button", label.str(), id, style, CRect(x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight));
         x += kButtonWidth + kButtonGap;
     }
-    m_template = platform::DialogTemplate { 0, nullptr, DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOPMOST,
+    m_template = platform::DialogTemplate { 0, nullptr, kStyle, kExStyle,
                                             0, 0, ToDluX(width, units), ToDluY(height, units), m_request.caption.GetString(),
                                             "MS Sans Serif", 8, m_items };
 }
@@ -139,6 +156,7 @@ BOOL CMessageBoxDialog::CreateModeless(std::function<void(int)> answered)
 
 CMessageBoxDialog::~CMessageBoxDialog()
 {
+    t_boxes.erase(std::remove(t_boxes.begin(), t_boxes.end(), this), t_boxes.end());
     if (m_nModalWatch != 0)
         platform::msg::StopWatchingModalLoops(m_nModalWatch);
 }
@@ -151,9 +169,18 @@ void CMessageBoxDialog::ShowNotice(std::function<void()> place)
         m_nModalWatch = platform::msg::WatchModalLoops([this](bool running) { OnModalLoops(running); });
     if (GetSafeHwnd() == nullptr || platform::msg::ModalLoopDepth() > 0)
         return; // its turn comes when the loops have ended
+    Place();
+    ShowWindow(SW_SHOW);
+}
+
+void CMessageBoxDialog::Place()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
     if (m_place)
         m_place();
-    ShowWindow(SW_SHOW);
+    else if (const auto& place = ProgramPlacement(); place && platform::IsUserInterfaceThread())
+        place(GetSafeHwnd());
 }
 
 void CMessageBoxDialog::OnModalLoops(bool running)
@@ -172,8 +199,7 @@ LRESULT CMessageBoxDialog::OnShowNotice(WPARAM, LPARAM)
     // Another loop may have begun since (the next of a row of boxes): it tells again when done.
     if (!m_bNoticeWanted || platform::msg::ModalLoopDepth() > 0 || IsWindowVisible())
         return 0;
-    if (m_place)
-        m_place();
+    Place();
     ShowWindow(SW_SHOW);
     return 0;
 }
@@ -196,6 +222,11 @@ BOOL CMessageBoxDialog::OnInitDialog()
     CDialog::OnInitDialog();
     SetDefID(static_cast<UINT>(m_defaultButton));
     GotoDlgCtrl(GetDlgItem(m_defaultButton));
+    if (std::find(t_boxes.begin(), t_boxes.end(), this) == t_boxes.end())
+        t_boxes.push_back(this);
+    // A notice is placed as it shows; a box the user must answer shows as this returns.
+    if (!m_answered)
+        Place();
     return FALSE; // the focus is set
 }
 
@@ -271,5 +302,17 @@ public:
 } // namespace
 
 void InstallDrawnMessageBoxes() { platform::msg::SetMessageBoxService(std::make_shared<DrawnMessageBoxService>()); }
+
+void SetMessageBoxPlacement(std::function<void(HWND box)> place) { ProgramPlacement() = std::move(place); }
+
+void PlaceMessageBoxes()
+{
+    // A copy: a placement may open or close a box.
+    const std::vector<CMessageBoxDialog*> boxes = t_boxes;
+    for (CMessageBoxDialog* box : boxes)
+        if (std::find(t_boxes.begin(), t_boxes.end(), box) != t_boxes.end() && box->GetSafeHwnd() != nullptr &&
+            box->IsWindowVisible())
+            box->Place();
+}
 
 } // namespace platform::ui

@@ -7,6 +7,11 @@
 // answer, nor under one: while a modal loop runs on its thread it waits hidden. With a window
 // host, InstallDrawnMessageBoxes makes every message box of the process one of these; under the
 // null host the message-box service's test hook answers instead.
+//
+// Where a box stands: centred on its owner, unless the program says otherwise
+// (SetMessageBoxPlacement: a program whose window shows what must stay in sight). A notice is
+// placed by its own `place`. Either is asked again for every open box when the program lays its
+// window out anew (PlaceMessageBoxes).
 #pragma once
 
 #include "platform/msg/MessageBoxService.h"
@@ -33,6 +38,9 @@ public:
     // ended it is placed again and shows. So boxes the user must answer come first, one after
     // another, and the notice after them, never one over another's text.
     void ShowNotice(std::function<void()> place);
+
+    // Puts the box where it belongs again: the notice's `place`, else the program's placement.
+    void Place();
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
@@ -71,4 +79,10 @@ private:
 namespace platform::ui {
 // Shows message boxes as CMessageBoxDialog from now on (a window host calls this).
 void InstallDrawnMessageBoxes();
+// The program's placement of its message boxes: called with every box of the user-interface
+// thread before it shows, after it was centred on its owner, and may move it. Null: boxes stay
+// centred.
+void SetMessageBoxPlacement(std::function<void(HWND box)> place);
+// Places every open box of this thread again (the program's window was laid out anew).
+void PlaceMessageBoxes();
 } // namespace platform::ui

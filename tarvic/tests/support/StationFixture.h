@@ -227,6 +227,11 @@ protected:
         patient.P_FIRST_NAME = "Anna";
         patient.P_LAST_NAME = "Berg";
         patient.P_BIRTHDAY = COleDateTime(1990, 4, 12, 0, 0, 0);
+        AdmitPatient(bed, sim, patient);
+    }
+    // Admits `patient` to the bed; the monitor acknowledges the patient packet.
+    static void AdmitPatient(NyraClientInfo* bed, MonitorSim& sim, TBLPatient patient)
+    {
         bed->Admit(patient);
         EXPECT_TRUE(PumpUntil([&] {
             sim.Poll(0);

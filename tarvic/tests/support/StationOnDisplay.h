@@ -2,6 +2,8 @@
 // the windows of its beds.
 #pragma once
 
+#include "tarvic/frame/CMainFrame.h"
+
 #include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/manager/NyraClientManager.h"
@@ -59,6 +61,26 @@ inline std::vector<NyraControl*> ShownBedWindows(NyraClientManager& manager)
         }
     }
     return windows;
+}
+
+// Whether the bed's FHR1 reads `text` in its tile.
+inline bool FHR1Reads(const NyraClientInfo* bed, const char* text)
+{
+    const NyraControl* tile = NyraControl::TileOf(bed);
+    CString value;
+    int alarm = 0;
+    if (tile != nullptr)
+        tile->GetParamData(PARAM_FHR1_VALUE, value, alarm);
+    return value == text;
+}
+
+// The middle of a button of the station's toolbar, on the screen.
+inline CPoint ToolbarButtonOnScreen(CMainFrame& frame, UINT id)
+{
+    CRect button;
+    frame.GetToolBar().GetItemRect(frame.GetToolBar().CommandToIndex(id), &button);
+    frame.GetToolBar().ClientToScreen(&button);
+    return button.CenterPoint();
 }
 
 } // namespace stationtest
