@@ -8,6 +8,7 @@
 #include "platform/msg/WindowApi.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -70,9 +71,17 @@ void CSerialThread::OpenPort()
         // An open request for a port that is already open starts it afresh.
         if (m_Port.IsOpen())
             m_Port.Close();
-        opened = m_Port.Open(m_nPort.load()) && m_Port.Purge(true, true) &&
-                 m_Port.SetLine(kBaudRate, kDataBits, platform::SerialPort::NoParity, platform::SerialPort::OneStopBit) &&
-                 m_Port.SetDtr(true) && m_Port.SetRts(true);
+        const UINT port = m_nPort.load();
+        opened = m_Port.Open(port);
+        m_OpenFailure = m_Port.GetOpenFailure();
+        if (opened && !(m_Port.Purge(true, true) &&
+                        m_Port.SetLine(kBaudRate, kDataBits, platform::SerialPort::NoParity,
+                                       platform::SerialPort::OneStopBit) &&
+                        m_Port.SetDtr(true) && m_Port.SetRts(true))) {
+            const int err = errno;
+            m_OpenFailure = { platform::SerialPort::OpenFault::Other, m_Port.GetDevicePath(), std::strerror(err) };
+            opened = false;
+        }
         if (!opened)
             m_Port.Close();
     }
@@ -154,6 +163,12 @@ void CSerialThread::TryOpen(UINT port)
 void CSerialThread::TryClose() { Request(STATUS_CLOSE); }
 
 void CSerialThread::CloseThread() { Request(STATUS_END); }
+
+platform::SerialPort::OpenFailure CSerialThread::GetOpenFailure() const
+{
+    std::lock_guard lock(m_PortLock);
+    return m_OpenFailure;
+}
 
 bool CSerialThread::GetReferenceTick(DWORD& tick) const
 {

@@ -75,6 +75,8 @@ public:
     UINT GetPort() const { return m_nPort.load(); }
     // The tick count of the last open attempt; false while there was none since TryOpen.
     bool GetReferenceTick(DWORD& tick) const;
+    // Why the last open attempt failed (fault None when it opened, or before any attempt).
+    platform::SerialPort::OpenFailure GetOpenFailure() const;
 
 private:
     struct Chunk
@@ -107,9 +109,11 @@ private:
     // deletes itself. Taken with no other lock held.
     std::mutex m_RequestLock;
 
-    // Guards the port's opening, closing and writing (Put); after the open lock.
-    std::mutex m_PortLock;
+    // Guards the port's opening, closing and writing (Put), and the failure of the last open;
+    // after the open lock.
+    mutable std::mutex m_PortLock;
     platform::SerialPort m_Port;
+    platform::SerialPort::OpenFailure m_OpenFailure;
 
     // Guards m_Queue; the innermost lock. m_nQueued mirrors the queued byte count for
     // IsReceived, which reads it without the lock.

@@ -5,6 +5,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -145,6 +146,11 @@ BOOL CUSerialEx::IsOverTime(DWORD ms) const
     return GetTickCount() - reference > ms ? TRUE : FALSE;
 }
 
+platform::SerialPort::OpenFailure CUSerialEx::GetOpenFailure() const
+{
+    return m_pSerialThread ? m_pSerialThread->GetOpenFailure() : platform::SerialPort::OpenFailure {};
+}
+
 // ==== the connect-frame hunt ======================================================================
 
 void CUSerialEx::ProcessDataForTarvic()
@@ -172,6 +178,8 @@ void CUSerialEx::ProcessDataForTarvic()
             return;
         }
         // No frame here, or a frame of another packet: look again one byte further.
+        if (IsSerialFrame(buffer + position) && m_nFramesWithoutConnect < INT_MAX)
+            ++m_nFramesWithoutConnect;
         ++position;
     }
     m_HuntBytes.assign(buffer + position, buffer + length);

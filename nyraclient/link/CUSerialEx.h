@@ -69,6 +69,9 @@ public:
     // Whether more than `ms` have passed since the last attempt to open the port (0 without a
     // thread or while there was no attempt since Connect).
     BOOL IsOverTime(DWORD ms) const;
+    // Why the last attempt to open the port failed (fault None when it opened, before any
+    // attempt, and without a thread).
+    platform::SerialPort::OpenFailure GetOpenFailure() const;
 
     int IsCentralConnected() const { return m_bCentralConnected; }
     void CentralConnected() { m_bCentralConnected = 1; }
@@ -81,6 +84,9 @@ public:
     void ProcessDataForTarvic();
     // Bytes kept from the last hunt (a frame's start that may still complete).
     int GetHuntLength() const { return static_cast<int>(m_HuntBytes.size()); }
+    // Whole frames of other packets the hunt passed over: a monitor that streams without having
+    // announced itself (it missed that the station went and came back).
+    int GetFramesWithoutConnect() const { return m_nFramesWithoutConnect; }
 
 protected:
     LRESULT OnSerialReceived(WPARAM wParam, LPARAM lParam);
@@ -99,6 +105,7 @@ private:
     UINT m_nNotifyMsg { 0 };
     int m_bCentralConnected { 0 };
     std::vector<BYTE> m_HuntBytes;
+    int m_nFramesWithoutConnect { 0 };
     // Counts the Get calls that took bytes, so a notification can tell whether its reader took
     // any.
     unsigned m_nTakes { 0 };

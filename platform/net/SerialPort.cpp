@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -59,6 +60,30 @@ bool IsUnsupportedLine(int err) { return err == EINVAL || err == ENOTTY || err =
 
 void FailWith(DWORD error) { SetLastError(error); }
 
+// What an error of opening or setting up a device says about the port.
+SerialPort::OpenFault FaultOf(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR: return SerialPort::OpenFault::NoDevice;
+    case EACCES:
+    case EPERM:
+    case EROFS: return SerialPort::OpenFault::AccessDenied;
+    case EBUSY: return SerialPort::OpenFault::InUse;
+    case EISDIR:
+    case ENOTTY: return SerialPort::OpenFault::NotSerial;
+    default: return SerialPort::OpenFault::Other;
+    }
+}
+
+std::string SystemText(int err)
+{
+    char buffer[256];
+    return strerror_r(err, buffer, sizeof buffer);
+}
+
 } // namespace
 
 SerialPort::SerialPort() { m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
@@ -73,39 +98,43 @@ SerialPort::~SerialPort()
 bool SerialPort::Open(unsigned port)
 {
     std::string path = SerialDevicePath(port);
-    if (path.empty()) {
-        FailWith(ERROR_FILE_NOT_FOUND);
-        return false;
-    }
+    if (path.empty())
+        return OpenFailed(path, OpenFault::NoDevice, ENOENT, ERROR_FILE_NOT_FOUND);
     if (!OpenDevice(path))
         return false;
     m_port = port;
     return true;
 }
 
+bool SerialPort::OpenFailed(const std::string& devicePath, OpenFault fault, int err, DWORD lastError)
+{
+    m_openFailure = { fault, devicePath, SystemText(err) };
+    FailWith(lastError);
+    return false;
+}
+
 bool SerialPort::OpenDevice(const std::string& devicePath)
 {
-    if (IsOpen()) {
-        FailWith(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    if (IsOpen())
+        return OpenFailed(devicePath, OpenFault::InUse, EBUSY, ERROR_ACCESS_DENIED);
     int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A device held with TIOCEXCL refuses with EBUSY: the classic answer for a port in
         // use is "access denied".
-        FailWith(errno == EBUSY ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
-        return false;
+        const int err = errno;
+        return OpenFailed(devicePath, FaultOf(err), err, err == EBUSY ? ERROR_ACCESS_DENIED : ErrorFromErrno(err));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        FailWith(ERROR_ACCESS_DENIED);
-        return false;
+        // Another opener's lock: the port is in use, whatever word flock has for it.
+        return OpenFailed(devicePath, OpenFault::InUse, EBUSY, ERROR_ACCESS_DENIED);
     }
     termios tio {};
     if (::tcgetattr(fd, &tio) != 0) {
+        const int err = errno;
         ::close(fd); // not a terminal device
-        FailWith(ERROR_INVALID_PARAMETER);
-        return false;
+        return OpenFailed(devicePath, err == EINVAL ? OpenFault::NotSerial : FaultOf(err), err,
+                          ERROR_INVALID_PARAMETER);
     }
     ::ioctl(fd, TIOCEXCL);
 
@@ -121,8 +150,7 @@ bool SerialPort::OpenDevice(const std::string& devicePath)
         int err = errno;
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
-        FailWith(ErrorFromErrno(err));
-        return false;
+        return OpenFailed(devicePath, FaultOf(err), err, ErrorFromErrno(err));
     }
     ::tcflush(fd, TCIOFLUSH);
 
@@ -130,6 +158,7 @@ bool SerialPort::OpenDevice(const std::string& devicePath)
     m_port = 0;
     m_devicePath = devicePath;
     m_broken = false;
+    m_openFailure = {};
     return true;
 }
 

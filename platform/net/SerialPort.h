@@ -8,7 +8,9 @@
 // writes wait for room at most for their time-out.
 //
 // Failures set the thread's last error: 2 no such device, 5 access denied or the port is
-// already open, 87 a setting the device does not take, 1460 a write time-out.
+// already open, 87 a setting the device does not take, 1460 a write time-out. A failed open
+// also keeps why it failed (GetOpenFailure), in the words a person who set the port up needs:
+// the device, and whether it is missing, forbidden, taken or no serial device at all.
 //
 // Threads: Open, Close, WaitForData and Read belong to one owner thread; Write, Purge,
 // BytesQueued and the modem lines may be called from another thread while the port is open;
@@ -31,6 +33,23 @@ public:
 
     enum class WaitResult { Data, WokenUp, TimedOut, HangUp, Error };
 
+    // Why a port could not be opened.
+    enum class OpenFault
+    {
+        None,         // it opened (or was never tried)
+        NoDevice,     // the device does not exist
+        AccessDenied, // this user may not open it
+        InUse,        // another opener holds it
+        NotSerial,    // the path is no terminal device (a file, a folder, /dev/null)
+        Other,        // the system refused it otherwise (see `systemText`)
+    };
+    struct OpenFailure
+    {
+        OpenFault fault { OpenFault::None };
+        std::string device;     // the path that was tried
+        std::string systemText; // the system's own words for the error
+    };
+
     SerialPort();
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
@@ -44,6 +63,8 @@ public:
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }
+    // Why the last Open or OpenDevice failed; fault None after one that succeeded.
+    const OpenFailure& GetOpenFailure() const { return m_openFailure; }
     unsigned GetPort() const { return m_port; }
     const std::string& GetDevicePath() const { return m_devicePath; }
 
@@ -74,12 +95,16 @@ public:
 private:
     bool SetModemLine(int line, bool on);
     void MarkBroken();
+    // Records a failed open of `devicePath` with the system's error `err`, as `fault`, and sets
+    // the last error; returns false.
+    bool OpenFailed(const std::string& devicePath, OpenFault fault, int err, DWORD lastError);
 
     int m_fd { -1 };
     int m_wakeFd { -1 }; // eventfd: WakeUp writes, WaitForData reads
     unsigned m_port { 0 };
     std::string m_devicePath;
     std::atomic<bool> m_broken { false };
+    OpenFailure m_openFailure;
 };
 
 } // namespace platform

@@ -105,6 +105,15 @@ constexpr UINT IDS_FOREIGN_NOT_A_DATABASE = 12453;
 constexpr UINT IDS_FOREIGN_DAMAGED_DATABASE = 12454;
 constexpr UINT IDS_FOREIGN_OTHER_DATABASE = 12455;
 constexpr UINT IDS_DATABASE_PATIENTS_ADDED = 12456;
+// A configured serial port that cannot be opened: the port, its device and why (one of the
+// causes), then what to check.
+constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12460;
+constexpr UINT IDS_SERIAL_PORT_CHECK = 12461;
+constexpr UINT IDS_SERIAL_CAUSE_NO_DEVICE = 12462;
+constexpr UINT IDS_SERIAL_CAUSE_ACCESS_DENIED = 12463;
+constexpr UINT IDS_SERIAL_CAUSE_IN_USE = 12464;
+constexpr UINT IDS_SERIAL_CAUSE_NOT_SERIAL = 12465;
+constexpr UINT IDS_SERIAL_CAUSE_OTHER = 12466; // %1: the system's own words
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

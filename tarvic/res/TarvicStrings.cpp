@@ -85,6 +85,15 @@ constexpr platform::StringEntry kStrings[] = {
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
     {IDS_RECOVERED_NOT_ADMITTED,
      "%1 is no longer admitted, and her bed is not being recorded until she is admitted again."},
+    {IDS_SERIAL_PORT_NOT_OPENED, "Serial port %1 (%2) cannot be opened: %3. No monitor can connect on it."},
+    {IDS_SERIAL_PORT_CHECK, "Check the port under Serial Setting in the Configuration, and its device in the "
+                            "[SERIAL_DEVICES] section of TarvicII.ini."},
+    {IDS_SERIAL_CAUSE_NO_DEVICE, "the device does not exist"},
+    {IDS_SERIAL_CAUSE_ACCESS_DENIED,
+     "the station's user may not open the device (on Debian the user belongs in the dialout group)"},
+    {IDS_SERIAL_CAUSE_IN_USE, "the device is in use by another program or port"},
+    {IDS_SERIAL_CAUSE_NOT_SERIAL, "the device is not a serial port"},
+    {IDS_SERIAL_CAUSE_OTHER, "the system refuses it (%1)"},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

@@ -5,6 +5,7 @@
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/link/CSerialThread.h"
 #include "nyraclient/link/CUSerialEx.h"
 #include "platform/core/Check.h"
@@ -34,7 +35,11 @@ const platform::MessageMap* CSerialPortManager::GetThisMessageMap()
     return &kMap;
 }
 
-CSerialPortManager::CSerialPortManager(CTarvicIIView* pView) : m_pView(pView)
+CSerialPortManager::CSerialPortManager(CTarvicIIView* pView)
+    : m_pView(pView), m_Faults([pView] {
+          CWnd* main = pView != nullptr ? pView->GetTopLevelParent() : nullptr;
+          return main != nullptr ? main->GetSafeHwnd() : nullptr;
+      })
 {
     CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), pView, kManagerId);
 }
@@ -54,6 +59,7 @@ CSerialPortManager::~CSerialPortManager()
 void CSerialPortManager::Release(CUSerialEx* pLink)
 {
     WARD_CHECK_UI_THREAD();
+    m_BedPortLinks.erase(pLink);
     pLink->SetNotify(nullptr, WM_SERIAL_NOTIFY);
     delete pLink;
 }
@@ -69,6 +75,7 @@ void CSerialPortManager::Start()
     for (int port : g_Config.SerialName)
         if (port > 0 && static_cast<int>(m_Ports.size()) < kMaxPorts)
             m_Ports.push_back(static_cast<UINT>(port));
+    m_Faults.KeepOnly(m_Ports);
     SetTimer(TIMER_SERIAL_POLL, kPollPeriodMs);
 }
 
@@ -76,6 +83,14 @@ int CSerialPortManager::GetAnnouncedLinkCount() const
 {
     return static_cast<int>(
         std::count_if(m_Links.begin(), m_Links.end(), [](CUSerialEx* l) { return l->IsCentralConnected() != 0; }));
+}
+
+int CSerialPortManager::GetFramesWithoutConnect(UINT port) const
+{
+    for (CUSerialEx* link : m_Links)
+        if (link->GetPort() == port)
+            return link->GetFramesWithoutConnect();
+    return 0;
 }
 
 void CSerialPortManager::OnTimer(UINT_PTR nIDEvent)
@@ -88,30 +103,65 @@ void CSerialPortManager::OnTimer(UINT_PTR nIDEvent)
 void CSerialPortManager::Poll()
 {
     WARD_CHECK_UI_THREAD();
+    std::vector<CUSerialEx*> announced;
     for (int i = static_cast<int>(m_Links.size()) - 1; i >= 0; --i) {
         CUSerialEx* link = m_Links[size_t(i)];
         switch (link->GetStatus()) {
         case CSerialThread::STATUS_CONNECTED:
+            m_Faults.Opened(link->GetPort());
             if (link->IsCentralConnected()) {
                 // A monitor that announced itself during start-up waits until the station is up.
                 if (!tarvic::IsStartUpComplete())
                     break;
                 m_Links.erase(m_Links.begin() + i);
-                m_pView->OnSerialClientConnected(link);
+                m_BedPortLinks.erase(link);
+                announced.push_back(link);
             } else if (link->IsOverTime(kConnectFrameTimeOutMs)) {
+                m_Faults.FramesWithoutConnect(link->GetPort(), link->GetFramesWithoutConnect(),
+                                              int(kConnectFrameTimeOutMs / 1000));
                 // Closing turns the link idle; the next poll deletes it and opens the port anew.
                 link->Disconnect();
             }
             break;
         case CSerialThread::STATUS_IDLE:
             m_Links.erase(m_Links.begin() + i);
+            TellOpenFailure(link);
             Release(link);
             break;
         default:
             break; // opening or closing
         }
     }
+    // Handed over after the walk: a refused monitor's box runs a loop in which polls go on.
+    for (CUSerialEx* link : announced) {
+        m_Faults.Announced(link->GetPort());
+        m_pView->OnSerialClientConnected(link);
+    }
     OpenMissingPorts();
+    m_Faults.ShowWaiting();
+}
+
+void CSerialPortManager::TellOpenFailure(CUSerialEx* pLink)
+{
+    const platform::SerialPort::OpenFailure failure = pLink->GetOpenFailure();
+    if (failure.fault == platform::SerialPort::OpenFault::None)
+        return; // it was open, and closed since
+    ++m_nFailedOpens;
+    if (failure.fault == platform::SerialPort::OpenFault::InUse &&
+        (m_BedPortLinks.contains(pLink) || IsHeldByBed(pLink->GetPort())))
+        return;
+    m_Faults.OpenFailed(pLink->GetPort(), failure);
+}
+
+bool CSerialPortManager::IsHeldByBed(UINT port)
+{
+    NyraClientManager& beds = m_pView->GetClientManager();
+    for (int i = 0; i < beds.GetClientCount(); ++i) {
+        NyraClientInfo* bed = beds.GetClient(i);
+        if (bed != nullptr && bed->GetSerial() != nullptr && bed->GetComPort() == port)
+            return true;
+    }
+    return false;
 }
 
 void CSerialPortManager::OpenMissingPorts()
@@ -125,9 +175,12 @@ void CSerialPortManager::OpenMissingPorts()
         if (link == nullptr)
             continue;
         link->ClearRx();
-        if (link->Connect(port, kBaudRate, kDataBits, kNoParity, kOneStopBit))
-            m_Links.push_back(link);
-        else
+        if (!link->Connect(port, kBaudRate, kDataBits, kNoParity, kOneStopBit)) {
             delete link;
+            continue;
+        }
+        m_Links.push_back(link);
+        if (IsHeldByBed(port))
+            m_BedPortLinks.insert(link);
     }
 }

@@ -6,7 +6,10 @@
 // of memory (over TCP or a serial line) is told of in one box,
 // a monitor that connects while the station starts becomes a bed, a viewer goes to the broker,
 // a serial line that never shows the connect frame is closed after 15 s of the test clock and
-// opened again, and a serial monitor that announces itself during start-up waits for its end.
+// opened again (a monitor that streams frames there without announcing itself is named once in
+// the run log), a serial monitor that announces itself during start-up waits for its end, and a
+// COM port whose device cannot be opened is told, with its device and the cause, once in the run
+// log and once in a box.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -15,6 +18,11 @@
 #include "nyraclient/broker/CBrokerServer.h"
 #include "nyraclient/client/NyraClientSock.h"
 
+#include "platform/core/Profile.h"
+#include "platform/net/SerialDevices.h"
+#include "platform/net/SerialPort.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
+#include "testkit/ControlParent.h"
 #include "testkit/SerialFarEnd.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <netinet/in.h>
@@ -118,6 +128,20 @@ private:
 class StationIntake : public StationTest
 {
 };
+
+// A condition for pumping: `done`, while the monitor sends its connect frame every 200 ms, as a
+// monitor repeats it until it is taken.
+std::function<bool()> Announcing(MonitorSim& sim, std::function<bool()> done)
+{
+    auto next = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    return [&sim, next, done = std::move(done)] {
+        if (std::chrono::steady_clock::now() >= *next) {
+            sim.Send(sim.ConnectPacket());
+            *next += std::chrono::milliseconds(200);
+        }
+        return done();
+    };
+}
 
 TEST_F(StationIntake, AMonitorBecomesABedAndAReturningMonitorGetsItBack)
 {
@@ -361,14 +385,7 @@ TEST_F(StationIntake, ASerialMonitorOnAConfiguredPortBecomesABed)
     MonitorSim sim;
     sim.Adopt(line.Release(), true);
     // The port opens at the next poll; the monitor repeats its connect frame until it is taken.
-    auto next = std::chrono::steady_clock::now();
-    EXPECT_TRUE(PumpUntil([&] {
-        if (std::chrono::steady_clock::now() >= next) {
-            sim.Send(sim.ConnectPacket());
-            next += std::chrono::milliseconds(200);
-        }
-        return BedCount() == 1;
-    }));
+    EXPECT_TRUE(PumpUntil(Announcing(sim, [&] { return BedCount() == 1; })));
     NyraClientInfo* bed = Manager().GetClient(Manager().PeerCheck(kSerialPort));
     ASSERT_NE(bed, nullptr);
     EXPECT_EQ(bed->GetComPort(), kSerialPort);
@@ -478,6 +495,212 @@ TEST_F(StationIntake, ASerialMonitorRefusedForLackOfMemoryIsToldOnceAndTakenWhen
     NyraClientInfo* bed = Manager().GetClient(Manager().PeerCheck(kSerialPort));
     ASSERT_NE(bed, nullptr);
     EXPECT_EQ(bed->GetComPort(), kSerialPort);
+}
+
+// ---- serial ports the station cannot serve --------------------------------------------------------
+
+// Pumps while the station's clock runs on, a serial poll every few looks, until `done` holds.
+bool PollUntil(platform::ScopedTestClock& clock, const std::function<bool()>& done)
+{
+    return PumpUntil(done, std::chrono::seconds(30), [&] {
+        clock.Advance(250);
+        platform::msg::MessageQueue::Current()->WaitForWake(5);
+    });
+}
+
+// A monitor that streams its frames on a configured port without announcing itself (it missed
+// that the station went and came back) gets no bed. The run log names the port once, however
+// often the station opens the port anew, and once more only after a monitor announced itself there.
+TEST_F(StationIntake, AMonitorStreamingWithoutItsConnectFrameIsNamedOnceInTheRunLog)
+{
+    SerialLine line;
+    const int master = line.Master();
+    const RunLogHere log(folder / "run.log");
+    platform::ScopedTestClock clock;
+    StartStation({.serialPort = int(kSerialPort)});
+    // The station's line speed marks its opening; it stays set across its later openings.
+    CSerialPortManager* ports = view->GetSerialPortManager();
+    MonitorSim sim;
+    sim.Adopt(line.Release(), true);
+    sim.SetKey(1); // the key its bed had at the station before
+    const std::string named = "[ SERIAL PORT ] COM7 - ";
+    const std::string reason = " frames in 15 s, none of them the monitor's connect frame: no bed until the "
+                               "monitor announces itself again";
+    // A second of the station's clock for each frame, once the station has seen it (or has its
+    // port closed). The station opens the port, takes frames for 15 s and closes it; a link that
+    // starts afresh counts its frames from 0.
+    int closings = 0;
+    int last = 0;
+    while (closings < 3) {
+        // A frame sent while the station opens the port may go with the opening's purge: sent
+        // again until it is seen.
+        const int seen = ports->GetFramesWithoutConnect(kSerialPort);
+        auto resend = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpUntil([&] {
+            if (std::chrono::steady_clock::now() >= resend) {
+                sim.Send(sim.ParamPacket());
+                resend += std::chrono::milliseconds(100);
+            }
+            return ports->GetFramesWithoutConnect(kSerialPort) != seen || !SerialLine::OpenedByStation(master);
+        }));
+        const int now = ports->GetFramesWithoutConnect(kSerialPort);
+        if (now < last)
+            ++closings;
+        last = now;
+        clock.Advance(1000);
+        testkit::Pump();
+    }
+    EXPECT_EQ(BedCount(), 0);
+    const std::string text = log.Text();
+    EXPECT_EQ(Count(text, named), 1) << text;
+    EXPECT_EQ(Count(text, reason), 1) << text;
+
+    // It announces itself: a bed, and the log's word stands.
+    ASSERT_TRUE(PollUntil(clock, Announcing(sim, [&] { return BedCount() == 1; })));
+    EXPECT_EQ(Count(log.Text(), named), 1) << log.Text();
+}
+
+// The boxes shown over the station now (message boxes drawn as windows): their texts.
+std::vector<std::string> OpenBoxTexts()
+{
+    std::vector<std::string> texts;
+    ::EnumWindows(
+        [](HWND window, LPARAM out) -> BOOL {
+            HWND text = ::GetDlgItem(window, CMessageBoxDialog::kTextId);
+            if (text != nullptr && ::IsWindowVisible(window)) {
+                char buffer[4096] = {};
+                ::GetWindowText(text, buffer, sizeof buffer);
+                reinterpret_cast<std::vector<std::string>*>(out)->push_back(buffer);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The user answers the one open box with its OK button.
+void AnswerTheBox()
+{
+    HWND box = nullptr;
+    ::EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            if (::GetDlgItem(window, CMessageBoxDialog::kTextId) != nullptr && ::IsWindowVisible(window))
+                *reinterpret_cast<HWND*>(found) = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    ASSERT_NE(box, nullptr);
+    CRect ok;
+    ::GetWindowRect(::GetDlgItem(box, IDOK), &ok);
+    testkit::ClickPumped(ok.CenterPoint());
+    ASSERT_TRUE(PumpUntil([] { return OpenBoxTexts().empty(); }));
+}
+
+// COM7 is mapped in the station's ini file, one device after another: one that does not exist, a
+// folder, a file, a terminal another program holds. Each is told once in the run log and once in a
+// box, with the port, the device and the cause, while the station tries the port every second;
+// the same cause again only after the port worked in between (a pseudo-terminal), another cause
+// at once. A port the station's own serial bed holds is tried as well, and never told.
+TEST_F(StationIntake, AComPortThatCannotBeOpenedIsToldOncePerCauseUntilItWorks)
+{
+    const RunLogHere log(folder / "run.log");
+    testkit::SerialFarEnd line(kSerialPort, false);
+    testkit::SerialFarEnd held(kSerialPort + 1, false);
+    ASSERT_TRUE(line.Ok() && held.Ok());
+    platform::SerialPort otherProgram;
+    ASSERT_TRUE(otherProgram.OpenDevice(held.SlavePath()));
+    folder.MakeDir("not-a-port");
+    folder.Write("not-a-port.txt", "not a serial port\n");
+    const std::string ini = folder / "TarvicII.ini";
+    platform::SetSerialDeviceIniFile(ini);
+    struct ResetIni
+    {
+        ~ResetIni() { platform::SetSerialDeviceIniFile(""); }
+    } resetIni;
+    const auto map = [&](const std::string& device) {
+        ASSERT_TRUE(WritePrivateProfileString("SERIAL_DEVICES", "COM7", device.c_str(), ini.c_str()));
+    };
+
+    platform::ScopedTestClock clock;
+    StationSettings settings{.serialPort = int(kSerialPort)};
+    settings.extraSections = "[SERIAL_DEVICES]\nCOM7=/dev/nonexistent\n";
+    StartStation(settings);
+    CSerialPortManager* ports = view->GetSerialPortManager();
+    const auto pollUntil = [&](const std::function<bool()>& done) { return PollUntil(clock, done); };
+    // Ten more failed attempts to open the port.
+    const auto tenMoreAttempts = [&] {
+        const int before = ports->GetFailedOpenCount();
+        return pollUntil([&] { return ports->GetFailedOpenCount() >= before + 10; });
+    };
+    // The port opens on the pseudo-terminal and closes again 15 s later (no monitor announces
+    // itself there); then `next` is tried.
+    const auto worksInBetween = [&](const std::string& next) {
+        SerialLine::ForgetLineSpeed(line.Master());
+        map(line.SlavePath());
+        EXPECT_TRUE(pollUntil([&] { return SerialLine::OpenedByStation(line.Master()); }));
+        map(next);
+        EXPECT_TRUE(pollUntil([&] { return SerialLine::Closed(line.Master()); }));
+    };
+    const std::string check = "Check the port under Serial Setting in the Configuration, and its device in the "
+                              "[SERIAL_DEVICES] section of TarvicII.ini.";
+    struct Case
+    {
+        std::string device;
+        std::string cause;
+        std::string systemText;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/nonexistent", "the device does not exist", "No such file or directory"},
+        {folder / "not-a-port", "the device is not a serial port", "Is a directory"},
+        {folder / "not-a-port.txt", "the device is not a serial port", "Inappropriate ioctl for device"},
+        {held.SlavePath(), "the device is in use by another program or port", "Device or resource busy"},
+    };
+    int told = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.device);
+        const std::string box = "Serial port COM7 (" + c.device + ") cannot be opened: " + c.cause +
+                                ". No monitor can connect on it.\n\n" + check;
+        const std::string logLine = "[ SERIAL PORT ] COM7 - " + c.device + " cannot be opened: " + c.cause + " (" +
+                                    c.systemText + ")";
+        ASSERT_TRUE(pollUntil([&] { return !OpenBoxTexts().empty(); })) << log.Text();
+        EXPECT_EQ(OpenBoxTexts(), std::vector<std::string>{box});
+        ++told;
+        EXPECT_TRUE(tenMoreAttempts());
+        EXPECT_EQ(Count(log.Text(), logLine), 1) << log.Text();
+        EXPECT_EQ(Count(log.Text(), "[ SERIAL PORT ]"), told) << log.Text();
+        ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+        EXPECT_TRUE(tenMoreAttempts());
+        EXPECT_TRUE(OpenBoxTexts().empty());
+        EXPECT_EQ(ports->GetFaults().BoxesShown(), told);
+        worksInBetween(i + 1 < cases.size() ? cases[i + 1].device : folder / "not-a-port");
+    }
+    // The same cause without the port working in between is not told again.
+    ASSERT_TRUE(pollUntil([&] { return !OpenBoxTexts().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    ++told;
+    map(folder / "not-a-port.txt");
+    EXPECT_TRUE(tenMoreAttempts());
+    EXPECT_TRUE(OpenBoxTexts().empty());
+    EXPECT_EQ(Count(log.Text(), "[ SERIAL PORT ]"), told) << log.Text();
+
+    // A monitor on the working line becomes a bed; the port, tried every second, is its.
+    map(line.SlavePath());
+    MonitorSim sim;
+    sim.Adopt(line.Release(), true);
+    ASSERT_TRUE(pollUntil(Announcing(sim, [&] { return BedCount() == 1; })));
+    // Ten polls; the monitor keeps its bed with its connect notices meanwhile.
+    const int before = ports->GetFailedOpenCount();
+    EXPECT_TRUE(pollUntil([&] {
+        sim.Poll(0);
+        sim.Send(sim.ConnectPacket());
+        return ports->GetFailedOpenCount() >= before + 10;
+    }));
+    EXPECT_EQ(BedCount(), 1);
+    EXPECT_NE(Manager().GetClient(Manager().PeerCheck(kSerialPort))->GetSerial(), nullptr);
+    EXPECT_TRUE(OpenBoxTexts().empty());
+    EXPECT_EQ(Count(log.Text(), "[ SERIAL PORT ]"), told) << log.Text();
+    EXPECT_EQ(ports->GetFaults().BoxesShown(), told);
 }
 
 } // namespace

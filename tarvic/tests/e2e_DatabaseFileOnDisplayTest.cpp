@@ -67,16 +67,6 @@ protected:
         return mainWindow != 0;
     }
 
-    // The clock in the main window's top right corner ticks within a few seconds.
-    static bool ClockTicks()
-    {
-        testkit::TempFolder temp;
-        const CRect clock(1024 - 134, 0, 1024, 50);
-        const platform::Image before = testkit::ScreenShot(clock, temp / "before.png");
-        return WaitUntil([&] { return !SamePixels(before, testkit::ScreenShot(clock, temp / "now.png")); },
-                         std::chrono::seconds(3));
-    }
-
     StationProcess station;
     pid_t pid{-1};
     testkit::XWindow mainWindow{0};

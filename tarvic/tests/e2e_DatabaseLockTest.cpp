@@ -257,18 +257,6 @@ protected:
         return mainWindow != 0;
     }
 
-    // The clock in the main window's top right corner, as the screen shows it now.
-    static platform::Image Clock()
-    {
-        testkit::TempFolder temp;
-        return testkit::ScreenShot(CRect(1024 - 134, 0, 1024, 50), temp / "clock.png");
-    }
-    // Whether the clock shows a new picture within two seconds (it ticks every second).
-    static bool ClockTicks()
-    {
-        const platform::Image before = Clock();
-        return WaitUntil([&] { return !SamePixels(before, Clock()); }, std::chrono::seconds(3));
-    }
     // The OK button of a message box with one button: centred, 11 pixels above its bottom edge.
     static CPoint OkOfBox(const CRect& box) { return CPoint(box.CenterPoint().x, box.bottom - 22); }
 

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
+#include <stdlib.h>
+#include <thread>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -116,11 +118,33 @@ bool MonitorSim::OpenSerial(const std::string& path)
     return true;
 }
 
+bool MonitorSim::OpenPty(std::string& devicePath)
+{
+    Drop();
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char name[128];
+    if (grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname_r(fd, name, sizeof name) != 0) {
+        close(fd);
+        return false;
+    }
+    termios tio {};
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(fd, TCSANOW, &tio);
+    }
+    devicePath = name;
+    Adopt(fd, true);
+    return true;
+}
+
 void MonitorSim::Adopt(int fd, bool serial)
 {
     m_fd = fd;
     m_serial = serial;
     m_peerClosed = false;
+    m_lineClosed = false;
     m_in.clear();
 }
 
@@ -321,8 +345,18 @@ BYTE MonitorSim::LimitCause(int value, int lower, int upper)
 
 // ==== sending ====================================================================================
 
+bool MonitorSim::LineClosedNow()
+{
+    pollfd pfd { m_fd, 0, 0 };
+    m_lineClosed = poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR)) != 0;
+    return m_lineClosed;
+}
+
 bool MonitorSim::SendRaw(const Bytes& bytes)
 {
+    // Nobody holds the line's far end: the bytes go out and nobody hears them.
+    if (m_serial && m_fd >= 0 && LineClosedNow())
+        return true;
     std::size_t sent = 0;
     while (m_fd >= 0 && sent < bytes.size()) {
         // A closed TCP link is a failed send, not SIGPIPE (a serial line is no socket).
@@ -334,6 +368,11 @@ bool MonitorSim::SendRaw(const Bytes& bytes)
         if (n <= 0) {
             if (n < 0 && (errno == EPIPE || errno == ECONNRESET))
                 m_peerClosed = true;
+            // The far end went while the bytes were going out: as above.
+            if (n < 0 && m_serial && errno == EIO) {
+                m_lineClosed = true;
+                return true;
+            }
             return false;
         }
         sent += std::size_t(n);
@@ -462,6 +501,16 @@ std::vector<Reply> MonitorSim::Poll(int timeoutMs)
     std::vector<Reply> out;
     if (m_fd < 0)
         return out;
+    if (m_serial)
+        ReadLine(timeoutMs);
+    else
+        ReadSocket(timeoutMs);
+    Parse(out);
+    return out;
+}
+
+void MonitorSim::ReadSocket(int timeoutMs)
+{
     pollfd pfd { m_fd, POLLIN, 0 };
     while (poll(&pfd, 1, timeoutMs) > 0) {
         std::uint8_t buffer[4096];
@@ -474,8 +523,40 @@ std::vector<Reply> MonitorSim::Poll(int timeoutMs)
         m_in.insert(m_in.end(), buffer, buffer + n);
         timeoutMs = 0;
     }
-    Parse(out);
-    return out;
+}
+
+void MonitorSim::ReadLine(int timeoutMs)
+{
+    // A pseudo-terminal whose far end was closed reports the hang-up at once, at every look,
+    // until someone opens that end again: the wait goes on in short naps, never in a spin.
+    constexpr int kNapMs = 50;
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd pfd { m_fd, POLLIN, 0 };
+        const int n = poll(&pfd, 1, int(std::max<long long>(left, 0)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return;
+        bool closed = (pfd.revents & (POLLHUP | POLLERR)) != 0;
+        if ((pfd.revents & POLLIN) != 0) {
+            std::uint8_t buffer[4096];
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got > 0) {
+                m_in.insert(m_in.end(), buffer, buffer + got);
+                // What is there is read; no more waiting.
+                deadline = Clock::now();
+                continue;
+            }
+            closed = true; // the end of the line, or its I/O error: nobody at the far end
+        }
+        m_lineClosed = closed;
+        if (!closed || left <= 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, kNapMs)));
+    }
 }
 
 std::vector<Reply> MonitorSim::WaitReplies(std::size_t count, int timeoutMs)

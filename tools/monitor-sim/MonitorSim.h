@@ -54,6 +54,9 @@ public:
     bool ConnectTcp(const std::string& host, int port, const std::string& localAddress = {});
     // A serial device or a pseudo-terminal's side, set raw.
     bool OpenSerial(const std::string& path);
+    // A new pseudo-terminal whose master side is the monitor's end of the line; `devicePath`
+    // is the other side, for the station to open as its COM port.
+    bool OpenPty(std::string& devicePath);
     // Takes over an open descriptor (serial framing when `serial`).
     void Adopt(int fd, bool serial);
     // The dropped-connection fault: the link closes without a disconnect notice.
@@ -139,8 +142,13 @@ public:
     std::vector<Reply> Poll(int timeoutMs);
     // Reads until `count` packets have come in all or `timeoutMs` passed.
     std::vector<Reply> WaitReplies(std::size_t count, int timeoutMs);
-    // Whether the station closed the link (a read found its end, or a send its reset).
+    // Whether the station closed the link (a read found its end, or a send its reset). A serial
+    // line never closes: see LineClosed.
     bool PeerClosed() const { return m_peerClosed; }
+    // Serial: whether nobody holds the far end of the line (a pseudo-terminal whose other side
+    // was closed), as the last read or send found. What is sent meanwhile goes nowhere, as on a
+    // cable whose far end is switched off.
+    bool LineClosed() const { return m_lineClosed; }
     // Whether the simulator should answer the station's settings with ACK (default yes).
     void SetAnswerSettings(bool answer) { m_answerSettings = answer; }
 
@@ -154,11 +162,16 @@ private:
     // rate, or no data) and the alarm settings.
     void SetAlarmCauses(PKParam_v110& packet, int fhr1) const;
     void Parse(std::vector<Reply>& out);
+    void ReadSocket(int timeoutMs);
+    void ReadLine(int timeoutMs);
+    // Serial: looks whether the far end of the line is held now.
+    bool LineClosedNow();
     void Handle(const Bytes& packet, std::vector<Reply>& out);
 
     int m_fd { -1 };
     bool m_serial { false };
     bool m_peerClosed { false };
+    bool m_lineClosed { false };
     bool m_answerSettings { true };
     Bytes m_in;
     std::uint8_t m_key { 0xFF };

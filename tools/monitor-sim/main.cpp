@@ -1,6 +1,6 @@
 // monitor-sim: a bedside monitor for trying the central station by hand and for tests.
 //
-//   monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]
+//   monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE | --pty) [--monitor N]
 //               [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N] [--ctg FILE | --fhr BPM]
 //               [--wave-burst] [--fault KIND@SECOND]...
 //
@@ -16,15 +16,20 @@
 // outside the default limits, so the monitor raises its alarm) and fhr-back (the trace, or the
 // steady FHR1, again).
 //
-// It repeats its connect notice every second until the station answers it. It writes only to
-// its standard output and error; it keeps no log files.
+// It repeats its connect notice every second until the station answers it. A serial line does
+// not end when the station goes: on --serial and --pty the monitor announces itself again (its
+// connect frame, every second until answered) after the station's disconnect frame, or after
+// 5 s without any answer of the station while it sends, and runs on. --pty makes a
+// pseudo-terminal and prints the device the station is to open ("serial device: /dev/pts/N").
+// It writes only to its standard output and error; it keeps no log files.
 //
 // Exit status: 0 when it ran its seconds or left the link itself (disconnect, drop); 1 when the link cannot be opened;
-// 2 for a wrong command line; 3 when the station refused the monitor or closed the link.
+// 2 for a wrong command line; 3 when the station refused the monitor or closed the link (TCP).
 #include "tools/monitor-sim/MonitorSim.h"
 
 #include "nrdata/packet/PKControl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,7 +46,7 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE) [--monitor N]\n"
+                 "usage: monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE | --pty) [--monitor N]\n"
                  "                   [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N]\n"
                  "                   [--ctg FILE | --fhr BPM] [--wave-burst] [--fault KIND@SECOND]...\n"
                  "faults: garbage wrong-key wrong-size silence jump-back disconnect drop fhr-high fhr-low fhr-back\n");
@@ -62,6 +67,10 @@ void Print(const std::vector<monitorsim::Reply>& replies)
     }
     std::fflush(stdout);
 }
+
+// A monitor on a serial line takes the station for gone after this long without any answer
+// while it sends (the station answers every parameter packet).
+constexpr auto kSerialAnswerLimit = std::chrono::seconds(5);
 
 constexpr int kExitLinkFailed = 1;
 constexpr int kExitUsage = 2;
@@ -88,21 +97,35 @@ int StationClosed(const char* when)
     return kExitStationClosed;
 }
 
+// Says when the far end of a serial line is closed (the station's port) and when it is open
+// again; a cable does not tell a monitor this, a pseudo-terminal does.
+void TellLine(const MonitorSim& sim)
+{
+    static bool s_closed = false;
+    if (!sim.IsSerial() || sim.LineClosed() == s_closed)
+        return;
+    s_closed = sim.LineClosed();
+    std::fprintf(stderr, s_closed ? "monitor-sim: the far end of the line is closed\n"
+                                  : "monitor-sim: the far end of the line is open again\n");
+}
+
 // Sends the connect notice, again every second until the station answers it, as a monitor
 // does: a busy station may take a while, and packets without the key it gives are refused.
 // False when the link closed first.
 bool AwaitConnectAnswer(MonitorSim& sim)
 {
     using Clock = std::chrono::steady_clock;
-    for (bool first = true;; first = false) {
-        if (!first)
-            std::fprintf(stderr, "monitor-sim: no answer to the connect notice yet; sending it again\n");
+    for (int sent = 0;; ++sent) {
+        // Said once: a station that is away may stay so for a while.
+        if (sent == 1)
+            std::fprintf(stderr, "monitor-sim: no answer to the connect notice yet; sending it again every second\n");
         if (!sim.Send(sim.ConnectPacket()))
             return false;
         const auto repeat = Clock::now() + std::chrono::seconds(1);
         for (auto now = Clock::now(); now < repeat; now = Clock::now()) {
             const auto replies =
                 sim.Poll(int(std::chrono::duration_cast<std::chrono::milliseconds>(repeat - now).count()) + 1);
+            TellLine(sim);
             Print(replies);
             for (const auto& reply : replies)
                 if (reply.IsAck(PK_CONTROL_CONNECT))
@@ -111,6 +134,17 @@ bool AwaitConnectAnswer(MonitorSim& sim)
                 return false;
         }
     }
+}
+
+// What follows the answered connect notice: protocol version, settings, patient and alarm
+// limits, and the station's answers to them. False when the link is gone.
+bool AnnounceSettings(MonitorSim& sim)
+{
+    if (!sim.Send(sim.VersionPacket()) || !sim.Send(sim.MonitorPacket()) || !sim.Send(sim.PatientPacket())
+        || !sim.Send(sim.AlarmPacket()))
+        return false;
+    Print(sim.WaitReplies(4, 3000));
+    return true;
 }
 
 // One second of data from `start` on: the parameter packet and the second's wave packets, the
@@ -137,12 +171,12 @@ int main(int argc, char** argv)
     std::string patient[3] = { "SIM-0001", "Doe", "Jane" };
     int monitor = 1, displayMode = 2, steadyFhr = 0;
     long seconds = 0;
-    bool waveBurst = false;
+    bool waveBurst = false, pty = false;
     std::multimap<long, std::string> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--wave-burst") {
-            waveBurst = true;
+        if (arg == "--wave-burst" || arg == "--pty") {
+            (arg == "--pty" ? pty : waveBurst) = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -200,6 +234,13 @@ int main(int argc, char** argv)
                && sim.ConnectTcp(tcp.substr(0, colon), std::atoi(tcp.c_str() + colon + 1), local);
     } else if (!serial.empty()) {
         open = sim.OpenSerial(serial);
+    } else if (pty) {
+        std::string device;
+        open = sim.OpenPty(device);
+        if (open) {
+            std::printf("serial device: %s\n", device.c_str());
+            std::fflush(stdout);
+        }
     }
     if (!open) {
         std::fprintf(stderr, "monitor-sim: cannot open the link\n");
@@ -211,13 +252,12 @@ int main(int argc, char** argv)
     // refuses the monitor (it has no free bed) closes the link instead.
     if (!AwaitConnectAnswer(sim))
         return StationClosed("before taking the monitor: it refused it (no free bed?)");
-    if (!sim.Send(sim.VersionPacket()) || !sim.Send(sim.MonitorPacket()) || !sim.Send(sim.PatientPacket())
-        || !sim.Send(sim.AlarmPacket()))
+    if (!AnnounceSettings(sim))
         return StationClosed("while the monitor announced itself");
-    Print(sim.WaitReplies(4, 3000));
 
     bool silent = false;
     auto next = std::chrono::steady_clock::now();
+    auto answered = next;
     for (long second = 0; seconds == 0 || second < seconds; ++second) {
         auto [first, last] = faults.equal_range(second);
         for (auto it = first; it != last; ++it) {
@@ -254,7 +294,28 @@ int main(int argc, char** argv)
             return StationClosed("while the monitor was sending");
         next += std::chrono::seconds(1);
         std::this_thread::sleep_until(next);
-        Print(sim.Poll(0));
+        const auto replies = sim.Poll(0);
+        TellLine(sim);
+        Print(replies);
+        const auto now = std::chrono::steady_clock::now();
+        if (!replies.empty())
+            answered = now;
+        if (!sim.IsSerial())
+            continue;
+        // A serial line never tells the monitor that the station went: its disconnect frame, or
+        // its silence, does. The monitor announces itself again, and whichever station listens
+        // then takes it.
+        const bool closed = std::any_of(replies.begin(), replies.end(), [](const monitorsim::Reply& reply) {
+            return reply.IsControl(PK_CONTROL_DISCONNECT, 0);
+        });
+        const bool unanswered = !silent && now - answered > kSerialAnswerLimit;
+        if (!closed && !unanswered)
+            continue;
+        std::fprintf(stderr, closed ? "monitor-sim: the station closed the link; announcing the monitor again\n"
+                                    : "monitor-sim: no answer from the station for 5 s; announcing the monitor again\n");
+        if (!AwaitConnectAnswer(sim) || !AnnounceSettings(sim))
+            return StationClosed("while the monitor announced itself again");
+        next = answered = std::chrono::steady_clock::now();
     }
     Print(sim.Poll(100));
     return 0;

@@ -132,6 +132,48 @@ TEST(SerialPort, SecondOpenOfAnOpenPortIsRefused)
     platform::SetSerialDevicePath(kPort + 1, "");
 }
 
+// A port that cannot be opened says which device it tried and why, in the system's words too;
+// an open that succeeds forgets the failure before it.
+TEST(SerialPort, AFailedOpenNamesTheDeviceAndTheCause)
+{
+    testkit::TempFolder folder;
+    folder.MakeDir("folder");
+    folder.Write("file.txt", "not a serial port\n");
+    FarEnd far;
+    ASSERT_TRUE(far.Ok());
+    SerialPort otherProgram;
+    ASSERT_TRUE(otherProgram.OpenDevice(far.SlavePath()));
+    using Fault = SerialPort::OpenFault;
+    struct Case
+    {
+        std::string device;
+        Fault fault;
+        std::string systemText;
+    };
+    const Case cases[] = {
+        {"/dev/ward-no-such-serial-device", Fault::NoDevice, "No such file or directory"},
+        {folder / "folder", Fault::NotSerial, "Is a directory"},
+        {folder / "file.txt", Fault::NotSerial, "Inappropriate ioctl for device"},
+        {"/dev/null", Fault::NotSerial, "Inappropriate ioctl for device"},
+        {far.SlavePath(), Fault::InUse, "Device or resource busy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        SerialPort port;
+        EXPECT_FALSE(port.OpenDevice(c.device));
+        const SerialPort::OpenFailure failure = port.GetOpenFailure();
+        EXPECT_EQ(failure.fault, c.fault);
+        EXPECT_EQ(failure.device, c.device);
+        EXPECT_EQ(failure.systemText, c.systemText);
+    }
+
+    otherProgram.Close();
+    SerialPort port;
+    EXPECT_FALSE(port.OpenDevice(folder / "folder"));
+    ASSERT_TRUE(port.OpenDevice(far.SlavePath()));
+    EXPECT_EQ(port.GetOpenFailure().fault, Fault::None);
+}
+
 TEST(SerialPort, HangUpOfTheFarEndEndsTheWaitAndEveryLaterWait)
 {
     FarEnd far;

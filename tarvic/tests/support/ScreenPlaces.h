@@ -140,6 +140,17 @@ inline bool SamePixels(const platform::Image& a, const platform::Image& b)
     return true;
 }
 
+// Whether the clock in the full-screen station's top right corner shows a new picture within
+// three seconds (it ticks every second): the station runs, and a second has passed.
+inline bool ClockTicks()
+{
+    testkit::TempFolder temp;
+    const CRect clock(1024 - 134, 0, 1024, 50);
+    const platform::Image before = testkit::ScreenShot(clock, temp / "before.png");
+    return WaitUntil([&] { return !SamePixels(before, testkit::ScreenShot(clock, temp / "now.png")); },
+                     std::chrono::seconds(3));
+}
+
 // The whole screen, kept in build/pictures/ under `name`.
 inline void Picture(const std::string& name)
 {

@@ -57,6 +57,7 @@ struct StationSettings
     UINT monitorPort{0};        // 0: the system chooses
     bool emptyDatabase{true};   // the empty database beside the program
     std::string extraDefault{}; // more lines for [CENTRAL_DEFAULT]
+    std::string extraSections{}; // more sections at the end of the file ("[SERIAL_DEVICES]\n...")
     // The single-instance name; empty: one of the test's own. A test whose second start of the
     // program must find this station gives the program's own name (and its runtime folder).
     std::string instanceName{};
@@ -104,7 +105,7 @@ protected:
                                          "\n[CENTRAL_DEFAULT]\nData Path=" + (folder / "Data") +
                                          "\nRecord On Admit=" + std::to_string(settings.recordOnAdmit) +
                                          "\n" + settings.extraDefault + "[CENTRAL_SYSTEM]\nSerial Name1=" +
-                                         std::to_string(settings.serialPort) + "\n");
+                                         std::to_string(settings.serialPort) + "\n" + settings.extraSections);
         tarvic::StationOptions& options = tarvic::Options();
         options.programFolder = folder.Root();
         options.monitorPort = settings.monitorPort;
