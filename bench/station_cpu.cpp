@@ -13,39 +13,22 @@
 // each share over the whole window ("core_share..."), the median of its one-second shares
 // ("..._median") tells the station's steady cost from a second in which the machine stalled
 // (a virtual machine can hold a thread for tens of milliseconds now and then).
-#include "bench/BenchSetup.h"
+#include "bench/StationProgram.h"
 
 #include "tools/monitor-sim/MonitorSim.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using monitorsim::MonitorSim;
 
@@ -53,113 +36,14 @@ constexpr int kMeasureSeconds = 10;
 constexpr int kSettleSeconds = 3;
 constexpr int kSlotMs = 40; // 25 wave packets a second
 
-using bench::ProgramFolder;
-
-unsigned FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-// Whether a socket of this machine listens on `port` (without connecting to it: a connection
-// to the monitor port would be a bed).
-bool Listening(unsigned port)
-{
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);
-    char wanted[8];
-    std::snprintf(wanted, sizeof wanted, ":%04X", port);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state == "0A" && local.size() >= 5 && local.compare(local.size() - 5, 5, wanted) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The station program, headless, in a temporary program folder with an empty home.
-class Station
+// The station program, headless, in a display mode of the bed grid.
+class Station : public bench::StationProgram
 {
 public:
     explicit Station(int displayMode)
+        : StationProgram("[CENTRAL_DEFAULT]\nDisplay Mode=" + std::to_string(displayMode) + "\n", { "PLATFORM_HOST=null" })
     {
-        fs::create_directories(m_root / "program");
-        fs::create_directories(m_root / "home" / "config");
-        fs::create_directories(m_root / "home" / "runtime");
-        for (const char* file : { "TarvicII", "TarvicII.mdb", "BG_Image.jpg" })
-            fs::copy_file(ProgramFolder() / file, m_root / "program" / file);
-        std::ofstream ini(m_root / "program" / "TarvicII.ini");
-        ini << "[CENTRAL_DEFAULT]\nDisplay Mode=" << displayMode << "\n";
-        ini.close();
-        monitorPort = FreePort();
-        const unsigned viewerPort = FreePort();
-
-        std::vector<std::string> env = { "PLATFORM_HOST=null", "HOME=" + (m_root / "home").string(),
-                                         "XDG_CONFIG_HOME=" + (m_root / "home" / "config").string(),
-                                         "XDG_RUNTIME_DIR=" + (m_root / "home" / "runtime").string() };
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("PATH=", 0) == 0 || std::string(*e).rfind("LD_LIBRARY_PATH=", 0) == 0)
-                env.emplace_back(*e);
-        std::vector<std::string> args = { (m_root / "program" / "TarvicII").string(), "--ports",
-                                          std::to_string(monitorPort) + "," + std::to_string(viewerPort) };
-        std::vector<char*> argv, envp;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (pid > 0 && !Listening(monitorPort) && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready = pid > 0 && Listening(monitorPort);
     }
-    ~Station()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            const auto deadline = Clock::now() + std::chrono::seconds(20);
-            while (waitpid(pid, &status, WNOHANG) == 0 && Clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (waitpid(pid, &status, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-            }
-        }
-    }
-
-    // The CPU time of every thread of the station so far, in seconds.
-    double CpuSeconds() const
-    {
-        clockid_t clock;
-        timespec t {};
-        if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
-            return 0;
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    }
-
-    pid_t pid { -1 };
-    unsigned monitorPort { 0 };
-    bool ready { false };
-
-private:
-    bench::ScratchFolder m_root { "station-cpu" };
 };
 
 // A bedside monitor on loopback from its own address, announced and acknowledged.

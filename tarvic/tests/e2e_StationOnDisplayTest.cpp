@@ -39,6 +39,7 @@
 #include "testkit/Golden.h"
 #include "testkit/PrintedTrend.h"
 #include "testkit/RunProgram.h"
+#include "testkit/ScreenSampler.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -1186,10 +1187,13 @@ CaptionColours CaptionInAlarm(const platform::Image& shot)
     return colours;
 }
 
+// The caption straight from the X server: a few milliseconds, also on a busy machine, so that a
+// blink's half second holds many grabs.
 platform::Image CaptionShot()
 {
-    testkit::TempFolder temp;
-    return testkit::ScreenShot(kBedCaption, temp / "caption.png");
+    static testkit::ScreenSampler sampler;
+    testkit::ScreenSampler::Sample sample;
+    return sampler.Take(kBedCaption, sample) ? std::move(sample.picture) : platform::Image();
 }
 
 // The caption in red, as it stands once drawn: two grabs in a row the same, so a grab taken

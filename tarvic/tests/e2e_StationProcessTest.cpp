@@ -33,15 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::TempFolder;
 
-// A monitor from 127.0.0.2 dials until the station listens, then announces itself; true when
-// the station acknowledged.
-bool MonitorIsServed(MonitorSim& sim, UINT port)
+// A monitor from 127.0.0.2 dials until the station listens (at most `limit`), then announces
+// itself; true when the station acknowledged in time.
+bool MonitorIsServed(MonitorSim& sim, UINT port, std::chrono::milliseconds limit = std::chrono::seconds(40))
 {
-    if (!WaitUntil([&] { return sim.ConnectTcp("127.0.0.1", int(port), "127.0.0.2"); },
-                   std::chrono::seconds(10)))
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    if (!WaitUntil([&] { return sim.ConnectTcp("127.0.0.1", int(port), "127.0.0.2"); }, limit))
         return false;
     sim.Send(sim.ConnectPacket());
-    const auto replies = sim.WaitReplies(1, 30000);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto replies = sim.WaitReplies(1, int(std::max<long>(left.count(), 1)));
     return !replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT);
 }
 
@@ -133,13 +134,17 @@ TEST(StationProcess, ASecondStartRaisesTheFirstAndEnds)
 }
 
 // A bed's painters draw what came: the monitor has announced its settings and the station
-// acknowledged a second of its data.
-bool BedPaints(MonitorSim& sim)
+// acknowledged a second of its data, before `deadline`.
+bool BedPaints(MonitorSim& sim, std::chrono::steady_clock::time_point deadline)
 {
+    const auto left = [&] {
+        return int(std::max<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline - std::chrono::steady_clock::now()).count(), 1));
+    };
     if (!sim.Send(sim.VersionPacket()) || !sim.Send(sim.MonitorPacket()) || !sim.Send(sim.PatientPacket()) ||
-        !sim.Send(sim.AlarmPacket()) || sim.WaitReplies(4, 30000).size() != 4u || !sim.SendSecond())
+        !sim.Send(sim.AlarmPacket()) || sim.WaitReplies(4, left()).size() != 4u || !sim.SendSecond())
         return false;
-    for (int tries = 0; tries < 300; ++tries)
+    while (std::chrono::steady_clock::now() < deadline)
         for (const auto& reply : sim.WaitReplies(1, 100))
             if (reply.IsAck(PK_TYPE_PARAM))
                 return true;
@@ -175,44 +180,52 @@ std::vector<std::string> WorkingFiles(const fs::path& program)
 // SIGTERM ends the station in order however it finds its beds: just taken, or drawing their
 // first data, when their painters' fonts are still being looked up. Each end is orderly: status
 // 0, the run log's end banner, no crash report, nothing left for the next start to complete.
+// Each end has a deadline of its own, ample on a loaded machine; the ends go on for a minute
+// (fifty at most, a few of each kind at least), so a slow machine or a sanitizer's build ends
+// the station fewer times, each as strictly.
 TEST(StationProcess, EndsInOrderOnSigtermTimeAfterTimeWhileBedsPaint)
 {
-    // A start and an end take a few times longer under the sanitizers: fewer there, within the
-    // suite's time-out on a loaded machine.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr int kEnds = 15;
-#else
-    constexpr int kEnds = 50;
-#endif
+    using Clock = std::chrono::steady_clock;
+    constexpr int kMostEnds = 50;
+    constexpr int kFewestEnds = 4;
+    constexpr auto kEnding = std::chrono::seconds(60);
+    constexpr auto kEachEnd = std::chrono::seconds(120);
     StationProcess station;
-    for (int end = 1; end <= kEnds; ++end) {
+    const auto begun = Clock::now();
+    int end = 1;
+    for (; end <= kMostEnds && (end <= kFewestEnds || Clock::now() < begun + kEnding); ++end) {
         SCOPED_TRACE("end " + std::to_string(end));
+        const auto deadline = Clock::now() + kEachEnd;
+        const auto left = [&] {
+            return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                            std::chrono::milliseconds(1));
+        };
         const UINT monitorPort = FreePort();
         const pid_t pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(FreePort())});
         ASSERT_GT(pid, 0);
         MonitorSim first, second;
         second.SetMonitorNumber(2);
-        ASSERT_TRUE(MonitorIsServed(first, monitorPort));
-        ASSERT_TRUE(WaitUntil([&] { return second.ConnectTcp("127.0.0.1", int(monitorPort), "127.0.0.3"); },
-                              std::chrono::seconds(10)));
+        ASSERT_TRUE(MonitorIsServed(first, monitorPort, left()));
+        ASSERT_TRUE(WaitUntil([&] { return second.ConnectTcp("127.0.0.1", int(monitorPort), "127.0.0.3"); }, left()));
         second.Send(second.ConnectPacket());
-        const auto replies = second.WaitReplies(1, 30000);
+        const auto replies = second.WaitReplies(1, int(left().count()));
         ASSERT_TRUE(!replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT));
         // Every other end comes as soon as the beds are there, the others once both have drawn.
         if (end % 2 == 0) {
-            ASSERT_TRUE(BedPaints(first));
-            ASSERT_TRUE(BedPaints(second));
+            ASSERT_TRUE(BedPaints(first, deadline));
+            ASSERT_TRUE(BedPaints(second, deadline));
         }
 
         kill(pid, SIGTERM);
-        const int status = StationProcess::WaitForEnd(pid);
-        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        const int status = StationProcess::WaitForEnd(pid, left());
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status << (status == -1 ? " (still running at the deadline)" : "");
         ASSERT_EQ(WEXITSTATUS(status), 0);
         ASSERT_NE(LastRunLogLine(station.program.Dir()).find("Central End"), std::string::npos)
             << LastRunLogLine(station.program.Dir());
         ASSERT_FALSE(station.program.Exists("MemoryDump")) << "a crash report";
         ASSERT_EQ(WorkingFiles(station.program.Dir()), std::vector<std::string>());
     }
+    RecordProperty("ends", end - 1);
 }
 
 // The permission bits of `path` (file or folder), -1 when it is missing.

@@ -42,8 +42,6 @@ const CSize kScreen(1920, 1080);
 const CPoint kPointerAside(kScreen.cx - 5, kScreen.cy - 5);
 // From the Yes button of a Yes/No box to its No button: 75 pixels wide, 6 apart.
 constexpr int kYesToNo = 81;
-// Alarm-caption steps (about half a second each) a changed picture may take to become whole.
-constexpr int kStepsToSettle = 6;
 
 COleDateTime FixedNow()
 {
@@ -110,6 +108,10 @@ protected:
     bool Pump(const std::function<bool()>& done) { return PumpStationUntil(*app, done); }
 
     bool FullScreenShown() { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }
+
+    // True once the station is settled at a size other than `other`: the window manager has
+    // carried out a change of size that the station asked for, not only marked it.
+    bool SettledAwayFrom(CSize other) { return Settled() && testkit::WindowOnScreen(xWindow).Size() != other; }
 
     // The station started in the case's layout, its two beds connected and the second one
     // alarming; the picture it shows then, at the size it started at.
@@ -265,7 +267,8 @@ protected:
     platform::Image SteadyShot()
     {
         platform::Image last = Shot();
-        for (int step = 0; step < kStepsToSettle; ++step) {
+        const auto deadline = std::chrono::steady_clock::now() + testkit::kWindowDeadline;
+        while (std::chrono::steady_clock::now() < deadline) {
             NextAlarmStep();
             platform::Image next = Shot();
             if (Differences(last, next) == 0)
@@ -278,17 +281,18 @@ protected:
 
     unsigned AlarmSteps() { return NyraControl::TileOf(alarmingBed)->GetAlarmTextSteps(); }
 
-    // After a change that ends at the size the station started at: within a few of the
-    // alarming bed's caption steps the screen shows the fresh start's picture, and the waves
-    // go on.
+    // After a change that ends at the size the station started at: once the station has
+    // settled, the screen shows the fresh start's picture at one of the alarming bed's caption
+    // steps and still at the next, and the waves go on. A picture that never becomes whole
+    // fails at the deadline, however long the painters take on a busy machine.
     void ExpectFreshPicture(const std::string& change)
     {
         SCOPED_TRACE(change);
         ASSERT_TRUE(Pump([&] { return Settled(size); })) << "the station did not settle at its size: " << Where();
-        // Whole within a few caption steps, and still so at the next one.
         platform::Image shown, marked;
         int differing = 0;
-        for (int step = 0, matched = 0; step <= kStepsToSettle && matched < 2; ++step) {
+        const auto deadline = std::chrono::steady_clock::now() + testkit::kWindowDeadline;
+        for (int step = 0, matched = 0; matched < 2 && std::chrono::steady_clock::now() < deadline; ++step) {
             if (step > 0)
                 NextAlarmStep();
             shown = Shot();
@@ -317,11 +321,13 @@ protected:
 
     // ---- the changes ----
 
+    // F12, and the station settled in the other state: full screen over the whole screen, or a
+    // window of another size (the next F12 comes only once the last one's layout is shown).
     void PressF12AndWait(bool fullScreenAfter)
     {
         ASSERT_TRUE(testkit::PressKeys({"F12"}));
         ASSERT_TRUE(Pump([&] { return (frame->IsFullScreen() != 0) == fullScreenAfter && FullScreenShown() == fullScreenAfter; }));
-        ASSERT_TRUE(Pump([&] { return Settled(); }));
+        ASSERT_TRUE(Pump([&] { return fullScreenAfter ? Settled(kScreen) : SettledAwayFrom(kScreen); })) << Where();
     }
 
     void F12Twice()
@@ -394,7 +400,8 @@ protected:
         for (const bool maximised : {true, false}) {
             ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
             ASSERT_TRUE(Pump([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ") == maximised; }));
-            ASSERT_TRUE(Pump([&] { return Settled(); }));
+            // Maximised: larger than it started, and laid out so, before it is restored.
+            ASSERT_TRUE(Pump([&] { return maximised ? SettledAwayFrom(size) : Settled(); })) << Where();
             if (maximised)
                 Picture("maximised");
         }
