@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -97,5 +98,22 @@ inline int WaitForChild(pid_t pid)
     }
     return status;
 }
+
+// Kills the child if it still runs and reaps it: for a test that ends early, as an assertion
+// returns, while its child is still at work.
+inline void KillIfRunning(pid_t pid)
+{
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// A child killed at the end of the test's scope, however the test ends.
+struct KilledAtEnd
+{
+    pid_t pid;
+    ~KilledAtEnd() { KillIfRunning(pid); }
+};
 
 } // namespace testkit

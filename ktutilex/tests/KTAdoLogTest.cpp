@@ -412,10 +412,7 @@ TEST(KTAdoLog, TwoProgramsShareTheFileAndEitherMayBeKilled)
         ~KilledAtEnd()
         {
             for (pid_t pid : pids)
-                if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                    kill(pid, SIGKILL);
-                    waitpid(pid, nullptr, 0);
-                }
+                testkit::KillIfRunning(pid);
         }
     } stop{ started };
     const auto startHolding = [&](const std::string& id) {

@@ -122,19 +122,6 @@ bool AwaitParamAck(MonitorSim& sim)
     return false;
 }
 
-// The recording station's process, killed at the end of the test should the test end early.
-struct KilledAtEnd
-{
-    pid_t pid;
-    ~KilledAtEnd()
-    {
-        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // Removes a folder at the end of the test (the killed station could not).
 struct RemovedAtEnd
 {
@@ -170,7 +157,7 @@ void KilledWhileRecording::RecordAndKill(const Admitted& admitted, int seconds)
     parent.Write("patient", admitted.id + "\n" + admitted.first + "\n" + admitted.last + "\n");
     const pid_t child = testkit::StartChild("recording-station", parent.Dir());
     ASSERT_GT(child, 0);
-    KilledAtEnd stopChild{child};
+    testkit::KilledAtEnd stopChild{child}; // should the test end early
     ASSERT_TRUE(WaitUntil([&] { return parent.Exists("station"); }, kLimit));
     std::istringstream named(parent.Read("station"));
     int port = 0;

@@ -126,17 +126,7 @@ TEST(RestoredDatabase, TheCopyPutInPlaceAfterAStationWasKilledKeepsItsRowsAndThe
         testkit::TempFolder parent;
         const pid_t child = testkit::StartChild("killed-station", parent.Dir());
         ASSERT_GT(child, 0);
-        struct KilledAtEnd
-        {
-            pid_t pid;
-            ~KilledAtEnd()
-            {
-                if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-                    kill(pid, SIGKILL);
-                    waitpid(pid, nullptr, 0);
-                }
-            }
-        } stopChild{child};
+        testkit::KilledAtEnd stopChild{child};
         ASSERT_TRUE(WaitUntil([&] { return parent.Exists("station"); }, kLimit));
         RemovedAtEnd stationFolder{parent.Read("station")};
         const std::string data = stationFolder.path + "/Data";
