@@ -5,33 +5,22 @@
 // number and its patient one after the other, as a monitor on a slow line does: the box it brings
 // says what this link announced, read from the box's text as each packet comes, and never the
 // patient the link before it announced. Pictures of each box go to build/pictures/.
-#include "support/StationFixture.h"
 #include "support/StationOnDisplay.h"
 
-#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/Golden.h"
 #include "testkit/TempFolder.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace stationtest;
 using testkit::XWindow;
 
 namespace {
 
-const CSize kScreen(1280, 1024);
-
-class ConflictBoxOnDisplay : public StationTest
+class ConflictBoxOnDisplay : public StationOnDisplayTest
 {
 protected:
-    static void SetUpTestSuite() { s_display.Start(SIZE{kScreen.cx, kScreen.cy}); }
-    void SetUp() override { s_display.Require(SIZE{kScreen.cx, kScreen.cy}); }
-
-    bool Pump(const std::function<bool()>& done) { return PumpStationUntil(*app, done); }
-
     HWND Box() { return Manager().IdentityConflictBox(); }
 
     // The box's text as its window holds it, once the X server shows the box where the station
@@ -41,12 +30,9 @@ protected:
         std::string text;
         Pump([&] {
             testkit::PresentNow();
-            const HWND box = Box();
-            if (box == nullptr || !::IsWindowVisible(box) || ShownAs(box) == 0)
+            if (ShownOnDisplay(Box()) == 0)
                 return false;
-            CString shown;
-            CWnd::FromHandle(box)->GetDlgItem(CMessageBoxDialog::kTextId)->GetWindowText(shown);
-            text = shown.GetString();
+            text = MessageBoxText(Box());
             return true;
         });
         return text;
@@ -63,24 +49,10 @@ protected:
         return text;
     }
 
-    // The X window that shows `box`: the one whose content stands where the station has the
-    // box's client area; 0 while none does.
-    XWindow ShownAs(HWND box)
-    {
-        CRect client;
-        ::GetClientRect(box, &client);
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.left));
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.right));
-        for (XWindow window : testkit::ShownWindowsOf(getpid()))
-            if (testkit::WindowOnScreen(window) == client)
-                return window;
-        return 0;
-    }
-
     void PictureOfBox(const std::string& state)
     {
         testkit::PresentNow();
-        const XWindow shown = ShownAs(Box());
+        const XWindow shown = ShownOnDisplay(Box());
         ASSERT_NE(shown, 0u);
         testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(shown), temp / "box.png"),
                                "tarvic_ConflictBox_" + state);
@@ -104,7 +76,6 @@ protected:
         Await(sim, 1);
     }
 
-    static inline testkit::ManagedDisplay s_display;
     testkit::TempFolder temp;
 };
 

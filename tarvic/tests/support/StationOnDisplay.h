@@ -2,18 +2,24 @@
 // the windows of its beds.
 #pragma once
 
+#include "support/StationFixture.h"
+
 #include "tarvic/frame/CMainFrame.h"
 
 #include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/manager/NyraClientManager.h"
 
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "platform/ui/framework/WinApp.h"
 #include "testkit/Xvfb.h"
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace stationtest {
 
@@ -41,6 +47,47 @@ inline bool PumpStationUntil(CWinApp& app, const std::function<bool()>& done)
     }
     ::KillTimer(nullptr, heartbeat);
     return ok;
+}
+
+// A station in the test's process on the program's display (1280x1024) with the window manager,
+// its messages pumped as its own loop pumps them.
+class StationOnDisplayTest : public StationTest
+{
+protected:
+    static constexpr SIZE kScreen{1280, 1024};
+    static void SetUpTestSuite() { s_display.Start(kScreen); }
+    void SetUp() override { s_display.Require(kScreen); }
+
+    bool Pump(const std::function<bool()>& done) { return PumpStationUntil(*app, done); }
+
+    static inline testkit::ManagedDisplay s_display;
+};
+
+// The X window that shows the station's top-level window `window` (a box): the one whose
+// content stands where the station has the window's client area; 0 while none does.
+inline testkit::XWindow ShownOnDisplay(HWND window)
+{
+    if (window == nullptr || !::IsWindowVisible(window))
+        return 0;
+    CRect client;
+    ::GetClientRect(window, &client);
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    for (testkit::XWindow shown : testkit::ShownWindowsOf(getpid()))
+        if (testkit::WindowOnScreen(shown) == client)
+            return shown;
+    return 0;
+}
+
+// The text of a message box of the station, as its window holds it.
+inline std::string MessageBoxText(HWND box)
+{
+    const HWND text = box != nullptr ? ::GetDlgItem(box, CMessageBoxDialog::kTextId) : nullptr;
+    if (text == nullptr)
+        return {};
+    CString shown;
+    CWnd::FromHandle(text)->GetWindowText(shown);
+    return shown.GetString();
 }
 
 // Every bed window that stands on the screen: the tiles and the enlarged window of each bed.
