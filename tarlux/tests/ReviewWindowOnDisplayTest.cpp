@@ -3,8 +3,10 @@
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
 // the print preview opened after a maximise shows its page and its buttons, and Letter picked in
-// the desktop's print dialog is what is printed. The wave page as the screen shows it: no trace
-// for a study without a wave snapshot, and the paper moved by the keys inside its own area. On
+// the desktop's print dialog is what is printed; Print and Print Preview cancelled give the keys
+// back to the control that had them. The wave page as the screen shows it: no trace for a study
+// without a wave snapshot, the paper moved by the keys inside its own area and beneath its header
+// by the wheel, and each study opened at its start. On
 // the ward's smaller screens the whole window, the manager's frame included, is on the screen at
 // its smallest size. Pictures go to build/pictures/ for a person to look at.
 #include "support/ReviewStation.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -504,6 +507,100 @@ TEST_F(ReviewWindowOnDisplay, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
     EXPECT_TRUE(PumpDisplayUntil([&] { return ::GetFocus() == before; })) << "the focus did not go back to the form";
     EXPECT_EQ(testkit::ActiveWindow(), m_xWindow) << "the desktop's keyboard left the review window";
     EXPECT_EQ(::GetActiveWindow(), Frame()->m_hWnd);
+}
+
+// Print Preview and Print from the toolbar, cancelled the user's ways: the trend print dialog
+// closed with Escape, or confirmed with Enter and the desktop's print dialog closed with Escape,
+// also the one the preview's "Print..." opens. After each the review window has the keyboard
+// again and the focus is on the trend page the user had clicked: the Right key typed on the
+// display moves the page by a record.
+TEST_F(ReviewWindowOnDisplay, PrintOrPreviewCancelledGivesTheKeysBackToTheTrendPage)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    OpenStudy(contents);
+    tarlux::CTarluxIIView& view = *m_station->View();
+    tarlux::CTrendViewCtrl& trend = view.GetStudyInfo().GetTrendPage().GetTrendView();
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    const auto toolbarButton = [&](UINT id) {
+        CToolBar& toolbar = m_station->Frame()->GetToolBar();
+        CRect button;
+        toolbar.GetItemRect(toolbar.CommandToIndex(id), &button);
+        toolbar.ClientToScreen(&button);
+        return button.CenterPoint();
+    };
+    // The window the program shows over the review window now, other than `except`; 0 when none.
+    const auto windowOver = [&](XWindow except) -> XWindow {
+        for (XWindow window : testkit::ShownWindowsOf(::getpid()))
+            if (window != m_xWindow && window != except)
+                return window;
+        return 0;
+    };
+    // The user at the dialogs, while the program's thread runs them: `keys` typed into each
+    // dialog that comes, one after the other, once the window manager has given it the keyboard;
+    // `done` once the last was typed.
+    const auto answer = [&](std::vector<std::string> keys, std::atomic<bool>& done) {
+        return std::thread([keys, windowOver, &done] {
+            XWindow previous = 0;
+            for (const std::string& key : keys) {
+                XWindow dialog = 0;
+                const auto deadline = std::chrono::steady_clock::now() + testkit::kWindowDeadline;
+                while (std::chrono::steady_clock::now() < deadline) {
+                    dialog = windowOver(previous);
+                    if (dialog != 0 && testkit::ActiveWindow() == dialog)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                testkit::PressKeys({ key });
+                previous = dialog;
+            }
+            done = true;
+        });
+    };
+    struct Case
+    {
+        const char* what;
+        UINT button;
+        std::vector<std::string> keys;
+        bool viaPreviewPrint;
+    };
+    const Case cases[] = {
+        { "Preview, the trend print dialog cancelled", tarlux::ID_REVIEW_PREVIEW, { "Escape" }, false },
+        { "Print, the trend print dialog cancelled", tarlux::ID_REVIEW_PRINT, { "Escape" }, false },
+        { "Print, the desktop's print dialog cancelled", tarlux::ID_REVIEW_PRINT, { "Return", "Escape" }, false },
+        { "the preview's Print..., the desktop's print dialog cancelled", tarlux::ID_REVIEW_PREVIEW, { "Return" },
+          true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRect page;
+        trend.GetWindowRect(&page);
+        ASSERT_TRUE(testkit::ClickAt(page.CenterPoint()));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == trend.m_hWnd && testkit::ActiveWindow() == m_xWindow; }));
+        std::atomic<bool> done { false };
+        std::thread user = answer(c.keys, done);
+        ASSERT_TRUE(testkit::ClickAt(toolbarButton(c.button)));
+        bool answered = pump([&] { return done && windowOver(0) == 0; });
+        user.join();
+        if (c.viaPreviewPrint) {
+            ASSERT_TRUE(pump([&] { return view.GetPrintPreview() != nullptr; })) << "no preview";
+            done = false;
+            std::thread printDialog = answer({ "Escape" }, done);
+            ASSERT_TRUE(testkit::PressKeys({ "alt+p" }));
+            answered = pump([&] { return done && view.GetPrintPreview() == nullptr && windowOver(0) == 0; });
+            printDialog.join();
+        }
+        ASSERT_TRUE(answered && pump([&] { return windowOver(0) == 0; })) << "a dialog is still open";
+        Picture(std::string("tarlux_focus_after_") + (c.button == tarlux::ID_REVIEW_PRINT ? "print" : "preview") +
+                "_cancelled_" + std::to_string(&c - cases));
+        EXPECT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; })) << "the review window has not the keyboard";
+        EXPECT_TRUE(pump([&] { return ::GetFocus() == trend.m_hWnd; }))
+            << "the focus is on " << ::GetFocus() << ", not on the trend page";
+        const int before = trend.GetScrollPos(SB_HORZ);
+        ASSERT_TRUE(testkit::PressKeys({ "Right" }));
+        EXPECT_TRUE(pump([&] { return trend.GetScrollPos(SB_HORZ) == before + 1; })) << "Right did not reach the trend page";
+    }
 }
 
 // The review station by the keys typed on the display: Enter on the patient's row opens her,
