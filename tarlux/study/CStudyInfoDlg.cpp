@@ -252,7 +252,9 @@ void CStudyInfoDlg::LoadStudy()
         FillFields();
         GetDlgItem(IDC_STUDY_EDIT)->EnableWindow(TRUE);
     }
-    RefreshPages();
+    // Another study's pages start at its start.
+    m_trendPage.ShowNewStudy();
+    m_wavePage.ShowNewStudy();
 }
 
 void CStudyInfoDlg::TellDamagedRecording(CReviewContext& context)

@@ -762,6 +762,123 @@ TEST_F(ReviewWindowOnDisplay, TheRightKeyMovesTheWavesInsideThePaperAndLeavesThe
     EXPECT_GT(DifferingShifted(after, before, moved[1].band, 0), 0) << "the ECG trace stood still";
 }
 
+// The wave page scrolled down by the wheel and right by the keys: its header (the sweep speed,
+// the snapshot's start) and the time marks stay in view, the same pixels as before, while the
+// paper below them moved up by the scroll. Then another study, opened by Enter on its row of the
+// history, starts at its start, and the first study opened again shows what it showed when it
+// was first opened.
+TEST_F(ReviewWindowOnDisplay, TheWavePageKeepsItsHeaderInViewAndOpensEachStudyAtItsStart)
+{
+    Settled();
+    const COleDateTime second(2024, 3, 6, 9, 30, 0);
+    AddStudy(tarlux::ReviewDatabase(), "P_1", second, kRecords);
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    contents.waves = ScriptedWaves();
+    contents.hasWaveTime = true;
+    contents.start = second;
+    contents.waveTime = COleDateTime(2024, 3, 6, 9, 31, 10);
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(second)), contents);
+    contents.waveTime = COleDateTime(2024, 3, 5, 8, 12, 30);
+    OpenStudy(contents);
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    ASSERT_TRUE(view.GetScrollLimit(SB_VERT) > tarlux::CWaveViewCtrl::kScrollPage)
+        << "the page is tall enough for the whole strip";
+    const platform::Image fresh = SteadyClient(view);
+    testkit::SaveForReview(fresh, "tarlux_wave_page_opened");
+
+    // Down by two notches of the wheel over the page, right by two presses of the key.
+    CRect page;
+    view.GetWindowRect(&page);
+    ASSERT_TRUE(testkit::ClickAt(page.CenterPoint()));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == view.m_hWnd; }));
+    for (int notch = 0; notch < 2; ++notch)
+        ASSERT_EQ(testkit::RunTool({ "xdotool", "click", "5" }), 0);
+    ASSERT_TRUE(testkit::PressKeys({ "Right", "Right" }));
+    const int down = 2 * tarlux::CWaveViewCtrl::kScrollPage, right = 2 * tarlux::CWaveViewCtrl::kKeyStep;
+    ASSERT_TRUE(pump([&] { return view.GetScrollPos(SB_VERT) == down && view.GetScrollPos(SB_HORZ) == right; }))
+        << "the page stands at " << view.GetScrollPos(SB_HORZ) << "," << view.GetScrollPos(SB_VERT);
+    const platform::Image scrolled = SteadyClient(view);
+    testkit::SaveForReview(scrolled, "tarlux_wave_page_scrolled");
+
+    // The header's texts and the time marks as the page draws them now.
+    std::vector<platform::DrawnText> header, marks;
+    {
+        platform::TextRecorder recorder;
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const platform::DrawnText& text : recorder.Texts()) {
+            if (text.text.rfind(KTGF::GetString(tarlux::IDS_SWEEP_SPEED).str(), 0) == 0 ||
+                text.text.rfind(KTGF::GetString(tarlux::IDS_RECORD_START).str(), 0) == 0)
+                header.push_back(text);
+            else if (text.text.size() == 8 && text.text[2] == ':' && text.text[5] == ':')
+                marks.push_back(text);
+        }
+    }
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    const int band = layout.HeaderBottom();
+    const int paperLeft = layout.PaperLeft();
+    EXPECT_EQ(header.size(), 2u) << "the sweep speed and the snapshot's start";
+    EXPECT_GE(marks.size(), 2u) << "the time marks";
+    CRect client;
+    view.GetClientRect(&client);
+    // Each stands in view above the paper, the same pixels as before the scroll: the header where
+    // it stood, a time mark where the paper took it sideways.
+    for (const auto& [texts, dx] : { std::pair { &header, 0 }, std::pair { &marks, right } })
+        for (const platform::DrawnText& text : *texts) {
+            SCOPED_TRACE(text.text);
+            EXPECT_GE(text.box.top, 0) << "out of view";
+            EXPECT_LE(text.box.bottom, layout.offset + 2 * layout.grid) << "not above the paper";
+            // Its part above the paper (a mark's box reaches into the strip's margin).
+            CRect shown = text.box & client & CRect(0, 0, client.right, band);
+            if (dx != 0)
+                shown &= CRect(paperLeft, 0, client.right - 3 - dx, client.bottom);
+            if (dx != 0 && shown.IsRectEmpty())
+                continue; // a mark the paper took out of view sideways
+            ASSERT_FALSE(shown.IsRectEmpty()) << "out of view";
+            EXPECT_GT(PixelsOf(scrolled, shown, tarlux::ReviewConfig().GraphText), 0) << "the screen does not show it";
+            EXPECT_EQ(DifferingShifted(scrolled, fresh, shown, dx), 0) << "not where it stood before the scroll";
+        }
+    // Below the band, the paper: what stood `down` pixels lower and `right` further right.
+    int moved = 0;
+    for (int y = band; y < scrolled.Height() - 3 && y + down < fresh.Height() - 3; ++y)
+        for (int x = paperLeft; x < scrolled.Width() - 3 - right; ++x)
+            moved += (scrolled.Pixel(x, y) & 0xFFFFFF) != (fresh.Pixel(x + right, y + down) & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(moved, 0) << "the paper did not move with the scroll";
+
+    // Another study, opened from the history by Enter on its row: it starts at its start.
+    const auto openFromHistory = [&](const COleDateTime& start) {
+        CListCtrl& history = m_station->View()->GetPatientInfo().GetHistory();
+        int row = -1;
+        for (int i = 0; i < history.GetItemCount() && row < 0; ++i)
+            if (history.GetItemText(i, 0) == StudyIdOf(start))
+                row = i;
+        ASSERT_GE(row, 0) << "the study is not in the history";
+        CRect rect;
+        ASSERT_TRUE(history.GetItemRect(row, &rect, LVIR_BOUNDS));
+        history.ClientToScreen(&rect);
+        ASSERT_TRUE(testkit::ClickAt(CPoint(rect.left + 10, rect.CenterPoint().y)));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == history.m_hWnd; }));
+        ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+        const CString shown = start.Format("%Y-%m-%d %H:%M:%S");
+        ASSERT_TRUE(pump([&] {
+            CString text;
+            m_station->View()->GetStudyInfo().GetDlgItemText(tarlux::IDC_STUDY_START, text);
+            return text == shown;
+        })) << "Enter did not open the study of " << shown.GetString();
+    };
+    ASSERT_NO_FATAL_FAILURE(openFromHistory(second));
+    EXPECT_TRUE(pump([&] { return view.GetScrollPos(SB_VERT) == 0 && view.GetScrollPos(SB_HORZ) == 0; }))
+        << "the study opened at " << view.GetScrollPos(SB_HORZ) << "," << view.GetScrollPos(SB_VERT);
+    testkit::SaveForReview(SteadyClient(view), "tarlux_wave_page_another_study");
+    ASSERT_NO_FATAL_FAILURE(openFromHistory(kStart));
+    const platform::Image again = SteadyClient(view);
+    testkit::SaveForReview(again, "tarlux_wave_page_first_study_again");
+    EXPECT_EQ(testkit::DifferingPixels(again, fresh), 0) << "the first study does not show as when it was opened";
+}
+
 // The review window on the ward's smaller screens, each a display of the test's own size (ctest
 // runs each size in a program of its own).
 class ReviewWindowOnASmallScreen : public ReviewWindowOnDisplay, public testing::WithParamInterface<CSize>
