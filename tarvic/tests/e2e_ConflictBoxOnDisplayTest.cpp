@@ -30,9 +30,9 @@ protected:
         std::string text;
         Pump([&] {
             testkit::PresentNow();
-            if (ShownOnDisplay(Box()) == 0)
+            if (testkit::ShownOnDisplay(Box()) == 0)
                 return false;
-            text = MessageBoxText(Box());
+            text = testkit::MessageBoxText(Box());
             return true;
         });
         return text;
@@ -52,7 +52,7 @@ protected:
     void PictureOfBox(const std::string& state)
     {
         testkit::PresentNow();
-        const XWindow shown = ShownOnDisplay(Box());
+        const XWindow shown = testkit::ShownOnDisplay(Box());
         ASSERT_NE(shown, 0u);
         testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(shown), temp / "box.png"),
                                "tarvic_ConflictBox_" + state);

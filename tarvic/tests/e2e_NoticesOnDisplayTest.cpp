@@ -119,7 +119,7 @@ protected:
     // stands where the station has the box's client area. 0 while it is not shown there.
     XWindow ShownAs(HWND box)
     {
-        const XWindow shown = ShownOnDisplay(box);
+        const XWindow shown = testkit::ShownOnDisplay(box);
         return shown != mainWindow ? shown : 0;
     }
 

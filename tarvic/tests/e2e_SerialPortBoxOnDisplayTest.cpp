@@ -34,7 +34,7 @@ protected:
         std::string text;
         Pump([&] {
             testkit::PresentNow();
-            text = ShownOnDisplay(Box()) != 0 ? MessageBoxText(Box()) : std::string();
+            text = testkit::ShownOnDisplay(Box()) != 0 ? testkit::MessageBoxText(Box()) : std::string();
             return text.find(words) != std::string::npos;
         });
         return text;
@@ -69,7 +69,7 @@ TEST_F(SerialPortBoxOnDisplay, TheBoxNamesTheDeviceOfNowAndGoesOnceThePortWorks)
     EXPECT_NE(text.find(moved), std::string::npos) << "the box names the device the port no longer has\n" << text;
     EXPECT_EQ(text.find(gone), std::string::npos) << text;
     Picture("Moved");
-    const XWindow shown = ShownOnDisplay(Box());
+    const XWindow shown = testkit::ShownOnDisplay(Box());
 
     // Mapped to a device that works: the port opens and the box goes.
     testkit::SerialFarEnd line(1, false);
@@ -78,7 +78,7 @@ TEST_F(SerialPortBoxOnDisplay, TheBoxNamesTheDeviceOfNowAndGoesOnceThePortWorks)
     EXPECT_TRUE(Pump([&] {
         testkit::PresentNow();
         return Box() == nullptr && testkit::WindowOnScreen(shown).IsRectEmpty();
-    })) << "the box stayed after the port opened: " << MessageBoxText(Box());
+    })) << "the box stayed after the port opened: " << testkit::MessageBoxText(Box());
     Picture("Works");
 
     const std::string logged = log.Text();

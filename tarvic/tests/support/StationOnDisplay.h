@@ -10,16 +10,12 @@
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/manager/NyraClientManager.h"
 
-#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "platform/ui/framework/WinApp.h"
 #include "testkit/Xvfb.h"
 
 #include <chrono>
 #include <functional>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace stationtest {
 
@@ -62,33 +58,6 @@ protected:
 
     static inline testkit::ManagedDisplay s_display;
 };
-
-// The X window that shows the station's top-level window `window` (a box): the one whose
-// content stands where the station has the window's client area; 0 while none does.
-inline testkit::XWindow ShownOnDisplay(HWND window)
-{
-    if (window == nullptr || !::IsWindowVisible(window))
-        return 0;
-    CRect client;
-    ::GetClientRect(window, &client);
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
-    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
-    for (testkit::XWindow shown : testkit::ShownWindowsOf(getpid()))
-        if (testkit::WindowOnScreen(shown) == client)
-            return shown;
-    return 0;
-}
-
-// The text of a message box of the station, as its window holds it.
-inline std::string MessageBoxText(HWND box)
-{
-    const HWND text = box != nullptr ? ::GetDlgItem(box, CMessageBoxDialog::kTextId) : nullptr;
-    if (text == nullptr)
-        return {};
-    CString shown;
-    CWnd::FromHandle(text)->GetWindowText(shown);
-    return shown.GetString();
-}
 
 // Every bed window that stands on the screen: the tiles and the enlarged window of each bed.
 inline std::vector<NyraControl*> ShownBedWindows(NyraClientManager& manager)
