@@ -24,11 +24,13 @@
 #include "platform/gdi/Image.h"
 #include "platform/gdi/TextRecorder.h"
 #include "platform/msg/DesktopFrame.h"
+#include "platform/msg/MessageQueue.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/PrintedTrend.h"
 #include "testkit/TempFolder.h"
+#include "testkit/TestWindow.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,53 @@ protected:
     }
 
     tarlux::CWaveViewCtrl& WaveView() { return m_station->View()->GetStudyInfo().GetWavePage().GetWaveView(); }
+
+    // Whether the display shows the client area of the program's window `window` (as `shown`)
+    // pixel for pixel as the program drew it.
+    bool ShownAsDrawn(HWND window, XWindow shown)
+    {
+        testkit::PresentNow();
+        const platform::Image drawn = testkit::Capture(window);
+        const platform::Image onScreen = testkit::ScreenShot(testkit::WindowOnScreen(shown), m_temp / "shown.png");
+        CRect outer;
+        ::GetWindowRect(window, &outer);
+        CPoint client(0, 0);
+        ::ClientToScreen(window, &client);
+        const CPoint at = client - outer.TopLeft();
+        if (drawn.IsNull() || onScreen.IsNull() || at.x + onScreen.Width() > drawn.Width() ||
+            at.y + onScreen.Height() > drawn.Height())
+            return false;
+        for (int y = 0; y < onScreen.Height(); ++y)
+            for (int x = 0; x < onScreen.Width(); ++x)
+                if (((onScreen.Pixel(x, y) ^ drawn.Pixel(x + at.x, y + at.y)) & 0xFFFFFF) != 0)
+                    return false;
+        return true;
+    }
+
+    // The patient's study that started at `start`, opened as a user opens it: a click on its row
+    // of the history, then Enter. Returns once the study's fields show it.
+    void OpenFromHistory(const COleDateTime& start)
+    {
+        const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+        CListCtrl& history = m_station->View()->GetPatientInfo().GetHistory();
+        int row = -1;
+        for (int i = 0; i < history.GetItemCount() && row < 0; ++i)
+            if (history.GetItemText(i, 0) == StudyIdOf(start))
+                row = i;
+        ASSERT_GE(row, 0) << "the study is not in the history";
+        CRect rect;
+        ASSERT_TRUE(history.GetItemRect(row, &rect, LVIR_BOUNDS));
+        history.ClientToScreen(&rect);
+        ASSERT_TRUE(testkit::ClickAt(CPoint(rect.left + 10, rect.CenterPoint().y)));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == history.m_hWnd; }));
+        ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+        const CString shown = start.Format("%Y-%m-%d %H:%M:%S");
+        ASSERT_TRUE(pump([&] {
+            CString text;
+            m_station->View()->GetStudyInfo().GetDlgItemText(tarlux::IDC_STUDY_START, text);
+            return text == shown;
+        })) << "Enter did not open the study of " << shown.GetString();
+    }
 
     // The wave page, as a nurse opens it: a click on its tab on the screen.
     void ClickTheWaveformTab()
@@ -849,34 +898,73 @@ TEST_F(ReviewWindowOnDisplay, TheWavePageKeepsItsHeaderInViewAndOpensEachStudyAt
     EXPECT_EQ(moved, 0) << "the paper did not move with the scroll";
 
     // Another study, opened from the history by Enter on its row: it starts at its start.
-    const auto openFromHistory = [&](const COleDateTime& start) {
-        CListCtrl& history = m_station->View()->GetPatientInfo().GetHistory();
-        int row = -1;
-        for (int i = 0; i < history.GetItemCount() && row < 0; ++i)
-            if (history.GetItemText(i, 0) == StudyIdOf(start))
-                row = i;
-        ASSERT_GE(row, 0) << "the study is not in the history";
-        CRect rect;
-        ASSERT_TRUE(history.GetItemRect(row, &rect, LVIR_BOUNDS));
-        history.ClientToScreen(&rect);
-        ASSERT_TRUE(testkit::ClickAt(CPoint(rect.left + 10, rect.CenterPoint().y)));
-        ASSERT_TRUE(pump([&] { return ::GetFocus() == history.m_hWnd; }));
-        ASSERT_TRUE(testkit::PressKeys({ "Return" }));
-        const CString shown = start.Format("%Y-%m-%d %H:%M:%S");
-        ASSERT_TRUE(pump([&] {
-            CString text;
-            m_station->View()->GetStudyInfo().GetDlgItemText(tarlux::IDC_STUDY_START, text);
-            return text == shown;
-        })) << "Enter did not open the study of " << shown.GetString();
-    };
-    ASSERT_NO_FATAL_FAILURE(openFromHistory(second));
+    ASSERT_NO_FATAL_FAILURE(OpenFromHistory(second));
     EXPECT_TRUE(pump([&] { return view.GetScrollPos(SB_VERT) == 0 && view.GetScrollPos(SB_HORZ) == 0; }))
         << "the study opened at " << view.GetScrollPos(SB_HORZ) << "," << view.GetScrollPos(SB_VERT);
     testkit::SaveForReview(SteadyClient(view), "tarlux_wave_page_another_study");
-    ASSERT_NO_FATAL_FAILURE(openFromHistory(kStart));
+    ASSERT_NO_FATAL_FAILURE(OpenFromHistory(kStart));
     const platform::Image again = SteadyClient(view);
     testkit::SaveForReview(again, "tarlux_wave_page_first_study_again");
     EXPECT_EQ(testkit::DifferingPixels(again, fresh), 0) << "the first study does not show as when it was opened";
+}
+
+// A study whose recording file is missing, and one whose file cannot be opened (a folder stands
+// in its place), each opened from the history: a box over the review window says so and names
+// the file, read from the box as the display shows it and answered with Enter typed there; the
+// study's fields still show its row, and its trend page no trend.
+TEST_F(ReviewWindowOnDisplay, AStudyWhoseRecordingFileIsMissingOrUnreadableSaysSoAndNamesIt)
+{
+    Settled();
+    const COleDateTime blocked(2024, 3, 7, 10, 0, 0);
+    AddStudy(tarlux::ReviewDatabase(), "P_1", blocked, kRecords);
+    std::filesystem::create_directories(tarlux::StudyRecordingPath("P_1", StudyIdOf(blocked)).GetString());
+    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+    ReviewStation::Pump();
+    ASSERT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    const struct
+    {
+        const char* what;
+        COleDateTime start;
+        const char* says;
+    } cases[] = {
+        { "no file", kStart, "The recording file of this study is missing: its trend and waveform cannot be shown." },
+        { "a folder in its place", blocked,
+          "The recording file of this study cannot be opened (access to it is denied): its trend and waveform "
+          "cannot be shown." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tarlux::StudyRecordingPath("P_1", StudyIdOf(c.start)).GetString();
+        // The user at the box, inside its loop: once the display shows it and it has the keyboard,
+        // its text is read and Enter typed.
+        std::string told;
+        bool answered = false;
+        testkit::RecordingWnd hand;
+        ASSERT_TRUE(hand.CreateTop(CRect(0, 0, 10, 10), WS_POPUP));
+        hand.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message != WM_TIMER)
+                return false;
+            const HWND box = ::GetActiveWindow();
+            const XWindow shown = testkit::ShownOnDisplay(box);
+            if (answered || testkit::MessageBoxText(box).empty() || shown == 0 || testkit::ActiveWindow() != shown ||
+                !ShownAsDrawn(box, shown))
+                return true;
+            told = testkit::MessageBoxText(box);
+            testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(shown), m_temp / "box.png"),
+                                   std::string("tarlux_recording_file_box_") + (c.start == kStart ? "missing" : "folder"));
+            answered = testkit::PressKeys({ "Return" });
+            return true;
+        };
+        hand.SetTimer(1, 50, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenFromHistory(c.start));
+        EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return answered && platform::msg::ModalLoopDepth() == 0; }))
+            << "no box told of the recording file";
+        hand.KillTimer(1);
+        hand.DestroyWindow();
+        EXPECT_NE(told.find(c.says), std::string::npos) << told;
+        EXPECT_NE(told.find(path), std::string::npos) << "the box does not name the file\n" << told;
+        EXPECT_EQ(tarlux::CReviewContext::GetInstance()->GetReader().GetRecordCount(), 0);
+    }
 }
 
 // The review window on the ward's smaller screens, each a display of the test's own size (ctest
