@@ -29,6 +29,7 @@
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/PrintedTrend.h"
+#include "testkit/RunProgram.h"
 #include "testkit/TempFolder.h"
 #include "testkit/TestWindow.h"
 #include "testkit/Xvfb.h"
@@ -220,6 +221,36 @@ protected:
                 if (((onScreen.Pixel(x, y) ^ drawn.Pixel(x + at.x, y + at.y)) & 0xFFFFFF) != 0)
                     return false;
         return true;
+    }
+
+    // The review window's Print command, answered in the desktop's print dialog by a user who
+    // picks Letter and prints to a file, "output.pdf" in the test's folder (`chosen` runs just
+    // before Print is pressed); whether it printed.
+    bool PrintToFileOnLetter(const std::function<void(XWindow print)>& chosen = {})
+    {
+        // GTK's print dialog writes its file into the working folder.
+        struct WorkingFolder
+        {
+            std::filesystem::path before = std::filesystem::current_path();
+            explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+            ~WorkingFolder() { std::filesystem::current_path(before); }
+        } working(m_temp.Dir());
+        // The user, at the dialog, while the station's thread runs it.
+        bool printed = false;
+        std::thread user([&] {
+            const XWindow print = testkit::WaitForWindow("^Print$");
+            printed = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
+                          if (chosen)
+                              chosen(print);
+                      });
+            // A dialog the user could not print from is cancelled, as a user would, and the test ends.
+            for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2));
+                 ++tries)
+                testkit::PressKeys({ "Escape" });
+        });
+        m_station->View()->OnReviewPrint();
+        user.join();
+        return printed;
     }
 
     // The patient's study that started at `start`, opened as a user opens it: a click on its row
@@ -505,29 +536,10 @@ TEST_F(ReviewWindowOnDisplay, LetterPickedInThePrintDialogPrintsLetterPagesAtThe
         choice.end = 20;
         return true;
     });
-    // GTK's print dialog writes its file, "output.pdf", into the working folder.
-    struct WorkingFolder
-    {
-        std::filesystem::path before = std::filesystem::current_path();
-        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-        ~WorkingFolder() { std::filesystem::current_path(before); }
-    } working(m_temp.Dir());
-
-    // The user, at the dialog, while the station's thread runs it.
-    bool printed = false;
-    std::thread user([&] {
-        const XWindow print = testkit::WaitForWindow("^Print$");
-        printed = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
-                      testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
-                                             "tarlux_print_dialog_letter");
-                  });
-        // A dialog the user could not print from is cancelled, as a user would, and the test ends.
-        for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2)); ++tries)
-            testkit::PressKeys({ "Escape" });
-    });
-    m_station->View()->OnReviewPrint();
-    user.join();
-    ASSERT_TRUE(printed) << "Letter could not be picked in the print dialog and printed";
+    ASSERT_TRUE(PrintToFileOnLetter([&](XWindow print) {
+        testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
+                               "tarlux_print_dialog_letter");
+    })) << "Letter could not be picked in the print dialog and printed";
     const testkit::PrintedPaperCase letter { "letter", DMPAPER_LETTER, 0, 3 };
     for (const std::string& problem : testkit::PrintedPaperProblems(m_temp / "output.pdf", letter, kSeconds,
                                                                     m_temp / "letter.png", "tarlux_print_dialog_letter_page"))
@@ -965,6 +977,68 @@ TEST_F(ReviewWindowOnDisplay, AStudyWhoseRecordingFileIsMissingOrUnreadableSaysS
         EXPECT_NE(told.find(path), std::string::npos) << "the box does not name the file\n" << told;
         EXPECT_EQ(tarlux::CReviewContext::GetInstance()->GetReader().GetRecordCount(), 0);
     }
+}
+
+// Patients named in Chinese, Japanese and Korean: the patient list and the patient's information
+// show each name as written, no character drawn as a box of hex digits for want of a font; so
+// does the cover page printed through the desktop's print dialog, whose file's text holds the
+// name again.
+TEST_F(ReviewWindowOnDisplay, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritten)
+{
+    Settled();
+    const struct
+    {
+        const char* id;
+        const char* first;
+        const char* last;
+    } names[] = { { "P_ZH", "秀英", "王" }, { "P_JA", "さくら", "山田" }, { "P_KO", "민지", "김" } };
+    for (const auto& name : names)
+        AddPatient(tarlux::ReviewDatabase(), name.id, name.first, name.last);
+    AddStudy(tarlux::ReviewDatabase(), "P_KO", kStart, kRecords);
+    RecordingContents contents;
+    contents.patientId = "P_KO";
+    contents.records = ScriptedTrend(kRecords);
+    WriteRecording(tarlux::StudyRecordingPath("P_KO", StudyIdOf(kStart)), contents);
+    tarlux::CReviewContext& context = *tarlux::CReviewContext::GetInstance();
+    context.RefreshPatientList();
+    context.SelectPatient("P_KO");
+    ReviewStation::Pump();
+    context.SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+
+    // Each name's texts as the screen draws them now: how many of its characters no font has
+    // (-1: the name is not drawn).
+    const auto missingIn = [](const std::vector<platform::DrawnText>& texts, const char* first, bool printed) {
+        int shown = 0, missing = 0;
+        for (const platform::DrawnText& text : texts)
+            if (text.printed == printed && text.text.find(first) != std::string::npos) {
+                ++shown;
+                missing += text.missingGlyphs;
+            }
+        return shown == 0 ? -1 : missing;
+    };
+    {
+        platform::TextRecorder recorder;
+        Frame()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        for (const auto& name : names)
+            EXPECT_EQ(missingIn(recorder.Texts(), name.first, false), 0)
+                << name.id << ": characters of her name drawn as hex boxes, or her name not drawn";
+    }
+    Picture("tarlux_names_in_chinese_japanese_korean");
+
+    // Her cover page, printed to a file through the desktop's print dialog.
+    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
+        choice.printCover = 1;
+        choice.printTrend = 0;
+        return true;
+    });
+    platform::TextRecorder recorder;
+    ASSERT_TRUE(PrintToFileOnLetter()) << "the cover page could not be printed through the print dialog";
+    EXPECT_EQ(missingIn(recorder.Texts(), "민지", true), 0) << "characters of her name printed as hex boxes, or not at all";
+    const std::string pdf = m_temp / "output.pdf";
+    const std::string text = testkit::ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(text.find("민지 김"), std::string::npos) << text;
+    EXPECT_TRUE(testkit::SavePdfPageForReview(pdf, 1, "tarlux_name_in_korean_on_paper"));
 }
 
 // The review window on the ward's smaller screens, each a display of the test's own size (ctest
