@@ -6,9 +6,11 @@
 // the desktop's print dialog is what is printed; Print and Print Preview cancelled give the keys
 // back to the control that had them. The wave page as the screen shows it: no trace for a study
 // without a wave snapshot, the paper moved by the keys inside its own area and beneath its header
-// by the wheel, and each study opened at its start. On
-// the ward's smaller screens the whole window, the manager's frame included, is on the screen at
-// its smallest size. Pictures go to build/pictures/ for a person to look at.
+// by the wheel, and each study opened at its start. A study whose recording file is missing or
+// cannot be opened says so in a box that names the file; names in Chinese, Japanese and Korean
+// show and print as written. On the ward's smaller screens the whole window, the manager's frame
+// included, is on the screen at its smallest size. Pictures go to build/pictures/ for a person to
+// look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"

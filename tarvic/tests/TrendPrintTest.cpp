@@ -6,7 +6,8 @@
 // data and one second more, the header texts with the study's start, and the trend store kept
 // from trimming until the job has ended on every way out; what the pages say: time labels that
 // name the time of their marks, a header that names the trend it prints and how it stands to the
-// recording, and a legend that names every curve with its scale.
+// recording, a legend that names every curve with its scale, and names in Chinese, Japanese and
+// Korean as written, on the bed's caption and on the cover.
 #include "support/StationFixture.h"
 
 #include "tarvic/view/TrendPrintPlan.h"
