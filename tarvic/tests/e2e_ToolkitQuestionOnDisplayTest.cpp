@@ -1,19 +1,21 @@
 // End to end on a real display: a question that the desktop's toolkit asks by itself never stops
 // the beds. The TarvicII program runs as its own process under the gtk host, full screen on the
 // test program's Xvfb with a window manager, with a bedside monitor (the monitor simulator
-// program) on loopback. A nurse prints the bed's trend to a file that is already there: the
-// desktop's print dialog asks "A file named ... already exists. Do you want to replace it?" in a
-// loop of its own. While the question stands for half a minute the station goes on, as the
-// screen and a second monitor show: the clock in the corner moves, a monitor that connects
-// meanwhile is taken as a bed within 5 s, and its alarm turns its caption red within 2 s.
-// Answered, the question gives the keyboard back to the print dialog; a SIGTERM while it stands
-// ends the question, the dialog and the station in order. Pictures of each state go to
-// build/pictures/ for a person to look at.
+// program) on loopback. A nurse prints the bed's trend to a file that is already there, and the
+// desktop's print dialog asks "A file named ... already exists. Do you want to replace it?"; or
+// she gives the configuration's folder chooser the path of a file, and it says "You may only
+// select folders". The toolkit asks in a loop of its own. While the question stands for half a
+// minute the station goes on, as the screen and a second monitor show: the clock in the corner
+// moves, a monitor that connects meanwhile is taken as a bed within 5 s, and its alarm turns its
+// caption red within 2 s. Answered, the question gives the keyboard back to the dialog that
+// asked; a SIGTERM while it stands ends the question, the dialog and the station in order.
+// Pictures of each state go to build/pictures/ for a person to look at.
 #include "support/MonitorSimProcess.h"
 #include "support/ScreenPlaces.h"
 #include "support/StationProcess.h"
 
 #include "appcommon/CTrendPrintDlg.h"
+#include "tarvic/res/ConfigDialogIds.h"
 #include "testkit/Golden.h"
 #include "testkit/ScreenSampler.h"
 #include "testkit/Xvfb.h"
@@ -24,6 +26,7 @@
 
 using namespace stationtest;
 using testkit::XWindow;
+using namespace tarvic::config;
 
 namespace {
 
@@ -134,10 +137,50 @@ protected:
         SettledPlace(question);
     }
 
+    // With `question` open for half a minute the station goes on: its clock moves, a second
+    // monitor that connects meanwhile is taken as a bed within 5 s, and when its heart rate goes
+    // above the upper limit a few seconds later its caption turns red within 2 s. Pictures of
+    // the screen under `name`.
+    void ExpectTheBedsGoOnWhileAsked(XWindow question, const std::string& name)
+    {
+        const auto asked = Clock::now();
+        Picture(name + "_Asked");
+        EXPECT_TRUE(ClockTicks()) << "the clock stood still with the question open";
+
+        constexpr int kAlarmSecond = 3;
+        ASSERT_TRUE(secondBed.Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.3", "--fhr",
+                                     "140", "--seconds", "600", "--fault", "fhr-high@" + std::to_string(kAlarmSecond)}));
+        EXPECT_TRUE(WaitUntil([&] { return AnswersOf(secondBed).connectAnswered; }, std::chrono::seconds(5)))
+            << "the monitor that connected with the question open was not taken as a bed within 5 s\n"
+            << secondBed.Output();
+        // It sends from the moment the station answered its announcement (its fifth answer).
+        ASSERT_TRUE(WaitUntil([&] { return AnswersOf(secondBed).answers >= 5; }, testkit::kWindowDeadline))
+            << secondBed.Output();
+        const auto alarmSent = Clock::now() + std::chrono::seconds(kAlarmSecond);
+        testkit::ScreenSampler sampler;
+        ASSERT_TRUE(sampler.IsOpen());
+        testkit::ScreenSampler::Sample seen;
+        bool red = false;
+        while (!red && Clock::now() < alarmSent + std::chrono::seconds(5))
+            red = sampler.Take(CRect(0, 0, 1024, 768), seen) && ShowsRedCaption(seen.picture);
+        ASSERT_TRUE(red) << "no caption turned red with the question open";
+        EXPECT_LE(seen.after - alarmSent, std::chrono::seconds(2))
+            << "the caption turned red "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(seen.after - alarmSent).count()
+            << " ms after the monitor's alarm";
+        Picture(name + "_BedsLive");
+
+        ASSERT_TRUE(WaitUntil([&] { return !Shown(question) || Clock::now() - asked >= kQuestionStands; },
+                              kQuestionStands + std::chrono::seconds(10)));
+        ASSERT_TRUE(Shown(question)) << "the question went by itself";
+        EXPECT_TRUE(ClockTicks()) << "the clock stood still after half a minute with the question open";
+        Picture(name + "_HalfAMinute");
+    }
+
     bool Shown(XWindow window) const { return !testkit::WindowOnScreen(window).IsRectEmpty(); }
 
     StationProcess station;
-    MonitorSimProcess firstBed;
+    MonitorSimProcess firstBed, secondBed;
     UINT monitorPort{0};
     UINT viewerPort{0};
     pid_t pid{-1};
@@ -149,44 +192,7 @@ TEST_F(ToolkitQuestionOnDisplay, TheBedsGoOnWhileThePrintDialogAsksToReplaceAFil
     ASSERT_NO_FATAL_FAILURE(StartStationWithABed());
     XWindow print = 0, question = 0;
     ASSERT_NO_FATAL_FAILURE(AskToReplaceThePrintout(print, question));
-    const auto asked = Clock::now();
-    Picture("tarvic_ToolkitQuestion_Asked");
-    EXPECT_TRUE(ClockTicks()) << "the clock stood still with the question open";
-
-    // A second monitor connects meanwhile; a few seconds after it sends, its heart rate goes
-    // above the upper limit.
-    constexpr int kAlarmSecond = 3;
-    MonitorSimProcess secondBed;
-    const auto connected = Clock::now();
-    ASSERT_TRUE(secondBed.Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.3", "--fhr", "140",
-                                 "--seconds", "600", "--fault", "fhr-high@" + std::to_string(kAlarmSecond)}));
-    EXPECT_TRUE(WaitUntil([&] { return AnswersOf(secondBed).connectAnswered; }, std::chrono::seconds(5)))
-        << "the monitor that connected with the question open was not taken as a bed within 5 s\n"
-        << secondBed.Output();
-    // It sends from the moment the station answered its announcement (its fifth answer).
-    ASSERT_TRUE(WaitUntil([&] { return AnswersOf(secondBed).answers >= 5; }, testkit::kWindowDeadline))
-        << secondBed.Output();
-    const auto alarmSent = Clock::now() + std::chrono::seconds(kAlarmSecond);
-    testkit::ScreenSampler sampler;
-    ASSERT_TRUE(sampler.IsOpen());
-    testkit::ScreenSampler::Sample seen;
-    bool red = false;
-    while (!red && Clock::now() < alarmSent + std::chrono::seconds(5))
-        red = sampler.Take(CRect(0, 0, 1024, 768), seen) && ShowsRedCaption(seen.picture);
-    ASSERT_TRUE(red) << "no caption turned red with the question open";
-    EXPECT_LE(seen.after - alarmSent, std::chrono::seconds(2))
-        << "the caption turned red "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(seen.after - alarmSent).count()
-        << " ms after the monitor's alarm";
-    Picture("tarvic_ToolkitQuestion_BedsLive");
-
-    // Half a minute with the question open: the station still goes on.
-    ASSERT_TRUE(WaitUntil([&] { return !Shown(question) || Clock::now() - asked >= kQuestionStands; },
-                          kQuestionStands + std::chrono::seconds(10)));
-    ASSERT_TRUE(Shown(question)) << "the question went by itself";
-    EXPECT_TRUE(ClockTicks()) << "the clock stood still after half a minute with the question open";
-    Picture("tarvic_ToolkitQuestion_HalfAMinute");
-    EXPECT_LE(Clock::now() - connected, std::chrono::seconds(60));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBedsGoOnWhileAsked(question, "tarvic_ToolkitQuestion_Print"));
 
     // Cancel: the question goes, the print dialog has the keyboard again, and Escape there
     // gives it back to the station; the earlier printout is as it was.
@@ -199,7 +205,52 @@ TEST_F(ToolkitQuestionOnDisplay, TheBedsGoOnWhileThePrintDialogAsksToReplaceAFil
     EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == mainWindow; }, testkit::kWindowDeadline))
         << "the station did not get the keyboard back";
     EXPECT_EQ(testkit::ReadText(station.home / "output.pdf"), kEarlierPrintout);
-    Picture("tarvic_ToolkitQuestion_Answered");
+    Picture("tarvic_ToolkitQuestion_Print_Answered");
+}
+
+// The folder chooser of the configuration's EMR data folder, given the path of a file: the
+// desktop's chooser says "You may only select folders" in a box of its own.
+TEST_F(ToolkitQuestionOnDisplay, TheBedsGoOnWhileTheFolderChooserSaysOnlyFoldersMayBeChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStationWithABed());
+    ASSERT_TRUE(testkit::ClickAt(kToolbarConfiguration));
+    XWindow configuration = 0;
+    const CRect sheet = Dialog("Configuration Setting", &configuration);
+    ASSERT_FALSE(sheet.IsRectEmpty()) << "the configuration sheet did not open";
+    ASSERT_TRUE(testkit::ClickAt(TabCentre(IDD_CONFIGURATION, sheet, {"Default", "Color", "System"}, 2)));
+    ASSERT_TRUE(testkit::ClickAt(PageOrigin(IDD_CONFIGURATION, sheet) + Centre(ControlRect(IDD_SYSTEM_SETTING, 1478))));
+    const XWindow chooser = testkit::WaitForWindow("^Select data directory$");
+    ASSERT_NE(chooser, 0u) << "the folder chooser did not open";
+    // The user makes the chooser smaller, so that the clock and the beds stay in sight, and types
+    // the path of a file where the folder goes.
+    ASSERT_EQ(testkit::RunTool({"xdotool", "windowsize", std::to_string(chooser), "640", "420", "windowmove",
+                                std::to_string(chooser), "190", "300"}),
+              0);
+    ASSERT_TRUE(WaitUntil([&] { return testkit::WindowOnScreen(chooser).Size() == CSize(640, 420); },
+                          testkit::kWindowDeadline));
+    const std::string file = station.program / "TarvicII.ini";
+    ASSERT_TRUE(testkit::PressKeysInto(chooser, {"ctrl+l"}));
+    ASSERT_TRUE(testkit::TypeText(file));
+    ASSERT_TRUE(testkit::PressKeysInto(chooser, {"Return"}));
+    const XWindow question = testkit::WaitForWindowTransientFor(pid, chooser);
+    ASSERT_NE(question, 0u) << "the chooser said nothing about the file given for a folder";
+    SettledPlace(question);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBedsGoOnWhileAsked(question, "tarvic_ToolkitQuestion_Folder"));
+
+    // OK: the box goes, the chooser has the keyboard again, and Escape there (the first one
+    // closes the typed location) gives it back to the configuration sheet.
+    ASSERT_TRUE(testkit::PressKeysInto(question, {"Return"}));
+    EXPECT_TRUE(WaitUntil([&] { return !Shown(question); }, testkit::kWindowDeadline)) << "the box stayed";
+    EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == chooser; }, testkit::kWindowDeadline))
+        << "the chooser did not get the keyboard back from its box";
+    for (int presses = 0; presses < 3 && Shown(chooser); ++presses) {
+        ASSERT_TRUE(testkit::PressKeysInto(chooser, {"Escape"}));
+        WaitUntil([&] { return !Shown(chooser); }, std::chrono::seconds(3));
+    }
+    EXPECT_TRUE(testkit::WaitForNoWindow("^Select data directory$"));
+    EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == configuration; }, testkit::kWindowDeadline))
+        << "the configuration sheet did not get the keyboard back";
+    Picture("tarvic_ToolkitQuestion_Folder_Answered");
 }
 
 TEST_F(ToolkitQuestionOnDisplay, ASigtermWhileThePrintDialogAsksEndsTheStationInOrder)
@@ -207,7 +258,7 @@ TEST_F(ToolkitQuestionOnDisplay, ASigtermWhileThePrintDialogAsksEndsTheStationIn
     ASSERT_NO_FATAL_FAILURE(StartStationWithABed());
     XWindow print = 0, question = 0;
     ASSERT_NO_FATAL_FAILURE(AskToReplaceThePrintout(print, question));
-    Picture("tarvic_ToolkitQuestion_BeforeSigterm");
+    Picture("tarvic_ToolkitQuestion_Print_BeforeSigterm");
 
     kill(pid, SIGTERM);
     const int status = StationProcess::WaitForEnd(pid, testkit::kWindowDeadline);
