@@ -1,12 +1,13 @@
 // A question that GTK asks by itself, in a loop of its own run from one of its callbacks while
 // the host thread waits (the file chooser's "A file named ... already exists. Do you want to
 // replace it?"), on a real display with a window manager (the test program's own Xvfb with
-// openbox, driven by xdotool). While the question stands the thread's work goes on: the owner's
-// timer fires and repaints it (its pixels on the screen change), a worker thread's posted
-// messages and a watched socket's data arrive, and a box the layer opens meanwhile can be
-// answered. Answered, the question gives the keyboard back to the chooser; a termination signal
-// that comes while it stands (the close request of a station) ends it and the chooser as a
-// Cancel, and the thread's loops return.
+// openbox, driven by xdotool). While the question stands the thread's work goes on, and the
+// thread still sleeps between it: a window's timer fires and repaints it (its pixels on the
+// screen change), a worker thread's posted messages and a watched socket's data arrive, the
+// program uses a small share of a processor, and a box the layer opens meanwhile can be answered
+// before the question. Answered, the question gives the keyboard back to the chooser; a
+// termination signal that comes while it stands (the close request of a station) ends it and
+// the chooser as a Cancel, and the thread's loops return.
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/CommonDialogService.h"
 #include "platform/msg/FdWatch.h"
