@@ -186,20 +186,19 @@ std::string Hex(XWindow window)
     return text;
 }
 
-// Polls `probe` until it holds or `limit` passes.
-bool PollFor(const std::function<bool()>& probe, std::chrono::milliseconds limit)
+} // namespace
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
-    auto end = Clock::now() + limit;
+    const auto end = Clock::now() + limit;
     for (;;) {
-        if (probe())
+        if (done())
             return true;
         if (Clock::now() > end)
             return false;
         ::usleep(100'000);
     }
 }
-
-} // namespace
 
 std::string FindProgram(const char* name)
 {
@@ -422,7 +421,7 @@ XWindow WaitForSearch(const std::vector<std::string>& criteria, std::chrono::mil
     std::vector<std::string> command { "xdotool", "search", "--onlyvisible" };
     command.insert(command.end(), criteria.begin(), criteria.end());
     XWindow found = 0;
-    PollFor(
+    PollUntil(
         [&] {
             std::string out;
             RunTool(command, out);
@@ -449,7 +448,7 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     // condition: the process's windows are asked for their titles one by one.
     const std::regex pattern(titlePattern, std::regex::extended);
     XWindow found = 0;
-    PollFor(
+    PollUntil(
         [&] {
             std::string out;
             RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
@@ -479,9 +478,25 @@ std::vector<XWindow> ShownWindowsOf(pid_t pid)
     return windows;
 }
 
+XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            for (XWindow window : ShownWindowsOf(pid))
+                if (window != owner && TransientFor(window) == owner) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        limit);
+    return found;
+}
+
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)
 {
-    return PollFor(
+    return PollUntil(
         [&] {
             std::string out;
             RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
@@ -654,6 +669,13 @@ bool PressKeys(const std::vector<std::string>& keys)
     return RunTool(args) == 0;
 }
 
+bool PressKeysInto(XWindow window, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> args { "xdotool", "windowfocus", "--sync", std::to_string(window), "key", "--delay", "40" };
+    args.insert(args.end(), keys.begin(), keys.end());
+    return RunTool(args) == 0;
+}
+
 bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, const char* paper,
                         const std::function<void()>& chosen)
 {
@@ -672,11 +694,11 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
                 return true;
         return false;
     };
-    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollFor(listShown, kWindowDeadline))
+    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollUntil(listShown, kWindowDeadline))
         return false;
     std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
     keys.push_back("Return");
-    if (!PressKeys(keys) || !PollFor([&] { return !listShown(); }, kWindowDeadline))
+    if (!PressKeys(keys) || !PollUntil([&] { return !listShown(); }, kWindowDeadline))
         return false;
     if (chosen)
         chosen();

@@ -155,6 +155,9 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDead
                         const std::string& titlePattern = {});
 // Every shown window of the process `pid` now, as the X server lists them.
 std::vector<XWindow> ShownWindowsOf(pid_t pid);
+// The shown window of the process `pid` that is transient for `owner` (a question a dialog
+// asks, whatever its title), polled until there is one; 0 when none showed in time.
+XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit = kWindowDeadline);
 // Polls until no shown window's title matches; false when one is still there at the deadline.
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
 // Where the window's content (inside any frame the manager draws) is on the screen; empty when
@@ -210,5 +213,12 @@ bool DragFromTo(POINT from, POINT to);
 bool TypeText(const std::string& text);
 // Key names as xdotool takes them: "Return", "Escape", "ctrl+a", "Left".
 bool PressKeys(const std::vector<std::string>& keys);
+// The same into `window`, which is given the keyboard first, as a user who types into the
+// window in front.
+bool PressKeysInto(XWindow window, const std::vector<std::string>& keys);
+
+// Polls `done` every 100 ms until it holds or `limit` passes, pumping nothing: for a test's thread
+// that plays the user while the program's thread runs its dialogs.
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 } // namespace testkit

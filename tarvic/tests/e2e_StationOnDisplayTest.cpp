@@ -220,12 +220,7 @@ protected:
         viewerPort = FreePort();
         ASSERT_NE(monitorPort, 0u);
         ASSERT_NE(viewerPort, 0u);
-        station.program.MakeDir("Data");
-        station.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" +
-                                                  DataFolder() + "\nRecord On Admit=0\n");
-        fs::copy_file(station.program / "TarvicII.mdb", DataFolder() + "/TarvicII.mdb");
-        // The machine may have no sound device: the alarm tones go to ALSA's null device.
-        station.home.Write(".asoundrc", "pcm.!default { type null }\n");
+        station.PrepareWardFolders();
     }
 
     void TearDown() override
@@ -255,9 +250,7 @@ protected:
     // Starts the station on the display without a monitor; true once its main window shows.
     bool StartStationAlone()
     {
-        pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)},
-                            {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
-                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
+        pid = station.StartOnDisplay(monitorPort, viewerPort);
         if (pid <= 0)
             return false;
         // In English the main window has no title: it is found as the station's window without

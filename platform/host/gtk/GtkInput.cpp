@@ -317,6 +317,8 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
 
 void QueueInput(std::function<void()> input, bool text) { s_input.push_back(PendingInput { std::move(input), text }); }
 
+bool HasQueuedInput() { return !s_input.empty(); }
+
 bool DeliverQueuedInput()
 {
     if (s_input.empty())

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -133,6 +134,27 @@ public:
             return -1;
         m_started.push_back(pid);
         return pid;
+    }
+
+    // The program folder as a ward's station starts: a data folder "Data" with the empty
+    // database and settings that name it, no demo beds and no recording on admission; the alarm
+    // tones go to ALSA's null device, as the machine may have no sound device.
+    void PrepareWardFolders()
+    {
+        program.MakeDir("Data");
+        const std::string data = program / "Data";
+        program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" + data +
+                                          "\nRecord On Admit=0\n");
+        std::filesystem::copy_file(program / "TarvicII.mdb", data + "/TarvicII.mdb");
+        home.Write(".asoundrc", "pcm.!default { type null }\n");
+    }
+
+    // Starts the station on the test's display (the gtk host) with its monitor and viewer ports.
+    pid_t StartOnDisplay(UINT monitorPort, UINT viewerPort)
+    {
+        return Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)},
+                     {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory",
+                      "NO_AT_BRIDGE=1"});
     }
 
     // Waits for the program's end: its exit status, or -1 when it did not end in time.
