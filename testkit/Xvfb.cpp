@@ -75,7 +75,7 @@ SIZE s_runningScreen {}; // the running server's
 class XvfbServer : public TiedProcess
 {
 public:
-    bool Start(bool& missing)
+    bool Start(bool& missing, SIZE size)
     {
         std::string program = FindProgram("Xvfb");
         missing = program.empty();
@@ -84,7 +84,7 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
-        const std::string screen = std::to_string(s_screenSize.cx) + "x" + std::to_string(s_screenSize.cy) + "x24";
+        const std::string screen = std::to_string(size.cx) + "x" + std::to_string(size.cy) + "x24";
         m_pid = StartTied({ program, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp" },
                           fds[0]);
         ::close(fds[1]);
@@ -104,10 +104,18 @@ public:
         if (number.empty())
             return false;
         m_display = ":" + number;
-        s_runningScreen = s_screenSize;
         return true;
     }
     const std::string& Display() const { return m_display; }
+    // Ends the server now, as the end of a desktop session does.
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        WaitForExit(m_pid, std::chrono::seconds(10));
+        m_pid = -1;
+    }
 
 private:
     std::string m_display;
@@ -320,6 +328,31 @@ void ManagedDisplay::Require(SIZE screen) const
                      << "; run this size in a program of its own (ctest does)";
 }
 
+struct OwnXvfb::Server : XvfbServer
+{
+};
+
+OwnXvfb::OwnXvfb() = default;
+OwnXvfb::~OwnXvfb() = default;
+
+bool OwnXvfb::Start(SIZE size, bool& missing)
+{
+    m_server = std::make_unique<Server>();
+    if (!m_server->Start(missing, size)) {
+        m_server.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string OwnXvfb::Display() const { return m_server ? m_server->Display() : std::string(); }
+
+void OwnXvfb::End()
+{
+    if (m_server)
+        m_server->End();
+}
+
 bool StartXvfbDisplay(bool& missing)
 {
     static XvfbServer* s_server = nullptr;
@@ -329,8 +362,9 @@ bool StartXvfbDisplay(bool& missing)
         // The server ends after the last test and after gtest's report, when nothing of GTK
         // runs any more; ending it earlier would end the process through GTK's display error.
         std::atexit([] { delete s_server; });
-        if (!s_server->Start(s_missing))
+        if (!s_server->Start(s_missing, s_screenSize))
             return false;
+        s_runningScreen = s_screenSize;
         ::setenv("DISPLAY", s_server->Display().c_str(), 1);
         ::setenv("PLATFORM_HOST", "gtk", 1);
         // No desktop session here: settings in memory, no accessibility bus.
@@ -468,6 +502,26 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     return found;
 }
 
+XWindow WaitForMainWindowOf(pid_t pid, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            found = 0;
+            int largest = 0;
+            for (XWindow window : ShownWindowsOf(pid)) {
+                const CRect place = WindowOnScreen(window);
+                if (TransientFor(window) == 0 && place.Width() * place.Height() > largest) {
+                    largest = place.Width() * place.Height();
+                    found = window;
+                }
+            }
+            return found != 0;
+        },
+        limit);
+    return found;
+}
+
 std::vector<XWindow> ShownWindowsOf(pid_t pid)
 {
     std::string out;
@@ -492,6 +546,43 @@ XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::millise
         },
         limit);
     return found;
+}
+
+namespace {
+
+// The shown boxes and dialogs (windows transient for another) whose title matches, in the order
+// the X server lists them.
+std::vector<XWindow> ShownBoxes(const std::string& titlePattern)
+{
+    std::string out;
+    RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
+    std::vector<XWindow> boxes;
+    for (const std::string& id : Words(out)) {
+        const XWindow window = std::strtoul(id.c_str(), nullptr, 10);
+        if (TransientFor(window) != 0)
+            boxes.push_back(window);
+    }
+    return boxes;
+}
+
+} // namespace
+
+XWindow WaitForBox(const std::string& titlePattern, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            const std::vector<XWindow> boxes = ShownBoxes(titlePattern);
+            found = boxes.empty() ? 0 : boxes.back();
+            return found != 0;
+        },
+        limit);
+    return found;
+}
+
+bool WaitForNoBox(const std::string& titlePattern, std::chrono::milliseconds limit)
+{
+    return PollUntil([&] { return ShownBoxes(titlePattern).empty(); }, limit);
 }
 
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)

@@ -1,6 +1,5 @@
 // The central station's English string table and its dialog templates. A command's string is
-// its status-bar prompt, a line feed and its tool tip. The main window's title (57344) is left
-// out on purpose: in English the station's window carries no title text.
+// its status-bar prompt, a line feed and its tool tip.
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "appcommon/StationStrings.h"
@@ -16,6 +15,9 @@ namespace {
 constexpr platform::StringEntry kStrings[] = {
     // ---- the document template: title, document name, new-file name ----------------------------
     {IDR_MAINFRAME, "Tarvic II\n\nTarvicII\n\n\nTarvicII.Document\nTarvicII Document"},
+    // The main window's title: the window manager shows it in the title bar, the window list and
+    // the task bar, and screen readers name the window by it.
+    {IDS_MAIN_TITLE, "Tarvic II"},
     // ---- messages --------------------------------------------------------------------------------
     {IDS_REVIEW_NOT_RUN, "Can not execute [Tarlux.exe].\nCheck [Tarlux.exe] is installed correctly."},
     {IDS_NO_MORE_CLIENTS, "No more clients are available!"},
@@ -85,6 +87,14 @@ constexpr platform::StringEntry kStrings[] = {
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
     {IDS_RECOVERED_NOT_ADMITTED,
      "%1 is no longer admitted, and her bed is not being recorded until she is admitted again."},
+    {IDS_ADMITTED_AT_UNCHOSEN_END, "The central station was not ended by \"Exit Program\" last time: the system "
+                                   "ended it, or its desktop session ended. These patients were admitted then:"},
+    {IDS_ADMITTED_THEN, "These patients were admitted then:"},
+    {IDS_ADMITTED_AT_BED, "%1 at bed %2"},
+    {IDS_ADMITTED_AT_BED_RECORDED, "%1 at bed %2, being recorded"},
+    {IDS_ADMIT_AGAIN_QUESTION, "Admit them to these beds again? Each is admitted as soon as the monitor of her "
+                               "bed is connected and names her, and a bed that was being recorded is recorded "
+                               "again."},
     {IDS_SERIAL_PORT_NOT_OPENED, "Serial port %1 (%2) cannot be opened: %3. No monitor can connect on it."},
     {IDS_SERIAL_PORT_CHECK, "Check the port under Serial Setting in the Configuration, and its device in the "
                             "[SERIAL_DEVICES] section of TarvicII.ini."},

@@ -63,7 +63,7 @@ protected:
     {
         pid = station.Start(FreePortsArguments(), {std::string("DISPLAY=") + std::getenv("DISPLAY"),
                                                    "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
-        mainWindow = pid > 0 ? testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$") : 0;
+        mainWindow = pid > 0 ? testkit::WaitForMainWindowOf(pid) : 0;
         return mainWindow != 0;
     }
 
@@ -114,7 +114,7 @@ TEST_F(DatabaseFileOnDisplay, ADamagedOrALostDatabaseIsToldOnceOverTheRunningSta
         Picture(c.picture);
         EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
         ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-        ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+        ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
         EXPECT_TRUE(ClockTicks());
         EXPECT_NE(station.RunLogs().find(c.logLine), std::string::npos) << station.RunLogs();
         kill(pid, SIGTERM);

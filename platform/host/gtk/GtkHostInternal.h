@@ -21,6 +21,9 @@ namespace platform::host::gtk {
 
 // ---- the host thread -----------------------------------------------------------------------
 bool IsHostThread();
+// The display went away (the desktop session ended): nothing of GTK is touched any more, while
+// the program ends in order without it.
+bool DisplayGone();
 // Runs `work` on the host thread: at once when called there, otherwise when the host thread
 // next runs the GLib main loop.
 void RunOnHostThread(std::function<void()> work);

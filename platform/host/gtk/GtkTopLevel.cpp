@@ -733,6 +733,8 @@ void Drop(HWND hwnd)
 
 void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
 {
+    if (DisplayGone())
+        return;
     switch (event) {
     case msg::TopLevelEvent::Created: break;
     case msg::TopLevelEvent::Shown:
@@ -772,6 +774,8 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
 
 void PresentChanges()
 {
+    if (DisplayGone())
+        return;
     // The layer tells nothing when a title changes: titles are compared about twice a second.
     static unsigned frame = 0;
     bool lookAtTitles = ++frame % 30 == 0;
@@ -918,6 +922,8 @@ void ShowCursor(HCURSOR cursor)
 {
     const char* name = platform::StandardCursorName(cursor);
     s_cursorName = name ? name : "default";
+    if (DisplayGone())
+        return;
     GdkDisplay* display = gdk_display_get_default();
     GdkCursor* shape = gdk_cursor_new_from_name(display, s_cursorName.c_str());
     for (auto& [hwnd, w] : s_windows)

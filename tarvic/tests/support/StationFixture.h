@@ -29,11 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -69,6 +72,28 @@ public:
 private:
     std::string m_ini;
 };
+
+// A monitor from `address` dials until the station (a process of its own) listens on `port` (at
+// most `limit`), then announces itself; true when the station acknowledged in time, that is once
+// the station has finished its start-up.
+inline bool MonitorIsServed(MonitorSim& sim, UINT port, std::chrono::milliseconds limit = std::chrono::seconds(40),
+                            const char* address = "127.0.0.2")
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto left = [&] {
+        return std::max<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                                  .count(),
+                              1);
+    };
+    while (!sim.ConnectTcp("127.0.0.1", int(port), address)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sim.Send(sim.ConnectPacket());
+    const auto replies = sim.WaitReplies(1, int(left()));
+    return !replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT);
+}
 
 // The settings a test starts its station with, as ini lines under their sections.
 struct StationSettings

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -60,6 +61,13 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 inline std::vector<std::string> FreePortsArguments()
 {
     return {"--ports", std::to_string(FreePort()) + "," + std::to_string(FreePort())};
+}
+
+// What a program started on the X display `display` is given besides its own folders: the gtk
+// host there, and no desktop session (settings in memory, no accessibility bus).
+inline std::vector<std::string> OnDisplay(const std::string& display)
+{
+    return {"DISPLAY=" + display, "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
 }
 
 class StationProcess
@@ -168,6 +176,27 @@ public:
 
     // What every start wrote on its standard error.
     std::string StandardError() const { return testkit::ReadText(home / "stderr.txt"); }
+    // The last line of the newest run log (the logs are named after their start), without the
+    // time each line starts with.
+    std::string LastRunLogLine() const { return LastLineOfNewestLog(program / "Log"); }
+    static std::string LastLineOfNewestLog(const std::string& folder)
+    {
+        std::vector<std::filesystem::path> logs;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            logs.push_back(entry.path());
+        if (logs.empty())
+            return {};
+        std::string text = testkit::ReadText(std::max_element(logs.begin(), logs.end())->string());
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        std::string line = text.substr(text.find_last_of('\n') + 1);
+        // "[2026/12/09 08:31:04] "
+        if (line.size() > 22 && line[0] == '[' && line[20] == ']')
+            line.erase(0, 22);
+        return line;
+    }
+
     // The text of every run log in the program folder's "Log".
     std::string RunLogs() const
     {
