@@ -229,4 +229,27 @@ TEST_F(KTAdoFile, ADatabaseCopiedOverTheOpenOneIsFoundWrittenOutWholeAndNeverWri
     EXPECT_EQ(testkit::DatabaseRows(m_path, "SELECT P_ID FROM TBLPatient"), std::vector<std::string>{"Q-1"});
 }
 
+// Another program emptied the log into the file and began it anew since the connection last
+// looked: what the image lacks is then neither in the log nor in the file, which another file's
+// bytes took over. No copy is made of what the connection does not have whole.
+TEST_F(KTAdoFile, NoCopyIsMadeFromAnImageThatTheLogNoLongerFollows)
+{
+    m_db.KeepFileImage(TRUE);
+    KTAdo otherProgram;
+    ASSERT_EQ(otherProgram.ConnectDB(m_path.c_str(), kPassword), 1);
+    ASSERT_EQ(otherProgram.ExecuteSQL("INSERT INTO TBLPatient (P_ID) VALUES ('P-1')"), 1);
+    ASSERT_EQ(otherProgram.ExecuteSQL("PRAGMA wal_checkpoint(TRUNCATE)"), 1);
+    ASSERT_EQ(otherProgram.ExecuteSQL("INSERT INTO TBLPatient (P_ID) VALUES ('P-2')"), 1);
+    const std::string other = m_folder / "other.mdb";
+    CreateStationDatabase(other);
+    ASSERT_EQ(testkit::RunProgram({"cp", other, m_path}).exitCode, 0);
+
+    EXPECT_EQ(m_db.CheckFilePlace().place, DatabasePlace::Overwritten);
+    const std::string copy = m_folder / "copy.mdb";
+    EXPECT_EQ(m_db.CopyDatabaseTo(copy.c_str()), 0);
+    EXPECT_GE(m_db.GetLastErrorString().Find("began anew"), 0) << m_db.GetLastErrorString().GetString();
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(copy + ".copy"));
+}
+
 } // namespace
