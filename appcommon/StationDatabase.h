@@ -33,7 +33,7 @@ struct DatabaseOpening
 
 // Connects `database` to the database file `path` with `password` unless it is connected
 // already, waiting no longer than kDatabaseWaitMs; an opened database that cannot be written is
-// told too.
+// told too. The file, its log and its shared-memory file are made their owner's alone first.
 DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password);
 
 // Why the database at `path` could not be opened, for the user: the cause of `fault` and the file

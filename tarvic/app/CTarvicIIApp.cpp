@@ -137,8 +137,10 @@ BOOL CTarvicIIApp::InitInstance()
     const CString dataFolder = PrepareDataFolder(g_Config, IniPath());
     SetDataFolder(dataFolder);
     const DatabaseFilePreparation prepared = PrepareDatabaseFile(dataFolder, ProgramFolder());
+    // The station keeps an image of its database file, so that another file copied over it in
+    // place never takes what the station held with it.
+    g_Database.KeepFileImage(TRUE);
     ConnectDatabase(g_Database, dataFolder);
-    const CString damage = CheckDatabaseSoundness(g_Database);
     const CString lostDatabase = RecordingsWithoutTheirDatabase(prepared, dataFolder);
     // Before the station handles its first message (only a database box above may have pumped;
     // a recording started meanwhile holds its working file and is left alone). The boxes come
@@ -147,13 +149,17 @@ BOOL CTarvicIIApp::InitInstance()
     if (CTarvicIIView* view = GetView())
         recovered = CompleteInterruptedRecordings(g_Database, view->StudyRows(), dataFolder);
     const std::vector<KeptAdmission> kept = TakeKeptAdmissions(dataFolder);
-    if (!damage.IsEmpty())
-        StationMessageBox(damage, MB_OK | MB_ICONERROR);
     if (!lostDatabase.IsEmpty())
         StationMessageBox(lostDatabase, MB_OK | MB_ICONWARNING);
     std::vector<KeptAdmission> again = TellWhatTheLastEndLeft(recovered, kept);
     if (CTarvicIIView* view = GetView(); view != nullptr && !again.empty())
         AdmitAgainWhenTheirMonitorsCome(std::move(again), view->GetClientManager());
+    // The quick check of the database runs from now on, off this thread; what it finds is told
+    // once start-up's own boxes are answered.
+    StartDatabaseWatch(g_Database, [this] {
+        CTarvicIIView* view = GetView();
+        return view != nullptr ? view->AdmittedPatients() : std::vector<TBLPatientRow>();
+    });
     return TRUE;
 }
 
@@ -166,6 +172,8 @@ int CTarvicIIApp::ExitInstance()
         tarvic::RestoreCrashDumpFilter();
         m_bCrashDumps = 0;
     }
+    // What the station holds is put back in its place or written out before it lets go of it.
+    tarvic::LetGoOfDatabase(g_Database);
     g_Database.Disconnect();
     tarvic::ResetDatabaseWatch();
     tarvic::SetDataFolder(CString());

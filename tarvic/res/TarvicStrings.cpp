@@ -82,6 +82,13 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_FOREIGN_DAMAGED_DATABASE, "a damaged or incomplete database"},
     {IDS_FOREIGN_OTHER_DATABASE, "a database that the central station cannot open"},
     {IDS_DATABASE_PATIENTS_ADDED, "The patients admitted to the beds have been added to it."},
+    {IDS_DATABASE_WRITTEN_OUT, "Everything the station's database held until then (patients, study records and "
+                               "users) has been saved beside it as:\n%1"},
+    {IDS_DATABASE_NOT_WRITTEN_OUT,
+     "The database %1 was replaced by another file while the central station was running, but the station could "
+     "not save what its own database holds (the run log tells why). So it has not taken the new file: study "
+     "records go on into its own database, and the station tries again to save it when it ends. Please ask the IT "
+     "staff to look at the data folder."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     {IDS_RECOVERED_NOT_ADMITTED_BED,
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},

@@ -174,6 +174,16 @@ public:
         return status;
     }
 
+    // Whether the process `pid` has the file `path` open.
+    static bool HasOpen(pid_t pid, const std::string& path)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+            if (std::filesystem::read_symlink(entry.path(), error) == path)
+                return true;
+        return false;
+    }
+
     // What every start wrote on its standard error.
     std::string StandardError() const { return testkit::ReadText(home / "stderr.txt"); }
     // The last line of the newest run log (the logs are named after their start), without the
