@@ -2,9 +2,26 @@
 
 #include "testkit/RunProgram.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace testkit {
+
+std::optional<std::vector<std::string>> DatabaseRowsAsItLies(const std::string& path, const std::string& sql)
+{
+    // An immutable file is read without the log, the shared-memory file and locks.
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return DatabaseRows(uri + "?immutable=1", sql);
+}
 
 std::optional<std::vector<std::string>> DatabaseRows(const std::string& path, const std::string& sql)
 {

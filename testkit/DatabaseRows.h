@@ -12,5 +12,8 @@ namespace testkit {
 // The rows `sql` gives on the database file `path`, one text per row with its columns joined by
 // '|'; nothing when the program could not read the file (what it said is on standard error).
 std::optional<std::vector<std::string>> DatabaseRows(const std::string& path, const std::string& sql);
+// The same from the file alone, as it lies on the disk: without its log and its shared-memory
+// file (what a copy of the file would hold).
+std::optional<std::vector<std::string>> DatabaseRowsAsItLies(const std::string& path, const std::string& sql);
 
 } // namespace testkit
