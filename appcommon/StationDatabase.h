@@ -12,8 +12,8 @@
 
 namespace appcommon {
 
-// The longest a database call of the user-interface thread waits for another program's lock,
-// as long as the central station's writer of the recordings' rows waits.
+// The longest a database call of the user-interface thread waits for another program's lock
+// (the central station's writer of the recordings' rows does not wait at all: its rows wait).
 constexpr int kDatabaseWaitMs = 250;
 
 struct DatabaseOpening

@@ -268,6 +268,12 @@ public:
     // while the recording-ended notification runs for a recording that a write error ended,
     // no error otherwise.
     const nyraclient::record::RecordWriteError& GetRecordWriteError() const { return m_Recorder.GetWriteError(); }
+    // Whether the running recording's writes are held (a read-only disk refuses them); told by
+    // CLIENT_NOTIFY_RECORD_HELD whenever it changes.
+    const nyraclient::record::RecordWriteHold& GetRecordHold() const { return m_Recorder.GetHold(); }
+    // The records the disk still refused when the recording ended: set while the
+    // recording-ended notification runs, empty otherwise.
+    const std::vector<BYTE>& GetRecordHeldBack() const { return m_Recorder.GetHeldBack(); }
 
     // ---- demo bed (ClientDemo.cpp) ----------------------------------------------------------
     // Starts the generator thread (none when one runs); StopDemo stops it and waits for its
@@ -416,6 +422,7 @@ private:
     void OnRecordProgress() override;
     void OnRecordEnding() override;
     void OnRecordEnded() override;
+    void OnRecordHoldChanged() override;
 
     // A new bed window from the manager; none without a manager.
     NyraBedWindow* MakeBedWindow(int tag);

@@ -125,6 +125,15 @@ constexpr UINT IDS_SERIAL_CAUSE_ACCESS_DENIED = 12463;
 constexpr UINT IDS_SERIAL_CAUSE_IN_USE = 12464;
 constexpr UINT IDS_SERIAL_CAUSE_NOT_SERIAL = 12465;
 constexpr UINT IDS_SERIAL_CAUSE_OTHER = 12466; // %1: the system's own words
+// The data folder refuses the station's writes: the cause (the disk, a folder, a file; %1 the
+// place), then what the station does meanwhile (recordings still run, or only rows wait), then
+// what to do.
+constexpr UINT IDS_DATA_DISK_READ_ONLY = 12480;
+constexpr UINT IDS_DATA_FOLDER_READ_ONLY = 12481;
+constexpr UINT IDS_DATA_FILE_READ_ONLY = 12482;
+constexpr UINT IDS_DATA_KEPT_RECORDING = 12483;
+constexpr UINT IDS_DATA_KEPT_ROWS = 12484;
+constexpr UINT IDS_DATA_ASK_IT = 12485;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

@@ -111,6 +111,17 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_SERIAL_CAUSE_IN_USE, "the device is in use by another program or port"},
     {IDS_SERIAL_CAUSE_NOT_SERIAL, "the device is not a serial port"},
     {IDS_SERIAL_CAUSE_OTHER, "the system refuses it (%1)"},
+    {IDS_DATA_DISK_READ_ONLY, "The data folder cannot be written: the disk it is on has become read-only (the "
+                              "system does so after disk errors):\n%1"},
+    {IDS_DATA_FOLDER_READ_ONLY, "The data folder cannot be written: this folder is read-only:\n%1"},
+    {IDS_DATA_FILE_READ_ONLY, "A file of the data folder cannot be written: it is read-only:\n%1"},
+    {IDS_DATA_KEPT_RECORDING, "The recordings go on. The station keeps what they record meanwhile, and the study "
+                              "records, and writes them as soon as the data folder can be written again. Please "
+                              "keep the central station running until then: what it keeps would be lost if it "
+                              "were closed."},
+    {IDS_DATA_KEPT_ROWS, "The station keeps the study records of the recordings that ended and writes them as "
+                         "soon as the data folder can be written again."},
+    {IDS_DATA_ASK_IT, "Please ask the IT staff to make it writable."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},
