@@ -776,7 +776,10 @@ TEST_F(TrendPrinting, APrintedTrendNamesWhatItShowsOfTheRecording)
     EXPECT_NE(header.find("Trend Start : " + trendStart), std::string::npos) << header;
     EXPECT_NE(header.find("Length : 01:00:00"), std::string::npos) << header;
     EXPECT_EQ(header.find("Record Start"), std::string::npos) << header;
-    EXPECT_NE(header.find(note), std::string::npos) << header;
+    // The note may take two lines of the header, within the grid's width.
+    std::string headerLines = header;
+    std::replace(headerLines.begin(), headerLines.end(), '\n', ' ');
+    EXPECT_NE(headerLines.find(note), std::string::npos) << header;
 
     // On the page: the note a line below the header's second line, left of the page's right
     // margin, above the graph and its captions.
