@@ -1096,4 +1096,10 @@ std::vector<std::string> PrintedNameProblems(const std::string& pdf, bool cover,
     return problems;
 }
 
+bool SavePdfPageForReview(const std::string& pdf, int page, const std::string& name)
+{
+    const PrintedPage printed = RasterisePdfPage(pdf, page, 60, pdf + ".page-" + std::to_string(page) + ".png");
+    return !printed.picture.IsNull() && SaveForReview(printed.picture, name);
+}
+
 } // namespace testkit

@@ -22,6 +22,9 @@ namespace testkit {
 
 // The number of pages of a PDF (0 when it cannot be read).
 int PdfPageCount(const std::string& pdf);
+// Keeps page `page` (from 1) of `pdf` as a picture for a person to look at (SaveForReview) under
+// `name`; false when the page cannot be made.
+bool SavePdfPageForReview(const std::string& pdf, int page, const std::string& name);
 
 // The desktop print dialog's answer of a user who prints to the file `pdf` on A5, landscape: a
 // paper lower than the two grids of the trend paper at their scale.

@@ -3,6 +3,7 @@
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -682,6 +683,30 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
     // Print, at the dialog's bottom right.
     const CRect now = WindowOnScreen(print);
     return !now.IsRectEmpty() && ClickAt(CPoint(now.right - 60, now.bottom - 30));
+}
+
+XWindow ShownOnDisplay(HWND window)
+{
+    if (window == nullptr || !::IsWindowVisible(window))
+        return 0;
+    CRect client;
+    ::GetClientRect(window, &client);
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    for (XWindow shown : ShownWindowsOf(getpid()))
+        if (WindowOnScreen(shown) == client)
+            return shown;
+    return 0;
+}
+
+std::string MessageBoxText(HWND box)
+{
+    const HWND text = box != nullptr ? ::GetDlgItem(box, CMessageBoxDialog::kTextId) : nullptr;
+    if (text == nullptr)
+        return {};
+    char buffer[8192] = {};
+    ::GetWindowText(text, buffer, sizeof buffer);
+    return buffer;
 }
 
 } // namespace testkit

@@ -163,6 +163,11 @@ CRect WindowOnScreen(XWindow window);
 // The window with the frame the window manager draws around it (its title bar and close box);
 // the content alone when it has no frame.
 CRect FrameOnScreen(XWindow window);
+// The X window that shows this process's top-level window `window` (a box, a dialog): the one
+// whose content stands where the window layer has the window's client area; 0 while none does.
+XWindow ShownOnDisplay(HWND window);
+// The text of a message box of this process, as its window holds it.
+std::string MessageBoxText(HWND box);
 // The managed windows from the bottom to the top, as the window manager stacks them.
 std::vector<XWindow> StackingOrder();
 // The window the window manager has made active (the one that gets the keys), 0 when none.

@@ -385,6 +385,9 @@ private:
     void CheckAnnouncedIdentity();
     // Forgets what was told: the next conflict is told again (an admission, a discharge).
     void ForgetToldConflicts();
+    // A new link took the bed (its monitor came back, or another device from its address): the
+    // bed's monitor is judged by what this link announces, never by what the link before it did.
+    void ForgetLinkAnnouncement();
     // The monitor acknowledged the settings the station sent: their number is the bed's.
     void AdoptSentMonitorNumber();
     // While the link waits for its monitor: whether the packet is the first valid one and the
@@ -455,6 +458,9 @@ private:
     // oldest first, so that a monitor announcing patient after patient cannot grow it).
     static constexpr std::size_t kToldConflictsKept = 32;
     int m_nAdmittedMonitorNumber { 0 };
+    // Whether the number the bed carries came from its current link: a link that took the bed
+    // over has not said its number until its settings packet comes.
+    bool m_bLinkNumberKnown { true };
     bool m_bIdentityToCheck { false };
     bool m_bAnnouncedOther { false };
     TBLPatientRow m_AnnouncedOther;

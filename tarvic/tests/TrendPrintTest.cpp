@@ -6,7 +6,8 @@
 // data and one second more, the header texts with the study's start, and the trend store kept
 // from trimming until the job has ended on every way out; what the pages say: time labels that
 // name the time of their marks, a header that names the trend it prints and how it stands to the
-// recording, and a legend that names every curve with its scale.
+// recording, a legend that names every curve with its scale, and names in Chinese, Japanese and
+// Korean as written, on the bed's caption and on the cover.
 #include "support/StationFixture.h"
 
 #include "tarvic/view/TrendPrintPlan.h"
@@ -21,6 +22,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
+#include "platform/gdi/TextRecorder.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
@@ -29,7 +31,6 @@
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TextLayout.h"
 #include "testkit/TrendTimeLabels.h"
-#include "platform/gdi/TextRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -883,6 +884,53 @@ TEST_F(TrendPrinting, TheCoverGivesTheGestationalAgeAsTheReviewStationsDoes)
     EXPECT_EQ(value, "38 Weeks");
     EXPECT_GT(weeks->top, ga->bottom);
     EXPECT_LT(std::fabs((weeks->left + weeks->right) / 2 - (ga->left + ga->right) / 2), 10.0) << "under its label";
+}
+
+// Mothers named in Chinese, Japanese and Korean: the admitted bed's caption on the screen and the
+// printed cover page show each name as written, no character drawn as a box of hex digits for
+// want of a font, and the printed page's text holds the name again.
+TEST_F(TrendPrinting, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritten)
+{
+    NyraClientInfo* bed = StartWithBed();
+    const struct
+    {
+        const char* id;
+        const char* first;
+        const char* last;
+    } names[] = {{"P-ZH", "秀英", "王"}, {"P-JA", "さくら", "山田"}, {"P-KO", "민지", "김"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.id);
+        const auto missingIn = [&](const std::vector<platform::DrawnText>& texts, bool printed) {
+            int shown = 0, missing = 0;
+            for (const platform::DrawnText& text : texts)
+                if (text.printed == printed && text.text.find(name.first) != std::string::npos) {
+                    ++shown;
+                    missing += text.missingGlyphs;
+                }
+            return shown == 0 ? -1 : missing;
+        };
+        platform::TextRecorder recorder;
+        TBLPatient patient(&g_Database);
+        patient.P_ID = name.id;
+        patient.P_FIRST_NAME = name.first;
+        patient.P_LAST_NAME = name.last;
+        patient.P_BIRTHDAY = COleDateTime(1992, 6, 1, 0, 0, 0);
+        AdmitPatient(bed, *sim, patient);
+        Feed(bed, 60);
+        // The caption of her bed, drawn by its painters.
+        EXPECT_TRUE(PumpUntil([&] { return missingIn(recorder.Texts(), false) >= 0; })) << "her name is not on the screen";
+        EXPECT_EQ(missingIn(recorder.Texts(), false), 0) << "characters of her name drawn as hex boxes";
+        testkit::SaveForReview(testkit::Capture(frame->GetSafeHwnd()), std::string("tarvic_name_on_screen_") + name.id);
+
+        const std::string pdf = Pdf((std::string(name.id) + ".pdf").c_str());
+        PrintTo(pdf);
+        Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_TREND, BST_UNCHECKED); });
+        EXPECT_EQ(missingIn(recorder.Texts(), true), 0) << "characters of her name printed as hex boxes, or not at all";
+        const std::string text = PdfText(pdf, 1);
+        EXPECT_NE(text.find(std::string(name.first) + " " + name.last), std::string::npos) << text;
+        EXPECT_TRUE(testkit::SavePdfPageForReview(pdf, 1, std::string("tarvic_name_on_paper_") + name.id));
+        bed->Discharge();
+    }
 }
 
 } // namespace

@@ -119,16 +119,8 @@ protected:
     // stands where the station has the box's client area. 0 while it is not shown there.
     XWindow ShownAs(HWND box)
     {
-        if (box == nullptr || !::IsWindowVisible(box))
-            return 0;
-        CRect client;
-        ::GetClientRect(box, &client);
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.left));
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.right));
-        for (XWindow window : testkit::ShownWindowsOf(getpid()))
-            if (window != mainWindow && testkit::WindowOnScreen(window) == client)
-                return window;
-        return 0;
+        const XWindow shown = testkit::ShownOnDisplay(box);
+        return shown != mainWindow ? shown : 0;
     }
 
     // Waits until `box` shows where the station put it; its window on the X server.

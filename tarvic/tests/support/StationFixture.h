@@ -18,6 +18,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Profile.h"
 #include "platform/msg/MessageBoxService.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/framework/FrameworkIds.h"
@@ -46,6 +47,28 @@ inline std::string BinFile(const std::string& name)
 {
     return testkit::ProgramFolder() + "/" + name;
 }
+
+// The serial ports' devices mapped in the station's ini file (section "SERIAL_DEVICES"), as the
+// ward's IT person maps them, for the object's life; the station reads the mapping at each
+// attempt to open a port.
+class SerialDevicesInIni
+{
+public:
+    explicit SerialDevicesInIni(std::string ini) : m_ini(std::move(ini)) { platform::SetSerialDeviceIniFile(m_ini); }
+    ~SerialDevicesInIni() { platform::SetSerialDeviceIniFile(""); }
+    SerialDevicesInIni(const SerialDevicesInIni&) = delete;
+    SerialDevicesInIni& operator=(const SerialDevicesInIni&) = delete;
+
+    // Maps COM<port> to `device`.
+    bool Map(unsigned port, const std::string& device) const
+    {
+        const std::string key = "COM" + std::to_string(port);
+        return WritePrivateProfileString("SERIAL_DEVICES", key.c_str(), device.c_str(), m_ini.c_str()) != FALSE;
+    }
+
+private:
+    std::string m_ini;
+};
 
 // The settings a test starts its station with, as ini lines under their sections.
 struct StationSettings
