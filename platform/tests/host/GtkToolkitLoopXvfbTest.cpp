@@ -254,7 +254,7 @@ TEST_F(ToolkitLoopOnDisplay, TheThreadsWorkGoesOnWhileTheToolkitAsksAQuestion)
 TEST_F(ToolkitLoopOnDisplay, ATerminationRequestWhileTheToolkitAsksEndsTheQuestionAndTheChooserAsACancel)
 {
     std::atomic<bool> handled { false };
-    ASSERT_TRUE(platform::SetTerminationHandler([&] {
+    ASSERT_TRUE(platform::SetTerminationHandler([&](platform::TerminationCause) {
         handled = true;
         platform::msg::CancelModalLoops();
     }));
