@@ -53,14 +53,19 @@ void BM_ScreenWhileRecordingsStartAndEnd(benchmark::State& state)
             state.SkipWithError(why.c_str());
             return;
         }
-        // "C:\RowData" is the folder RowData of the program's home.
+        // The data folder with the patient the nurse admits, before the station starts.
+        const bench::ScratchFolder data("row-data");
+        fs::copy_file(bench::ProgramFolder() / "TarvicII.mdb", data / "TarvicII.mdb");
+        if (!stationtest::AddPatient(data / "TarvicII.mdb", "P3001", "IDA", "LUND")) {
+            state.SkipWithError("the patient could not be put into the database");
+            return;
+        }
         bench::StationProgram station("[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nRecord On "
-                                      "Admit=0\nData Path=C:\\RowData\n",
+                                      "Admit=0\nData Path=" + data.Path().string() + "\n",
                                       { std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
                                         "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1" });
-        const fs::path data = station.Root() / "home" / "RowData";
-        if (!station.ready || !stationtest::AddPatient(data / "TarvicII.mdb", "P3001", "IDA", "LUND")) {
-            state.SkipWithError("the station did not start with its database");
+        if (!station.ready) {
+            state.SkipWithError("the station did not start");
             return;
         }
         bench::MonitorProgram monitor(station, "monitor",
