@@ -114,8 +114,11 @@ void BM_ScreenWhileRecordingsStartAndEnd(benchmark::State& state)
         if (held) {
             const auto released = Clock::now();
             lock.reset();
-            stationtest::WaitUntil([&] { return stationtest::RecordingFiles(data / "Records", ".TMP").empty(); },
-                                   std::chrono::seconds(120));
+            if (!stationtest::WaitUntil([&] { return stationtest::RecordingFiles(data / "Records", ".TMP").empty(); },
+                                        std::chrono::seconds(120))) {
+                state.SkipWithError("the rows were not stored within 120 s of letting go of the database");
+                return;
+            }
             state.counters["rows_stored_s"] = bench::SecondsSince(released);
         }
     }
