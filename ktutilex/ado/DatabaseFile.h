@@ -29,4 +29,9 @@ void StorePasswordHash(sqlite3* db, const char* password);
 // when the file cannot be read as a database.
 bool PasswordMatches(sqlite3* db, const char* password);
 
+// Whether the file at `path` begins as an SQLite database does (its first 16 bytes). Read through
+// the engine's file layer, which keeps its descriptors of a file open while the process holds locks
+// on it: a file of this program's own connections is looked at without letting go of their locks.
+bool BeginsAsADatabase(const CString& path);
+
 } // namespace ktado
