@@ -114,8 +114,8 @@ constexpr UINT IDS_FOREIGN_OTHER_DATABASE = 12455;
 constexpr UINT IDS_DATABASE_PATIENTS_ADDED = 12456;
 // A sound database taken in place of the open one: where the open one was written out first, or
 // that it could not be and the new file was not taken.
-constexpr UINT IDS_DATABASE_WRITTEN_OUT = 12480;
-constexpr UINT IDS_DATABASE_NOT_WRITTEN_OUT = 12481;
+constexpr UINT IDS_DATABASE_WRITTEN_OUT = 12490;
+constexpr UINT IDS_DATABASE_NOT_WRITTEN_OUT = 12491;
 // A configured serial port that cannot be opened: the port, its device and why (one of the
 // causes), then what to check.
 constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12460;

@@ -83,7 +83,7 @@ TEST_F(ConflictBoxOnDisplay, TheBoxOfASecondLinkSaysWhatThatLinkAnnounced)
 {
     StartStation({.windowMode = 0, .extraDefault = "Display Mode=1\n"});
     ASSERT_TRUE(Pump([&] {
-        const XWindow main = testkit::WaitForWindowOf(getpid(), std::chrono::milliseconds(1), "^$");
+        const XWindow main = testkit::WaitForMainWindowOf(getpid(), std::chrono::milliseconds(1));
         return main != 0 && frame->IsWindowVisible();
     })) << "the station did not show";
     MonitorSim* first = nullptr;

@@ -168,7 +168,7 @@ TEST_F(DatabaseFileOnDisplay, AnotherStationsDatabasePutOverTheRunningOneIsToldA
         Picture(std::string("tarvic_DatabaseFile_AnotherStationsDatabase_") + how);
         EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
         ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-        ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+        ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
         kill(pid, SIGTERM);
         const int status = StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -268,10 +268,10 @@ TEST_F(DatabaseFileOnDisplay, WithoutSoundUnderAnotherProgramsLockTheStartUpBoxe
         StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
         pid = -1;
     };
-    // Answers a one-button box by its OK and waits until it is gone.
+    // Answers a box by its default button (Return, typed into the box) and waits until it is
+    // gone. The recording's box also offers its patient back; its default, Yes, keeps her.
     const auto answer = [&](testkit::XWindow box) {
-        const CRect place = testkit::WindowOnScreen(box);
-        ASSERT_TRUE(testkit::ClickAt(CPoint(place.CenterPoint().x, place.bottom - 22)));
+        ASSERT_TRUE(testkit::PressKeysInto(box, {"Return"}));
         ASSERT_TRUE(WaitUntil(
             [&] {
                 const std::vector<testkit::XWindow> shown = testkit::ShownWindowsOf(pid);

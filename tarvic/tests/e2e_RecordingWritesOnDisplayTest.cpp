@@ -92,7 +92,7 @@ protected:
                             {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
                              "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
         ASSERT_GT(pid, 0);
-        ASSERT_NE(testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$"), 0u) << station.StandardError();
+        ASSERT_NE(testkit::WaitForMainWindowOf(pid), 0u) << station.StandardError();
         monitor = std::make_unique<MonitorSimProcess>();
         ASSERT_TRUE(monitor->Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.2",
                                     "--fhr", "140", "--seconds", "900"}));
@@ -196,7 +196,7 @@ TEST_F(RecordingWritesOnDisplay, ADataFolderTurnedReadOnlyIsToldAtOnceAndTheReco
               std::string::npos)
         << log;
     ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
 
     // Writable again: the committed file catches up with the working file at once.
     readOnly.reset();
@@ -206,7 +206,7 @@ TEST_F(RecordingWritesOnDisplay, ADataFolderTurnedReadOnlyIsToldAtOnceAndTheReco
     ASSERT_TRUE(ClickRecordButton(notRecording));
     ASSERT_TRUE(WaitUntil([&] { return !fs::exists(working); }, testkit::kWindowDeadline)) << station.RunLogs();
     EXPECT_NE(station.RunLogs().find("[ RECORD ] Data folder writable again"), std::string::npos);
-    EXPECT_EQ(testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(2)), 0u) << "a second box was shown";
+    EXPECT_EQ(testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(2)), 0u) << "a second box was shown";
 
     // Every second of the recording is in its committed file, and its row says how many.
     const std::vector<BYTE> bytes = ReadBytes(committed.string());

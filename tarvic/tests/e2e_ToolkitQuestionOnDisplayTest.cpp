@@ -108,7 +108,7 @@ protected:
         } working(station.home.Dir());
         pid = station.StartOnDisplay(monitorPort, viewerPort);
         ASSERT_GT(pid, 0);
-        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
+        mainWindow = testkit::WaitForMainWindowOf(pid);
         ASSERT_NE(mainWindow, 0u) << "the station's window did not show";
         ASSERT_TRUE(firstBed.Start({"--tcp", "127.0.0.1:" + std::to_string(monitorPort), "--local", "127.0.0.2", "--fhr",
                                     "140", "--seconds", "600"}));

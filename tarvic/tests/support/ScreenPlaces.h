@@ -147,7 +147,7 @@ inline platform::Image BoxShowing(const std::string& text, UINT type, const plat
         return {};
     box.ShowWindow(SW_SHOW);
     testkit::PumpDisplayUntil([&] { return testkit::IsOnDisplay(box.m_hWnd); });
-    const testkit::XWindow window = testkit::WaitForWindowOf(getpid(), testkit::kWindowDeadline, "^Tarvic II$");
+    const testkit::XWindow window = testkit::WaitForBox("^Tarvic II$");
     testkit::TempFolder temp;
     platform::Image shown;
     // The window manager places it and the host paints it meanwhile.
