@@ -60,6 +60,17 @@ int DifferingPixels(const platform::Image& a, const platform::Image& b)
     return differing;
 }
 
+double BlackShare(const platform::Image& image)
+{
+    if (image.IsNull() || image.Width() == 0 || image.Height() == 0)
+        return 0.0;
+    long black = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            black += (image.Pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    return double(black) / (double(image.Width()) * image.Height());
+}
+
 bool SaveForReview(const platform::Image& image, const std::string& name)
 {
     const std::filesystem::path folder = std::filesystem::path(ProgramFolder()).parent_path() / "pictures";

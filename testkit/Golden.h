@@ -30,6 +30,10 @@ void ExpectMatchesGolden(const platform::Image& actual, const std::string& relat
 // or their sizes differ.
 int DifferingPixels(const platform::Image& a, const platform::Image& b);
 
+// The share (0 to 1) of a picture's pixels that are pure black, as a display shows the part of a
+// window that nothing was drawn on; 0 for a missing picture.
+double BlackShare(const platform::Image& image);
+
 // Saves a picture for a person to look at (for example build/pictures/<name>.png); the folder is
 // made when missing. False when it cannot be written.
 bool SaveForReview(const platform::Image& image, const std::string& name);

@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace testkit {
@@ -70,6 +72,8 @@ protected:
 
 SIZE s_screenSize { 1024, 768 };
 SIZE s_runningScreen {}; // the running server's
+// The manager of the display once it runs (for WindowManagerHeld); -1 before.
+pid_t s_managerPid { -1 };
 
 // The server, forked by hand so that it ends with the test program even when that is killed.
 class XvfbServer : public TiedProcess
@@ -142,8 +146,10 @@ public:
             if (m_pid <= 0 || ::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
                 m_pid = StartTied(args);
             std::string out;
-            if (RunTool({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, out) == 0 && out.find("window id") != std::string::npos)
+            if (RunTool({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, out) == 0 && out.find("window id") != std::string::npos) {
+                s_managerPid = m_pid;
                 return true;
+            }
             ::usleep(50'000);
         }
         return false;
@@ -392,6 +398,18 @@ bool StartWindowManager(bool& missing)
     }();
     missing = s_missing;
     return s_started;
+}
+
+WindowManagerHeld::WindowManagerHeld()
+{
+    if (s_managerPid > 0 && ::kill(s_managerPid, SIGSTOP) == 0)
+        m_pid = s_managerPid;
+}
+
+WindowManagerHeld::~WindowManagerHeld()
+{
+    if (m_pid > 0)
+        ::kill(m_pid, SIGCONT);
 }
 
 namespace {
@@ -730,6 +748,47 @@ bool DoubleClickTitleBar(XWindow window)
         return false;
     const POINT title { (frame.left + frame.right) / 2, (frame.top + content.top) / 2 };
     return AtPointDo(title, { "click", "--repeat", "2", "--delay", "80", "1" });
+}
+
+bool RequestWindowState(XWindow window, bool add, const std::string& first, const std::string& second)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XEvent request {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    request.xclient.data.l[1] = long(XInternAtom(display, first.c_str(), False));
+    request.xclient.data.l[2] = second.empty() ? 0 : long(XInternAtom(display, second.c_str(), False));
+    request.xclient.data.l[3] = 2; // from a user's tool, not the program itself
+    const Status sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XCloseDisplay(display); // flushes the request
+    return sent != 0;
+}
+
+bool TellConfigured(XWindow window, const std::vector<CRect>& contents)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    bool sent = true;
+    for (const CRect& content : contents) {
+        XEvent told {};
+        told.xconfigure.type = ConfigureNotify;
+        told.xconfigure.event = window;
+        told.xconfigure.window = window;
+        told.xconfigure.x = content.left;
+        told.xconfigure.y = content.top;
+        told.xconfigure.width = content.Width();
+        told.xconfigure.height = content.Height();
+        sent = XSendEvent(display, window, False, StructureNotifyMask, &told) != 0 && sent;
+    }
+    XCloseDisplay(display); // flushes them together
+    return sent;
 }
 
 bool DragFromTo(POINT from, POINT to)

@@ -80,6 +80,23 @@ private:
 // installed. It ends when the program does.
 bool StartWindowManager(bool& missing);
 
+// Holds the program's window manager still while it lives (it stops the process, as a machine
+// too busy to run it would), then lets it go on: whatever programs ask of the manager meanwhile
+// waits, and its answers come late and all at once. Nothing when no manager runs.
+class WindowManagerHeld
+{
+public:
+    WindowManagerHeld();
+    ~WindowManagerHeld();
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+    // Whether the manager is held (one runs and could be stopped).
+    bool Holding() const { return m_pid > 0; }
+
+private:
+    int m_pid { -1 };
+};
+
 // For a fixture with a base of its own (a station's): the program's Xvfb with a screen of a
 // given size and the window manager on it. The fixture starts it from its SetUpTestSuite and
 // calls Require() first in its SetUp, returning when IsSkipped() or HasFatalFailure(): the test
@@ -243,6 +260,15 @@ bool ClickAt(POINT screen);
 // A double click on the middle of the title bar the window manager draws over `window`: the
 // manager maximises the window, or gives it back its size before.
 bool DoubleClickTitleBar(XWindow window);
+// Asks the window manager, as a task list or pager does on the user's behalf (EWMH's _NET_WM_STATE
+// request to the root window), to add or remove up to two states of the window
+// ("_NET_WM_STATE_MAXIMIZED_VERT" ...). False when the request could not be sent.
+bool RequestWindowState(XWindow window, bool add, const std::string& first, const std::string& second = {});
+// Tells the window, as a window manager tells a window the geometry it gave it (synthetic
+// ConfigureNotify events, ICCCM), that its content is each of `contents` on the screen in turn,
+// all sent at once as a busy manager's answers arrive; nothing is moved. A test sends them to
+// play a manager's answers that come late. False when they could not be sent.
+bool TellConfigured(XWindow window, const std::vector<CRect>& contents);
 // Presses at `from`, moves in steps to `to` and releases there.
 bool DragFromTo(POINT from, POINT to);
 bool TypeText(const std::string& text);

@@ -1201,7 +1201,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (!queue->IsCurrentThread())
         return static_cast<BOOL>(RunOnOwnerThread(hwnd, [=] { return static_cast<LRESULT>(ShowWindow(hwnd, command)); }));
 
-    bool wasVisible = false, topLevel = false;
+    bool wasVisible = false, topLevel = false, restoreMaximized = false;
     DWORD style = 0;
     CRect normal;
     HWND parent = nullptr;
@@ -1213,11 +1213,19 @@ BOOL ShowWindow(HWND hwnd, int command)
         style = r->style;
         normal = r->normalRect;
         parent = r->parent;
+        restoreMaximized = r->restoreMaximized;
     }
+    // A window minimised from maximised comes back maximised.
+    if (command == SW_RESTORE && (style & WS_MINIMIZE) && restoreMaximized)
+        command = SW_SHOWMAXIMIZED;
     const bool activate = topLevel && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                           command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINNOACTIVE;
     auto setStateBits = [&](DWORD set, DWORD clear) {
         WithRecord<int>(hwnd, 0, [&](WindowRecord& r) {
+            if (set & WS_MINIMIZE)
+                r.restoreMaximized = (r.style & WS_MINIMIZE) ? r.restoreMaximized : (r.style & WS_MAXIMIZE) != 0;
+            else
+                r.restoreMaximized = false;
             r.style = (r.style & ~clear) | set;
             return 0;
         });

@@ -65,6 +65,7 @@ struct WindowRecord
     CRect rect;                        // window rectangle: parent client coordinates (screen for top-levels)
     CRect client;                      // client rectangle in window coordinates
     CRect normalRect;                  // the rectangle to restore after maximize/minimize
+    bool restoreMaximized { false };   // minimized from maximized: a restore maximizes it again
 
     CRect update;                      // pending update area in client coordinates
     bool erasePending { false };

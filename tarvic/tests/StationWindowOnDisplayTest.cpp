@@ -7,7 +7,11 @@
 // picture of before; after a round of maximise, full screen, minimise and restore the station
 // still takes clicks. On the ward's smaller screens (1280x1024, 1280x768, 1024x768) the window,
 // started as a window or left from full screen by F12, has its whole frame, title bar included,
-// on the screen. Pictures go to build/pictures/ for a person to look at.
+// on the screen. With two live beds, on the ward's screens, each step of a walk of F11, F12,
+// maximise, restore and restart leads to the window manager's state it should (F12 back gives the
+// state F12 left) and a layout that fills the client window as a fresh start of that size does.
+// Pictures go to build/pictures/ for a person to look at.
+#include "support/MonitorSimProcess.h"
 #include "support/StationFixture.h"
 #include "support/StationOnDisplay.h"
 
@@ -20,6 +24,7 @@
 #include "testkit/Xvfb.h"
 
 #include <map>
+#include <memory>
 
 using namespace stationtest;
 using testkit::XWindow;
@@ -299,6 +304,12 @@ TEST_F(StationWindowOnDisplay, AfterMaximiseFullScreenMinimiseAndRestoreItStillT
     }
 }
 
+// A screen size as a test's name shows it: "1280x768".
+std::string ScreenName(const testing::TestParamInfo<CSize>& info)
+{
+    return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+}
+
 // The station's window on a smaller screen: a display of the test's own size (ctest runs each
 // size in a program of its own).
 class StationWindowOnASmallScreen : public StationWindowOnDisplay, public testing::WithParamInterface<CSize>
@@ -355,12 +366,276 @@ TEST_P(StationWindowOnASmallScreen, StartedAsAWindowOrLeftFromFullScreenTheWhole
     Settled();
     ExpectWholeFrameOnTheScreen("after F12 from full screen");
     Picture("tarvic_window_after_f12_on_" + Name());
+
+    // F12 twice before the station takes either (a busy machine): the window manager's answers
+    // to the first come after the second.
+    const CRect before = testkit::FrameOnScreen(xWindow);
+    ASSERT_TRUE(testkit::PressKeys({"F12", "F12"}));
+    ExpectWholeFrameOnTheScreen("after F12 twice at once");
+    EXPECT_EQ(testkit::FrameOnScreen(xWindow).TopLeft(), before.TopLeft());
+    Picture("tarvic_window_after_f12_twice_at_once_on_" + Name());
 }
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, StationWindowOnASmallScreen,
                          testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),
-                         [](const testing::TestParamInfo<CSize>& info) {
-                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
-                         });
+                         ScreenName);
+
+// ---- every way a nurse changes the window, with two live beds --------------------------------
+
+// What a nurse asks of the window, and the state the window manager must then show.
+enum class WindowState { Normal, Maximised, FullScreen };
+
+const char* StateName(WindowState state)
+{
+    return state == WindowState::Normal ? "a normal window" : state == WindowState::Maximised ? "maximised" : "full screen";
+}
+
+std::string Text(const CRect& r)
+{
+    return std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " at " + std::to_string(r.left) + "," +
+           std::to_string(r.top);
+}
+
+// The station on a screen of the ward's sizes (a program of its own per size), with two monitors
+// (the simulator program on loopback) in the four-bed layout. A walk of F11, F12, maximise,
+// restore and restart, each done the user's way: the keys through the X server, maximise and
+// restore by a double click on the title bar, a minimised window brought back by the desktop's
+// activation request. After each step the window manager's state of the window and its place
+// (as the X server has them) are the ones the step leads to: F12 back gives the state F12 left,
+// maximised or a normal window at its place and size; and the station's layout fills the client
+// window exactly, with no more black in it than a fresh start of that size shows.
+class StationWindowChangedEveryWay : public StationWindowOnASmallScreen
+{
+protected:
+    void TearDown() override
+    {
+        if (HasFailure())
+            Picture("tarvic_changed_every_way_" + Name() + "_failed");
+        StationWindowOnASmallScreen::TearDown();
+    }
+
+    // A station started anew (after the one before has ended), its two monitors connected.
+    void StartWithBeds(int windowMode)
+    {
+        monitors.clear();
+        StopStation();
+        StartStation({.windowMode = windowMode, .extraDefault = "Display Mode=2\n"});
+        tarvic::SetStationClock(FixedNow);
+        const XWindow before = std::exchange(xWindow, 0);
+        PumpStationUntil([&] {
+            const XWindow shown = testkit::WaitForWindowOf(getpid(), std::chrono::milliseconds(1));
+            xWindow = shown != before ? shown : 0;
+            return xWindow != 0;
+        });
+        ASSERT_NE(xWindow, 0u) << "the station's window did not show";
+        const std::string station = "127.0.0.1:" + std::to_string(view->GetMonitorPort());
+        for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+            monitors.push_back(std::make_unique<MonitorSimProcess>());
+            ASSERT_TRUE(monitors.back()->Start({"--tcp", station, "--local", address, "--monitor",
+                                                std::to_string(monitors.size()), "--fhr", "140"}));
+            ASSERT_TRUE(PumpStationUntil([&] { return BedFrom(address) != nullptr; })) << monitors.back()->Output();
+        }
+    }
+
+    // The window manager's state of the station's window now.
+    WindowState StateShown()
+    {
+        const std::vector<std::string> states = testkit::WindowStates(xWindow);
+        if (Has(states, "_NET_WM_STATE_FULLSCREEN"))
+            return WindowState::FullScreen;
+        return Has(states, "_NET_WM_STATE_MAXIMIZED_HORZ") && Has(states, "_NET_WM_STATE_MAXIMIZED_VERT")
+                   ? WindowState::Maximised
+                   : WindowState::Normal;
+    }
+
+    // True once the screen shows the station in `state` (shown, not minimised), laid out for the
+    // client window the X server has, with nothing left to paint and every bed's painters done
+    // with what they were asked to draw.
+    bool LaidOutIn(WindowState state)
+    {
+        testkit::PresentNow();
+        if (Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_HIDDEN") || StateShown() != state || frame->IsIconic())
+            return false;
+        const CRect onScreen = testkit::WindowOnScreen(xWindow);
+        CRect client, viewRect;
+        frame->GetClientRect(&client);
+        frame->ClientToScreen(&client);
+        view->GetWindowRect(&viewRect);
+        if (onScreen.IsRectEmpty() || onScreen != client || viewRect.right != client.right ||
+            viewRect.bottom != client.bottom || ::GetUpdateRect(frame->m_hWnd, nullptr, FALSE) ||
+            ::GetUpdateRect(view->m_hWnd, nullptr, FALSE))
+            return false;
+        for (NyraControl* bed : ShownBedWindows(Manager()))
+            if (::GetUpdateRect(bed->GetSafeHwnd(), nullptr, FALSE) || !bed->IsPainterRunning() ||
+                bed->IsParameterDrawPending())
+                return false;
+        return true;
+    }
+
+    // Waits until the station is laid out in `state` at `place` (the client window on the screen,
+    // when given), and checks it: a normal window has its whole frame on the screen (unless the
+    // program gave it a size beyond), and the client window shows no more black than `fresh`
+    // (when given), a fresh start's share at that size. The client window as the X server has
+    // it, and its black share.
+    std::pair<CRect, double> Expect(const std::string& step, WindowState state, const CRect& place = {},
+                                     const std::map<std::pair<int, int>, double>* fresh = nullptr,
+                                     bool wholeFrame = true)
+    {
+        SCOPED_TRACE(step);
+        const bool laidOut = PumpStationUntil([&] {
+            return LaidOutIn(state) && (place.IsRectEmpty() || testkit::WindowOnScreen(xWindow) == place);
+        });
+        CRect client;
+        frame->GetClientRect(&client);
+        frame->ClientToScreen(&client);
+        const CRect onScreen = testkit::WindowOnScreen(xWindow);
+        std::string states;
+        for (const std::string& shownState : testkit::WindowStates(xWindow))
+            states += " " + shownState;
+        EXPECT_TRUE(laidOut) << "waited for the station " << StateName(state)
+                             << (place.IsRectEmpty() ? std::string() : ", its client window " + Text(place))
+                             << ", laid out for it; the window manager's states:" << (states.empty() ? " none" : states)
+                             << ", its client window " << Text(onScreen) << ", the station is laid out for "
+                             << Text(client);
+        if (state == WindowState::Normal && wholeFrame) {
+            const CRect outer = testkit::FrameOnScreen(xWindow);
+            EXPECT_LT(outer.top, onScreen.top) << "no title bar";
+            EXPECT_EQ(outer & CRect(CPoint(0, 0), screen), outer) << "the frame is " << Text(outer);
+        }
+        testkit::MoveMouseTo(POINT{screen.cx - 1, screen.cy - 1});
+        testkit::PresentNow();
+        const platform::Image shown = testkit::ScreenShot(onScreen, temp / "client.png");
+        const double black = testkit::BlackShare(shown);
+        testkit::SaveForReview(shown, "tarvic_changed_every_way_" + Name() + "_" + std::to_string(++m_step) + "_" + step);
+        if (fresh != nullptr) {
+            const auto it = fresh->find({onScreen.Width(), onScreen.Height()});
+            if (it == fresh->end())
+                ADD_FAILURE() << "no fresh start of " << onScreen.Width() << "x" << onScreen.Height();
+            else
+                EXPECT_LE(black, it->second + 0.002)
+                    << "black covers " << black * 100 << " % of the client window, " << it->second * 100
+                    << " % in a fresh start of that size";
+        }
+        return {onScreen, black};
+    }
+
+    void Key(const char* key)
+    {
+        ASSERT_TRUE(HasTheKeyboard()) << "the window manager did not give the station the keyboard";
+        ASSERT_TRUE(testkit::PressKeys({key}));
+    }
+    // F11: the window manager shows the station minimised; then the desktop's request to
+    // activate it (as its task list makes) brings it back.
+    void MinimiseAndBringBack()
+    {
+        ASSERT_NO_FATAL_FAILURE(Key("F11"));
+        ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_HIDDEN"); }))
+            << "F11 did not minimise the station";
+        ASSERT_EQ(testkit::RunTool({"xdotool", "windowactivate", std::to_string(xWindow)}), 0);
+    }
+    // Maximise or its undoing the window manager's way, once it shows the state before: a double
+    // click on the title bar, or the request a task list makes.
+    void Maximise(bool on, bool titleBar)
+    {
+        ASSERT_TRUE(PumpStationUntil([&] { return LaidOutIn(on ? WindowState::Normal : Maximised()); }));
+        if (titleBar)
+            ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow)) << "no title bar to click";
+        else
+            ASSERT_TRUE(testkit::RequestWindowState(xWindow, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
+    // The state a maximise leads to. Where the window at its smallest size already fills the
+    // screen (1280 x 768 or less), the window manager keeps it at that size: a normal window.
+    WindowState Maximised() const
+    {
+        return screen.cx > CMainFrame::kMinWidth || screen.cy > CMainFrame::kMinHeight ? WindowState::Maximised
+                                                                                        : WindowState::Normal;
+    }
+
+    std::vector<std::unique_ptr<MonitorSimProcess>> monitors;
+    int m_step{0};
+};
+
+TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFreshStart)
+{
+    using S = WindowState;
+    // A fresh start of each size the walk meets: full screen, the normal window, and the
+    // maximised one (a fresh start given that size by the program).
+    std::map<std::pair<int, int>, double> fresh;
+    ASSERT_NO_FATAL_FAILURE(StartWithBeds(0));
+    const auto [full, fullBlack] = Expect("fresh_full_screen", S::FullScreen, CRect(CPoint(0, 0), screen));
+    fresh[{full.Width(), full.Height()}] = fullBlack;
+    ASSERT_NO_FATAL_FAILURE(StartWithBeds(1));
+    const auto [normal, normalBlack] = Expect("fresh_window", S::Normal);
+    fresh[{normal.Width(), normal.Height()}] = normalBlack;
+    ASSERT_NO_FATAL_FAILURE(Maximise(true, true));
+    const CRect maximised = Expect("maximised", Maximised()).first;
+    if (maximised != normal) {
+        ASSERT_NO_FATAL_FAILURE(StartWithBeds(1));
+        CRect window, client;
+        frame->GetWindowRect(&window);
+        frame->GetClientRect(&client);
+        CPoint corner(0, 0);
+        frame->ClientToScreen(&corner);
+        frame->SetWindowPos(nullptr, maximised.left - (corner.x - window.left), maximised.top - (corner.y - window.top),
+                            maximised.Width() + window.Width() - client.Width(),
+                            maximised.Height() + window.Height() - client.Height(), SWP_NOZORDER);
+        fresh[{maximised.Width(), maximised.Height()}] =
+            Expect("fresh_at_the_maximised_size", S::Normal, maximised, nullptr, false).second;
+    }
+
+    // The walk, from a fresh normal window.
+    ASSERT_NO_FATAL_FAILURE(StartWithBeds(1));
+    Expect("window", S::Normal, normal, &fresh);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        S state;
+    };
+    const auto key = [this](const char* name) { return [this, name] { Key(name); }; };
+    const auto maximise = [this](bool on, bool titleBar) { return [this, on, titleBar] { Maximise(on, titleBar); }; };
+    const auto minimise = [this] { return [this] { MinimiseAndBringBack(); }; };
+    const auto restart = [this](int windowMode) { return [this, windowMode] { StartWithBeds(windowMode); }; };
+    const auto fullAndBack = [this] {
+        return [this] {
+            Key("F12");
+            ASSERT_TRUE(PumpStationUntil([&] { return LaidOutIn(S::FullScreen); })) << "F12 did not give full screen";
+            Key("F12");
+        };
+    };
+    const S maximisedState = Maximised();
+    const std::vector<Step> walk = {
+        {"maximised", maximise(true, true), maximisedState},
+        {"maximised_f12", key("F12"), S::FullScreen},
+        {"maximised_f12_twice", key("F12"), maximisedState},
+        {"restored", maximise(false, true), S::Normal},
+        {"window_f12", key("F12"), S::FullScreen},
+        {"window_f12_twice", key("F12"), S::Normal},
+        {"window_f11_back", minimise(), S::Normal},
+        {"maximised_by_request", maximise(true, false), maximisedState},
+        {"maximised_f11_back", minimise(), maximisedState},
+        {"maximised_f12_again", key("F12"), S::FullScreen},
+        {"full_screen_f11_back", minimise(), S::FullScreen},
+        {"full_screen_f12", key("F12"), maximisedState},
+        {"restored_by_request", maximise(false, false), S::Normal},
+        {"restarted_full_screen", restart(0), S::FullScreen},
+        {"restarted_f12", key("F12"), S::Normal},
+        {"restarted_maximised", maximise(true, true), maximisedState},
+        {"restarted_maximised_f12_twice", fullAndBack(), maximisedState},
+        {"restarted_restored", maximise(false, true), S::Normal},
+        {"restarted_window_f12_twice", fullAndBack(), S::Normal},
+        {"restarted_window", restart(1), S::Normal},
+    };
+    for (const Step& step : walk) {
+        ASSERT_NO_FATAL_FAILURE(step.act()) << step.name;
+        const CRect place = step.state == S::Normal ? normal : step.state == S::Maximised ? maximised : full;
+        Expect(step.name, step.state, place, &fresh);
+        ASSERT_FALSE(HasFailure()) << "the walk stops after " << step.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, StationWindowChangedEveryWay,
+                         testing::Values(CSize(1920, 1080), CSize(1280, 768), CSize(1024, 768)),
+                         ScreenName);
 
 } // namespace

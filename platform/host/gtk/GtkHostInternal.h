@@ -57,8 +57,6 @@ void OnTopLevelEvent(HWND topLevel, msg::TopLevelEvent event);
 void PresentChanges();
 // Where the shown part of the top-level's surface (its content) starts on the screen.
 POINT ContentOriginOnScreen(HWND topLevel);
-// A window manager moved or resized the GTK window: the window layer follows.
-void FollowNativeGeometry(HWND topLevel, POINT contentOrigin, SIZE contentSize);
 bool IsTopLevelOnDisplay(HWND topLevel);
 // Shows the cursor over every top-level window: a standard shape by its name, any other
 // cursor as the default arrow.

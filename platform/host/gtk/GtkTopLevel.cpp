@@ -7,14 +7,16 @@
 // tooltips, palettes) are override-redirect windows that the manager leaves alone.
 //
 // The window layer is the master of geometry: its window rectangles are screen coordinates on
-// the display, and the GTK window follows them. Only when the window manager moves or resizes
-// a window by itself (the user dragged its frame) does the layer follow the GTK window.
+// the display, and the GTK window follows them. What the window manager does by itself (the
+// user dragged its frame or maximised it), or grants otherwise than asked, the layer takes from
+// it (see "following the manager").
 #include "platform/gdi/Cursor.h"
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/DesktopFrame.h"
 #include "platform/msg/Input.h"
+#include "platform/msg/ShowState.h"
 #include "platform/msg/WindowApi.h"
 
 #include <X11/Xatom.h>
@@ -42,19 +44,28 @@ struct HostWindow
     bool resizable { false };
     CRect windowRect;        // the layer's window rectangle (screen) last applied
     CRect content;           // the shown part of the surface, in surface coordinates
-    CRect requested;         // the content rectangle (screen) last asked of GTK
+    CRect requested;         // the content rectangle (screen) last asked of GTK, or taken from it
     bool requestPending { false }; // until GTK reports the requested geometry
-    CRect answered;          // what the manager made of the request when that differs
-    guint answerWait { 0 };  // the wait for the manager to settle on that answer
-    bool askedAgain { false }; // the request was made once more after a differing answer
+    guint answerWait { 0 };  // the wait for the manager to settle on a differing answer
+    bool sizeGranted { false }; // an answer had the size asked for (its place may be read late)
+    bool askedAgain { false }; // the request was made once more after the manager undid it
+    CRect reported;          // the content rectangle (screen) the manager reported last
+    bool reportedKnown { false };
+    bool followQueued { false }; // the layer is to take what the manager reported (on the input path)
+    bool following { false }; // the layer is taking it now: its changes are the manager's, asked of nobody
     bool iconic { false };
     bool followingState { false }; // the manager's change of the state is on its way to the layer
-    bool fullScreen { false };
+    bool fullScreen { false }; // asked of the manager
+    bool fullScreenWanted { false }; // by the layer: caption-less over a whole monitor
     bool maximised { false }; // by the manager: its size and frame are the manager's
+    bool maximisedAsked { false }; // the layer's maximised state as last asked of the manager or taken from it
+    bool statePending { false }; // a maximise or its undoing asked of the manager, until it answers
+    guint stateWait { 0 };   // the wait for that answer
     bool modal { false };    // the window-manager hint shown: modal to the window it is transient for
     std::string title;
     std::optional<RECT> managerFrame; // what the manager draws around the content (left, top,
                                       // right, bottom widths), once it has said so
+    std::map<int, RECT> framesSeen; // the same for each frame style the window had (FrameStyleKey)
     std::optional<GdkGeometry> sizeLimits; // the size hints last given to the manager
 };
 
@@ -168,6 +179,11 @@ FrameStyle FrameStyleOf(HWND hwnd)
     return FrameStyle { decorated, decorated && (style & WS_THICKFRAME) != 0 };
 }
 
+int FrameStyleKey(const HostWindow& w)
+{
+    return (w.decorated ? 2 : 0) | (w.resizable ? 1 : 0);
+}
+
 bool FrameStyleChanged(const HostWindow& w)
 {
     FrameStyle wanted = FrameStyleOf(w.hwnd);
@@ -235,10 +251,13 @@ bool ReadManagerFrame(HostWindow& w)
             static_cast<Atom>(state) == AtomNamed(gdkWindow, "_NET_WM_STATE_MAXIMIZED_HORZ"))
             return false;
     std::vector<long> extents = ReadProperty32(gdkWindow, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
-    if (extents.size() != 4)
+    // A window with a caption that the manager has not framed anew yet still has the frame of
+    // its style before (none, after full screen).
+    if (extents.size() != 4 || (w.decorated && extents[2] <= 0))
         return false;
     w.managerFrame = RECT { static_cast<LONG>(extents[0]), static_cast<LONG>(extents[2]), static_cast<LONG>(extents[1]),
                             static_cast<LONG>(extents[3]) };
+    w.framesSeen[FrameStyleKey(w)] = *w.managerFrame;
     return true;
 }
 
@@ -292,57 +311,17 @@ bool ApplyFrameStyle(HostWindow& w)
     if (resizable)
         gtk_widget_set_size_request(w.area, -1, -1);
     w.requested = CRect(); // the shown part changes: asked of GTK again
-    // The manager frames the window anew; until it says how, the layer's frame stands for it.
-    w.managerFrame.reset();
-    msg::SetManagerFrame(w.hwnd, nullptr);
+    // The manager frames the window anew. Until it says how, the frame it drew when the window
+    // last had this style stands for it (the station back from full screen is sized and
+    // limited for its real frame at once), or the layer's frame for a style it never had.
+    if (auto seen = w.framesSeen.find(FrameStyleKey(w)); seen != w.framesSeen.end()) {
+        w.managerFrame = seen->second;
+    } else {
+        w.managerFrame.reset();
+        msg::SetManagerFrame(w.hwnd, nullptr);
+    }
     RequestManagerFrame(w);
     return true;
-}
-
-void ApplyState(HostWindow& w);
-void ApplySizeLimits(HostWindow& w);
-
-void StopAnswerWait(HostWindow& w)
-{
-    if (w.answerWait)
-        g_source_remove(w.answerWait);
-    w.answerWait = 0;
-}
-
-void AskGeometry(HostWindow& w)
-{
-    gtk_window_resize(GTK_WINDOW(w.window), w.requested.Width(), w.requested.Height());
-    gtk_window_move(GTK_WINDOW(w.window), w.requested.left, w.requested.top);
-}
-
-// Moves and sizes the GTK window to the layer's geometry (and frames it as its style says).
-void ApplyGeometry(HostWindow& w)
-{
-    ApplyFrameStyle(w);
-    CRect windowRect, content;
-    if (!ReadLayout(w, windowRect, content))
-        return;
-    bool resized = content.Size() != w.content.Size();
-    w.windowRect = windowRect;
-    w.content = content;
-    // Full screen is left (or taken) before the new place is asked for: a manager that leaves
-    // full screen puts the window back where it was before and would undo the request.
-    ApplyState(w);
-    // The limits before the request, so that the manager judges it by the window's own.
-    ApplySizeLimits(w);
-    ReportManagerFrame(w, false);
-    CRect onScreen(windowRect.TopLeft() + content.TopLeft(), content.Size());
-    if (onScreen == w.requested)
-        return;
-    w.requested = onScreen;
-    w.requestPending = true;
-    w.askedAgain = false;
-    StopAnswerWait(w);
-    if (!w.resizable)
-        gtk_widget_set_size_request(w.area, content.Width(), content.Height());
-    AskGeometry(w);
-    if (resized)
-        gtk_widget_queue_draw(w.area);
 }
 
 // The monitor's rectangle when `rect` covers one monitor exactly.
@@ -358,8 +337,77 @@ bool CoversMonitor(const CRect& rect)
     return false;
 }
 
-// Minimised and full-screen states: a minimised window is iconified; a caption-less main window
-// that covers a monitor (the central station's layout) is full screen there, above any panels.
+void ApplyState(HostWindow& w);
+void ApplySizeLimits(HostWindow& w);
+void QueueFollow(HostWindow& w);
+
+void StopWait(guint& wait)
+{
+    if (wait)
+        g_source_remove(wait);
+    wait = 0;
+}
+
+void AskGeometry(HostWindow& w)
+{
+    gtk_window_resize(GTK_WINDOW(w.window), w.requested.Width(), w.requested.Height());
+    gtk_window_move(GTK_WINDOW(w.window), w.requested.left, w.requested.top);
+}
+
+// Moves and sizes the GTK window to the layer's geometry (and frames it as its style says).
+void ApplyGeometry(HostWindow& w)
+{
+    if (!w.following)
+        ApplyFrameStyle(w);
+    CRect windowRect, content;
+    if (!ReadLayout(w, windowRect, content))
+        return;
+    bool resized = content.Size() != w.content.Size();
+    w.windowRect = windowRect;
+    w.content = content;
+    // Full screen is the program's choice: what the manager reports (late, maybe of an earlier
+    // state) never takes it back.
+    if (!w.following)
+        w.fullScreenWanted = !w.decorated && CoversMonitor(windowRect);
+    // Full screen is left (or taken) before the new place is asked for: a manager that leaves
+    // full screen puts the window back where it was before and would undo the request.
+    ApplyState(w);
+    // The limits before the request, so that the manager judges it by the window's own.
+    ApplySizeLimits(w);
+    ReportManagerFrame(w, false);
+    if (resized)
+        gtk_widget_queue_draw(w.area);
+    CRect onScreen(windowRect.TopLeft() + content.TopLeft(), content.Size());
+    // What the layer takes from the manager is not asked of it again.
+    if (w.following || onScreen == w.requested)
+        return;
+    // A maximised window has the place and size its manager gives it: the layer takes them.
+    if (IsZoomed(w.hwnd) && !IsIconic(w.hwnd)) {
+        w.requested = onScreen;
+        if (w.maximised && !w.statePending && w.reportedKnown && onScreen != w.reported)
+            QueueFollow(w);
+        return;
+    }
+    w.requested = onScreen;
+    w.requestPending = true;
+    w.sizeGranted = false;
+    w.askedAgain = false;
+    StopWait(w.answerWait);
+    if (!w.resizable)
+        gtk_widget_set_size_request(w.area, content.Width(), content.Height());
+    AskGeometry(w);
+}
+
+gboolean OnStateSettled(gpointer data);
+// How long the manager may take to answer a maximise or its undoing before the host follows
+// whatever state the manager shows (it may refuse, or have changed the state meanwhile). An
+// answer that comes later is the manager's change and is followed then.
+constexpr guint kStateSettleMs = 1000;
+
+// Minimised, maximised and full-screen states: a minimised window is iconified; one the layer
+// maximised or restored is asked of the manager, whose answer brings its place and size; a
+// caption-less main window that covers a monitor (the central station's layout) is full screen
+// there, above any panels.
 void ApplyState(HostWindow& w)
 {
     if (gtk_window_get_window_type(GTK_WINDOW(w.window)) != GTK_WINDOW_TOPLEVEL)
@@ -372,14 +420,54 @@ void ApplyState(HostWindow& w)
         else
             gtk_window_deiconify(GTK_WINDOW(w.window));
     }
-    bool fullScreen = !w.decorated && !iconic && CoversMonitor(w.windowRect);
-    if (fullScreen != w.fullScreen) {
+    // Full screen is left before a maximise is asked for and taken after its undoing: a manager
+    // that leaves full screen gives the window back the maximised state it had before.
+    // A full-screen window minimised stays full screen for its return.
+    const bool fullScreen = w.fullScreenWanted;
+    const auto applyFullScreen = [&] {
+        if (fullScreen == w.fullScreen)
+            return;
         w.fullScreen = fullScreen;
         if (fullScreen)
             gtk_window_fullscreen(GTK_WINDOW(w.window));
         else
             gtk_window_unfullscreen(GTK_WINDOW(w.window));
+    };
+    if (!fullScreen)
+        applyFullScreen();
+    // A minimised window keeps the manager's maximised state for its return.
+    const bool zoomed = IsZoomed(w.hwnd) != FALSE;
+    if (!iconic && !w.following && !w.followingState && zoomed != w.maximisedAsked) {
+        w.maximisedAsked = zoomed;
+        if (zoomed) {
+            // The manager gives a maximised window its place and size: no request waits.
+            w.requestPending = false;
+            StopWait(w.answerWait);
+            // A manager maximises no window of a fixed size: the limits of a sizable one (a
+            // window leaving full screen had its fixed size) reach it first. So does the
+            // window's normal place and size, which the manager keeps for its return.
+            ApplySizeLimits(w);
+            RECT normal;
+            if (msg::GetNormalRect(w.hwnd, &normal)) {
+                CRect content(normal);
+                content.DeflateRect(w.content.left, w.content.top, w.windowRect.Width() - w.content.right,
+                                    w.windowRect.Height() - w.content.bottom);
+                if (!content.IsRectEmpty()) {
+                    w.requested = content;
+                    AskGeometry(w);
+                }
+            }
+            gtk_container_check_resize(GTK_CONTAINER(w.window));
+            gtk_window_maximize(GTK_WINDOW(w.window));
+        } else {
+            gtk_window_unmaximize(GTK_WINDOW(w.window));
+        }
+        StopWait(w.stateWait);
+        w.statePending = zoomed != w.maximised;
+        if (w.statePending)
+            w.stateWait = g_timeout_add(kStateSettleMs, OnStateSettled, static_cast<gpointer>(w.hwnd));
     }
+    applyFullScreen();
 }
 
 // The smallest and largest size a user may drag a resizable window to, from WM_GETMINMAXINFO
@@ -509,21 +597,74 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
-// The layer takes the place and size the window manager gave the window.
-void FollowReported(HostWindow& w, CRect reported)
+// ---- following the manager --------------------------------------------------------------------
+//
+// What the window manager reports of a window (its configure events, its maximised state) is
+// taken by the layer on the input path: once per window however many reports came meanwhile,
+// and then the last one. On a busy machine the manager's reports come late and out of their
+// order (the answer to an earlier request after the one to the last, a real event whose place
+// is read only when it is handled), so only the manager's last word counts, and the layer never
+// asks the manager again for what it took from it. While a request of the layer waits for its
+// answer, nothing is taken: the answer decides.
+
+// The layer takes the manager's last report: the maximised state, then the place and size.
+void FollowManager(HostWindow& w)
 {
-    if (!w.resizable)
-        reported = CRect(reported.TopLeft(), w.requested.Size());
-    if (reported == w.requested)
+    if (w.requestPending || w.statePending || !w.reportedKnown || w.followingState || IsIconic(w.hwnd) ||
+        !gtk_widget_get_visible(w.window))
         return;
-    w.requested = reported;
-    FollowNativeGeometry(w.hwnd, reported.TopLeft(), reported.Size());
+    w.following = true;
+    w.maximisedAsked = w.maximised;
+    // Twice at most: the state taken may change where the content lies in the window.
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect windowRect, content;
+        if (!ReadLayout(w, windowRect, content))
+            break;
+        const CSize size = w.resizable ? w.reported.Size() : content.Size();
+        const CRect target(w.reported.TopLeft() - content.TopLeft(), windowRect.Size() + size - content.Size());
+        if ((IsZoomed(w.hwnd) != FALSE) != w.maximised && !w.fullScreen)
+            msg::FollowManagerState(w.hwnd, w.maximised, target);
+        else if (target != windowRect)
+            SetWindowPos(w.hwnd, nullptr, target.left, target.top, target.Width(), target.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            break;
+    }
+    w.following = false;
+    CRect windowRect, content;
+    if (!ReadLayout(w, windowRect, content))
+        return;
+    const CRect taken(w.reported.TopLeft(), w.resizable ? w.reported.Size() : content.Size());
+    w.requested = taken;
+    // What the window changed itself while it took the manager's geometry (its own layout on
+    // WM_SIZE) is asked of the manager; a maximised window keeps what the manager gave it.
+    if (CRect(windowRect.TopLeft() + content.TopLeft(), content.Size()) != taken && !IsZoomed(w.hwnd))
+        ApplyGeometry(w);
 }
 
-// How long the manager may go on answering a request before its last answer counts. It may
-// grant a request otherwise than asked: a window kept above its smallest size or on the screen,
-// or one leaving full screen put back where it was before after the request was granted. The
-// request is made once more; the answer to that one counts.
+void QueueFollow(HostWindow& w)
+{
+    if (w.followQueued)
+        return;
+    w.followQueued = true;
+    HWND hwnd = w.hwnd;
+    QueueInput([hwnd] {
+        auto* followed = Find(hwnd);
+        if (!followed)
+            return;
+        followed->followQueued = false;
+        if (IsWindow(hwnd))
+            FollowManager(*followed);
+    });
+}
+
+// How long the manager may go on answering a request otherwise than asked before its last
+// answer counts. It may grant a request so (a window kept above its smallest size or on the
+// screen), or grant it and then undo it (one leaving full screen put back where it was before).
+// Only a request the manager undid is made once more, and the answer to that counts: one it has
+// not answered yet is not, since on a busy machine the second answer would come after the
+// user's next change and undo it. An answer that comes later still is the manager's word too,
+// and is taken when it comes.
 constexpr guint kAnswerSettleMs = 1000;
 
 gboolean OnAnswerSettled(gpointer data)
@@ -534,13 +675,27 @@ gboolean OnAnswerSettled(gpointer data)
     w->answerWait = 0;
     if (!w->requestPending)
         return G_SOURCE_REMOVE;
-    if (!w->askedAgain) {
+    if (w->sizeGranted && !w->askedAgain) {
         w->askedAgain = true;
         AskGeometry(*w);
+        w->answerWait = g_timeout_add(kAnswerSettleMs, OnAnswerSettled, data);
         return G_SOURCE_REMOVE;
     }
     w->requestPending = false;
-    FollowReported(*w, w->answered);
+    QueueFollow(*w);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean OnStateSettled(gpointer data)
+{
+    auto* w = Find(static_cast<HWND>(data));
+    if (!w)
+        return G_SOURCE_REMOVE;
+    w->stateWait = 0;
+    if (w->statePending) {
+        w->statePending = false;
+        QueueFollow(*w);
+    }
     return G_SOURCE_REMOVE;
 }
 
@@ -564,9 +719,9 @@ void NoteFrame(const HostWindow& w)
     s_frameSeen = true;
 }
 
-// The window manager placed or sized the window: follow it unless it is still answering our
-// own request. The place and size are the event's: the drawing area inside gets its new size
-// only after this, so asking it here would give the size before.
+// The window manager placed or sized the window: the layer follows unless the manager is still
+// answering the layer's own request. The place and size are the event's: the drawing area
+// inside gets its new size only after this, so asking it here would give the size before.
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* w = static_cast<HostWindow*>(data);
@@ -574,18 +729,18 @@ gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
         return FALSE;
     NoteFrame(*w);
     CRect reported(CPoint(event->x, event->y), CSize(event->width, event->height));
+    w->reported = reported;
+    w->reportedKnown = true;
     if (w->requestPending) {
-        if (reported == w->requested) {
+        StopWait(w->answerWait);
+        w->sizeGranted = w->sizeGranted || reported.Size() == w->requested.Size();
+        if (reported == w->requested)
             w->requestPending = false;
-            StopAnswerWait(*w);
-        } else {
-            w->answered = reported;
-            StopAnswerWait(*w);
+        else
             w->answerWait = g_timeout_add(kAnswerSettleMs, OnAnswerSettled, static_cast<gpointer>(w->hwnd));
-        }
         return FALSE;
     }
-    FollowReported(*w, reported);
+    QueueFollow(*w);
     return FALSE;
 }
 
@@ -601,16 +756,30 @@ void FollowIconic(HostWindow& w, bool iconic)
     QueueInput([hwnd, iconic] {
         if (IsWindow(hwnd) && (IsIconic(hwnd) != FALSE) != iconic)
             ShowWindow(hwnd, iconic ? SW_MINIMIZE : SW_RESTORE);
-        if (auto* followed = Find(hwnd))
+        if (auto* followed = Find(hwnd)) {
             followed->followingState = false;
+            // Back: with the place, size and maximised state the manager has for it now.
+            if (!iconic)
+                QueueFollow(*followed);
+        }
     });
 }
 
+// The manager's states of the window: minimised and back, maximised and back, by itself or in
+// answer to the layer (ApplyState).
 gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
-    static_cast<HostWindow*>(data)->maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    auto* w = static_cast<HostWindow*>(data);
+    w->maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
     if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
-        FollowIconic(*static_cast<HostWindow*>(data), (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+        FollowIconic(*w, (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    if (w->statePending && w->maximised == w->maximisedAsked) {
+        w->statePending = false;
+        StopWait(w->stateWait);
+        QueueFollow(*w);
+    } else if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) {
+        QueueFollow(*w);
+    }
     return FALSE;
 }
 
@@ -723,7 +892,8 @@ void Drop(HWND hwnd)
         ReleaseGrab();
     if (s_asked.hwnd == hwnd)
         s_asked = AskedActivation {};
-    StopAnswerWait(*it->second);
+    StopWait(it->second->answerWait);
+    StopWait(it->second->stateWait);
     DisconnectInput(it->second->window);
     gtk_widget_destroy(it->second->window);
     s_windows.erase(it);
@@ -855,22 +1025,6 @@ POINT ContentOriginOnScreen(HWND hwnd)
         origin.y += w->content.top;
     }
     return origin;
-}
-
-void FollowNativeGeometry(HWND hwnd, POINT contentOrigin, SIZE contentSize)
-{
-    auto* w = Find(hwnd);
-    if (!w)
-        return;
-    CRect windowRect(CPoint(contentOrigin.x - w->content.left, contentOrigin.y - w->content.top),
-                     CSize(w->windowRect.Width() + contentSize.cx - w->content.Width(),
-                           w->windowRect.Height() + contentSize.cy - w->content.Height()));
-    if (windowRect == w->windowRect)
-        return;
-    QueueInput([hwnd, windowRect] {
-        SetWindowPos(hwnd, nullptr, windowRect.left, windowRect.top, windowRect.Width(), windowRect.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    });
 }
 
 void StackOwnerPopupBelow(GtkWidget*, HWND owner)

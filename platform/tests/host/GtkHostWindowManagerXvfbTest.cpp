@@ -12,6 +12,7 @@
 #include "platform/gdi/WindowDCs.h"
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/CommonDialogService.h"
+#include "platform/msg/FdWatch.h"
 #include "testkit/TempFolder.h"
 #include "testkit/TestWindow.h"
 #include "testkit/Xvfb.h"
@@ -22,6 +23,9 @@
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include <poll.h>
+#include <unistd.h>
 
 using platform::host::GtkHost;
 using testkit::PumpDisplayUntil;
@@ -182,6 +186,62 @@ TEST_F(GtkHostUnderWindowManager, AWindowDroppingAndTakingBackItsCaptionLosesAnd
         window.frame.ModifyStyle(kFrameStyle, 0, SWP_FRAMECHANGED);
         window.frame.SetWindowPos(nullptr, screen.left, screen.top, screen.Width(), screen.Height(), SWP_NOZORDER);
     }
+    window.frame.DestroyWindow();
+}
+
+// A busy machine: the manager's answers come late, out of their order, and are handled one after
+// another while the program's thread is busy with its own messages (as the station's is with its
+// beds' painting and its sockets). The program moves the window while the manager is held; the
+// manager's answer to that request comes before its answer to an earlier request (a place the
+// program had asked for before, off by a frame guessed wrong), and its own last word after. The
+// window ends where the manager has it last, which is where the program asked for it, laid out
+// there: an earlier answer is never asked of the manager again.
+TEST_F(GtkHostUnderWindowManager, AnAnswerOfTheManagerThatComesLateDoesNotUndoTheLastOne)
+{
+    testkit::TempFolder temp;
+    LaidOutFrame window;
+    ASSERT_TRUE(window.Create(CRect(60, 60, 560, 460), "Late Ward"));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(window.frame.m_hWnd); }));
+    XWindow xWindow = 0;
+    ASSERT_TRUE(PumpDisplayUntil([&] { return (xWindow = testkit::WaitForWindow("^Late Ward$", std::chrono::milliseconds(1))) != 0; }));
+    SettledSize(window, xWindow, temp);
+
+    // The thread's own work: a socket it watches (so each retrieval looks at the display too)
+    // and messages that keep coming.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const int watch = platform::msg::WatchFd(pipeEnds[0], POLLIN, [](int, short) {});
+    RecordingWnd busy;
+    int busyLeft = 0;
+    busy.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message == WM_APP && --busyLeft > 0)
+            busy.PostMessage(WM_APP);
+        return message == WM_APP;
+    };
+    ASSERT_TRUE(busy.CreateTop(CRect(0, 0, 10, 10), WS_POPUP));
+
+    CRect asked;
+    {
+        const testkit::WindowManagerHeld held;
+        ASSERT_TRUE(held.Holding()) << "the window manager could not be held";
+        window.frame.SetWindowPos(nullptr, 120, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GtkHost::PresentNow(); // the host asks the manager for the new place
+        window.frame.GetClientRect(&asked);
+        window.frame.ClientToScreen(&asked);
+        const CRect earlier = asked + CPoint(3, 3);
+        ASSERT_TRUE(testkit::TellConfigured(xWindow, { asked, earlier, asked }));
+        busyLeft = 50;
+        busy.PostMessage(WM_APP);
+        ASSERT_TRUE(PumpDisplayUntil([&] { return busyLeft == 0; }));
+    }
+    const CSize shown = SettledSize(window, xWindow, temp, asked.Size());
+    const CRect onScreen = testkit::WindowOnScreen(xWindow);
+    EXPECT_EQ(onScreen, asked) << "the window is " << shown.cx << "x" << shown.cy << " at " << onScreen.left << ","
+                               << onScreen.top << ", was asked at " << asked.left << "," << asked.top;
+    platform::msg::UnwatchFd(watch);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    busy.DestroyWindow();
     window.frame.DestroyWindow();
 }
 

@@ -93,6 +93,47 @@ TEST_F(UiFrameworkPlacement, MaximizedPlacementKeepsTheNormalRectangle)
     EXPECT_FALSE(GetWindowPlacement(nullptr, &read));
 }
 
+// A window maximised (by the user or the window manager) and then minimised comes back
+// maximised, and its placement names its normal rectangle all the while: what full screen saves
+// and gives back, and where a restore returns it.
+TEST_F(UiFrameworkPlacement, AMaximisedWindowMinimisedComesBackMaximisedAndKeepsItsNormalRectangle)
+{
+    CRect normal;
+    frame->GetWindowRect(&normal);
+    const auto placement = [&] {
+        WINDOWPLACEMENT read;
+        EXPECT_TRUE(GetWindowPlacement(hwnd, &read));
+        return read;
+    };
+    frame->ShowWindow(SW_MAXIMIZE);
+    CRect maximised;
+    frame->GetWindowRect(&maximised);
+    ASSERT_NE(maximised, normal);
+    struct Step
+    {
+        const char* name;
+        int show;
+        UINT showCmd;  // the placement's
+        UINT flags;
+        CRect rect;    // the window's
+    };
+    for (const Step& step : { Step { "maximised", -1, SW_SHOWMAXIMIZED, 0, maximised },
+                              Step { "minimised", SW_MINIMIZE, SW_SHOWMINIMIZED, WPF_RESTORETOMAXIMIZED, maximised },
+                              Step { "restored", SW_RESTORE, SW_SHOWMAXIMIZED, 0, maximised },
+                              Step { "normal", SW_SHOWNORMAL, SW_SHOWNORMAL, 0, normal } }) {
+        SCOPED_TRACE(step.name);
+        if (step.show >= 0)
+            frame->ShowWindow(step.show);
+        const WINDOWPLACEMENT now = placement();
+        EXPECT_EQ(now.showCmd, step.showCmd);
+        EXPECT_EQ(now.flags, step.flags);
+        EXPECT_EQ(CRect(now.rcNormalPosition), normal);
+        CRect rect;
+        frame->GetWindowRect(&rect);
+        EXPECT_EQ(rect, step.rect);
+    }
+}
+
 TEST_F(UiFrameworkPlacement, VisibleStatusBarSitsBelowTheView)
 {
     ASSERT_TRUE(frame->view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, AFX_IDW_PANE_FIRST));

@@ -2,29 +2,10 @@
 #include "platform/ui/framework/WindowPlacement.h"
 
 #include "platform/msg/Input.h"
+#include "platform/msg/ShowState.h"
 #include "platform/msg/WindowApi.h"
 
 namespace {
-
-// The normal rectangle of a window that is maximized or minimized: kept as window properties
-// when the placement was set, since the window's own rectangle is then not the normal one.
-constexpr const char* kNormalLeft = "platform.placement.left";
-constexpr const char* kNormalTop = "platform.placement.top";
-constexpr const char* kNormalRight = "platform.placement.right";
-constexpr const char* kNormalBottom = "platform.placement.bottom";
-constexpr const char* kNormalKept = "platform.placement.kept";
-
-HANDLE AsHandle(LONG v) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(v)); }
-LONG FromHandle(HANDLE h) { return static_cast<LONG>(reinterpret_cast<INT_PTR>(h)); }
-
-void KeepNormal(HWND hwnd, const RECT& r)
-{
-    SetProp(hwnd, kNormalLeft, AsHandle(r.left));
-    SetProp(hwnd, kNormalTop, AsHandle(r.top));
-    SetProp(hwnd, kNormalRight, AsHandle(r.right));
-    SetProp(hwnd, kNormalBottom, AsHandle(r.bottom));
-    SetProp(hwnd, kNormalKept, AsHandle(1));
-}
 
 // The window's rectangle in the coordinates a placement uses.
 RECT PlacementRect(HWND hwnd)
@@ -57,16 +38,14 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
 {
     if (!placement || !IsWindow(hwnd))
         return FALSE;
-    placement->flags = 0;
+    placement->flags = platform::msg::RestoresMaximized(hwnd) ? WPF_RESTORETOMAXIMIZED : 0;
     placement->showCmd = IsIconic(hwnd) ? SW_SHOWMINIMIZED : IsZoomed(hwnd) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement->ptMinPosition = POINT { -1, -1 };
     placement->ptMaxPosition = POINT { -1, -1 };
-    if (placement->showCmd != SW_SHOWNORMAL && GetProp(hwnd, kNormalKept)) {
-        placement->rcNormalPosition = RECT { FromHandle(GetProp(hwnd, kNormalLeft)), FromHandle(GetProp(hwnd, kNormalTop)),
-                                             FromHandle(GetProp(hwnd, kNormalRight)), FromHandle(GetProp(hwnd, kNormalBottom)) };
-    } else {
+    if (placement->showCmd != SW_SHOWNORMAL)
+        platform::msg::GetNormalRect(hwnd, &placement->rcNormalPosition);
+    else
         placement->rcNormalPosition = PlacementRect(hwnd);
-    }
     return TRUE;
 }
 
@@ -75,7 +54,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
     if (!placement || !IsWindow(hwnd))
         return FALSE;
     const RECT& r = placement->rcNormalPosition;
-    KeepNormal(hwnd, r);
+    platform::msg::SetNormalRect(hwnd, r);
     UINT show = placement->showCmd;
     if (show == SW_SHOWMAXIMIZED || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE) {
         ShowWindow(hwnd, static_cast<int>(show));
@@ -83,7 +62,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
     }
     // Back to normal first, so that the rectangle is the restored window's.
     if (IsZoomed(hwnd) || IsIconic(hwnd))
-        ShowWindow(hwnd, SW_RESTORE);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
     SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd, static_cast<int>(show == SW_HIDE ? SW_HIDE : show));
     return TRUE;
