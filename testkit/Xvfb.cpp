@@ -1,5 +1,7 @@
 #include "testkit/Xvfb.h"
 
+#include "testkit/Wait.h"
+
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
@@ -185,17 +187,10 @@ std::string Hex(XWindow window)
     return text;
 }
 
-// Polls `probe` until it holds or `limit` passes.
-bool PollFor(const std::function<bool()>& probe, std::chrono::milliseconds limit)
+// Polls `probe` every 100 ms (each look runs helper programs) until it holds or `limit` passes.
+bool PollEvery100ms(const std::function<bool()>& probe, std::chrono::milliseconds limit)
 {
-    auto end = Clock::now() + limit;
-    for (;;) {
-        if (probe())
-            return true;
-        if (Clock::now() > end)
-            return false;
-        ::usleep(100'000);
-    }
+    return WaitUntil(probe, limit, std::chrono::milliseconds(100));
 }
 
 } // namespace
@@ -421,7 +416,7 @@ XWindow WaitForSearch(const std::vector<std::string>& criteria, std::chrono::mil
     std::vector<std::string> command { "xdotool", "search", "--onlyvisible" };
     command.insert(command.end(), criteria.begin(), criteria.end());
     XWindow found = 0;
-    PollFor(
+    PollEvery100ms(
         [&] {
             std::string out;
             RunTool(command, out);
@@ -448,20 +443,13 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     // condition: the process's windows are asked for their titles one by one.
     const std::regex pattern(titlePattern, std::regex::extended);
     XWindow found = 0;
-    PollFor(
+    PollEvery100ms(
         [&] {
-            std::string out;
-            RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
-            for (const std::string& id : Words(out)) {
-                std::string title;
-                RunTool({ "xdotool", "getwindowname", id }, title);
-                if (!title.empty() && title.back() == '\n')
-                    title.pop_back();
-                if (std::regex_search(title, pattern)) {
-                    found = std::strtoul(id.c_str(), nullptr, 10);
+            for (XWindow window : ShownWindowsOf(pid))
+                if (std::regex_search(WindowTitle(window), pattern)) {
+                    found = window;
                     return true;
                 }
-            }
             return false;
         },
         limit);
@@ -478,9 +466,28 @@ std::vector<XWindow> ShownWindowsOf(pid_t pid)
     return windows;
 }
 
+std::string WindowTitle(XWindow window)
+{
+    std::string title;
+    RunTool({ "xdotool", "getwindowname", std::to_string(window) }, title);
+    if (!title.empty() && title.back() == '\n')
+        title.pop_back();
+    return title;
+}
+
+std::string TitlesOf(const std::vector<XWindow>& windows)
+{
+    if (windows.empty())
+        return "no window";
+    std::string titles;
+    for (XWindow window : windows)
+        titles += (titles.empty() ? "\"" : ", \"") + WindowTitle(window) + "\"";
+    return titles;
+}
+
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)
 {
-    return PollFor(
+    return PollEvery100ms(
         [&] {
             std::string out;
             RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
@@ -671,11 +678,11 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
                 return true;
         return false;
     };
-    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollFor(listShown, kWindowDeadline))
+    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollEvery100ms(listShown, kWindowDeadline))
         return false;
     std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
     keys.push_back("Return");
-    if (!PressKeys(keys) || !PollFor([&] { return !listShown(); }, kWindowDeadline))
+    if (!PressKeys(keys) || !PollEvery100ms([&] { return !listShown(); }, kWindowDeadline))
         return false;
     if (chosen)
         chosen();

@@ -155,6 +155,10 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDead
                         const std::string& titlePattern = {});
 // Every shown window of the process `pid` now, as the X server lists them.
 std::vector<XWindow> ShownWindowsOf(pid_t pid);
+// The window's title; empty when it has none (or is gone).
+std::string WindowTitle(XWindow window);
+// For a failure message: the titles of the windows in quotes ("Tarlux II", ""), or "no window".
+std::string TitlesOf(const std::vector<XWindow>& windows);
 // Polls until no shown window's title matches; false when one is still there at the deadline.
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
 // Where the window's content (inside any frame the manager draws) is on the screen; empty when
