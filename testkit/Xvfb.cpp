@@ -14,6 +14,7 @@
 #include <cstring>
 #include <regex>
 #include <sstream>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -405,6 +406,19 @@ bool IsOnDisplay(HWND topLevel) { return platform::host::GtkHost::IsOnDisplay(to
 void PresentNow() { platform::host::GtkHost::PresentNow(); }
 
 std::string ShownCursorName() { return platform::host::GtkHost::ShownCursorName(); }
+
+bool PointerGrabbed()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const int grab = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+    if (grab == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XCloseDisplay(display);
+    return grab == AlreadyGrabbed;
+}
 
 // ---- another program's windows ------------------------------------------------------------------
 

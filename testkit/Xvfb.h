@@ -132,6 +132,10 @@ bool IsOnDisplay(HWND topLevel);
 void PresentNow();
 // The cursor shape the host shows over the program's windows ("default", "pointer" ...).
 std::string ShownCursorName();
+// Whether a program holds the display's pointer grab now (a pop-up of the program that holds
+// the capture, from the frame after it took it), as another program finds that tries to grab it:
+// every click goes to that program then, wherever it is.
+bool PointerGrabbed();
 
 // A part of the screen as the X server shows it (through a file at `path`); null when it
 // could not be taken.

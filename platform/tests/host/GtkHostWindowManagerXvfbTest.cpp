@@ -281,9 +281,8 @@ TEST_F(GtkHostUnderWindowManager, AClickWhereThePointerRestedReachesTheWindowUnd
         ASSERT_TRUE(popup.CreateTop(popupPlace, WS_POPUP | WS_VISIBLE, owner.m_hWnd));
         ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
         popup.SetCapture();
-        // The grab follows the capture from the next frame on.
-        const auto settled = Clock::now() + std::chrono::milliseconds(200);
-        PumpDisplayUntil([&] { return Clock::now() > settled; });
+        ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::PointerGrabbed(); }))
+            << "the pointer was not grabbed for the pop-up holding the capture";
 
         ASSERT_TRUE(testkit::PressKeys({ "Escape" }));
         ASSERT_TRUE(PumpDisplayUntil([&] { return !::IsWindow(popup.m_hWnd); })) << "Escape did not close the pop-up";
