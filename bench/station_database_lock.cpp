@@ -51,6 +51,7 @@ void BM_RelayUnderHeldDatabase(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<testkit::OtherProgramsLock> lock;
         fs::path database;
+        bool heldFromStart = false;
         const auto layOut = [&](const fs::path& program) {
             database = program / "Data" / "TarvicII.mdb";
             if (!fromStart)
@@ -58,11 +59,15 @@ void BM_RelayUnderHeldDatabase(benchmark::State& state)
             fs::create_directories(database.parent_path());
             fs::copy_file(bench::ProgramFolder() / "TarvicII.mdb", database);
             lock = std::make_unique<testkit::OtherProgramsLock>(database.string(), "exclusive");
-            lock->WaitHeld();
+            heldFromStart = lock->WaitHeld();
         };
         bench::StationProgram station("[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nRecord On Admit=0\n",
                                       { "PLATFORM_HOST=null" }, layOut);
         const auto listening = Clock::now();
+        if (fromStart && !heldFromStart) {
+            state.SkipWithError("the other program did not take the lock");
+            return;
+        }
         if (!station.ready) {
             state.SkipWithError("the station did not start");
             return;
