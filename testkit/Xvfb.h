@@ -22,8 +22,9 @@
 
 namespace testkit {
 
-// The bound of every wait for the display or for messages.
-constexpr auto kDisplayDeadline = std::chrono::seconds(20);
+// The bound of every wait for the display or for messages: on a loaded machine one look at the
+// screen alone may take seconds, and only a failing test reaches the bound.
+constexpr auto kDisplayDeadline = std::chrono::seconds(60);
 
 // The program's path on PATH, or empty.
 std::string FindProgram(const char* name);
@@ -179,6 +180,8 @@ XWindow ActiveWindow();
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).
 std::vector<std::string> WindowStates(XWindow window);
+// For a failure message: "the window's states: _NET_WM_STATE_FULLSCREEN ..." ("none" without).
+std::string StatesOf(XWindow window);
 // The smallest and largest size of the window's content (inside the manager's frame) that the
 // program asks the window manager to keep it within; empty sizes where it asks for none.
 struct SizeHints
