@@ -592,6 +592,15 @@ std::vector<std::string> WindowStates(XWindow window)
     return states;
 }
 
+std::string StatesOf(XWindow window)
+{
+    std::string shown = "the window's states:";
+    const std::vector<std::string> states = WindowStates(window);
+    for (const std::string& state : states)
+        shown += " " + state;
+    return states.empty() ? shown + " none" : shown;
+}
+
 SizeHints SizeHintsOf(XWindow window)
 {
     std::string out;

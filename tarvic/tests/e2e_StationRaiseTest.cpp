@@ -100,20 +100,13 @@ TEST_F(StationRaise, ASecondStartOfEitherProgramBringsTheFirstToTheFront)
     ASSERT_GT(station, 0);
     const XWindow stationWindow = testkit::WaitForWindowOf(station);
     ASSERT_NE(stationWindow, 0u) << "the station's window did not show\n" << programs.RunLogs();
-    std::vector<std::string> states;
     ASSERT_TRUE(testkit::WaitUntil(
         "the station full screen",
         [&] {
-            states = testkit::WindowStates(stationWindow);
+            const std::vector<std::string> states = testkit::WindowStates(stationWindow);
             return std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") != states.end();
         },
-        [&] {
-            std::string shown = "the window's states:";
-            for (const std::string& state : states)
-                shown += " " + state;
-            return shown;
-        },
-        testkit::kWindowDeadline));
+        [&] { return testkit::StatesOf(stationWindow); }, testkit::kWindowDeadline));
     review = Start("TarluxII");
     ASSERT_GT(review, 0);
     const XWindow reviewWindow = testkit::WaitForWindow("^Tarlux II$");

@@ -131,12 +131,14 @@ TEST_F(GtkHostUnderWindowManager, AWindowResizedMaximisedAndRestoredIsLaidOutFor
 
     // Maximised by a double click on the title bar, and back.
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
-    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+        << "the window was not maximised; " << testkit::StatesOf(xWindow);
     const CSize maximised = SettledSize(window, xWindow, temp);
     EXPECT_GT(maximised.cx, 900);
     EXPECT_GT(maximised.cy, 650);
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
-    ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+        << "the window stayed maximised; " << testkit::StatesOf(xWindow);
     SettledSize(window, xWindow, temp, CSize(700, 620));
     window.frame.DestroyWindow();
 }
@@ -162,14 +164,16 @@ TEST_F(GtkHostUnderWindowManager, AWindowDroppingAndTakingBackItsCaptionLosesAnd
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "shown full screen" : "full screen again");
-        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the window did not become full screen; " << testkit::StatesOf(xWindow);
         SettledSize(window, xWindow, temp, screen.Size());
         EXPECT_EQ(testkit::FrameOnScreen(xWindow), testkit::WindowOnScreen(xWindow)) << "a frame around full screen";
 
         window.frame.ModifyStyle(0, kFrameStyle, SWP_FRAMECHANGED);
         window.frame.SetWindowPos(nullptr, 100, 80, 800, 600, SWP_NOZORDER);
         const CSize framed = window.Client().Size();
-        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the window stayed full screen with its caption back; " << testkit::StatesOf(xWindow);
         SettledSize(window, xWindow, temp, framed);
         const CRect content = testkit::WindowOnScreen(xWindow);
         const CRect frame = testkit::FrameOnScreen(xWindow);
