@@ -1,5 +1,6 @@
 #include "testkit/Xvfb.h"
 
+#include "testkit/TempFolder.h"
 #include "testkit/Wait.h"
 
 #include "platform/host/gtk/GtkHost.h"
@@ -690,8 +691,22 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
     const CRect dialog = WindowOnScreen(print);
     if (steps == 0 || dialog.IsRectEmpty())
         return false;
-    // Its first printer, then its Page Setup tab.
-    if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)))
+    // Its first printer, then its Page Setup tab, which shows once the dialog has handled both
+    // clicks: the place of the paper's list changes from the printers' tab to it.
+    TempFolder temp;
+    const CRect paperList(CPoint(dialog.right - 200, dialog.top + 195), CSize(160, 30));
+    const platform::Image printers = ScreenShot(paperList, temp / "before.png");
+    const auto pageSetupShown = [&] {
+        const platform::Image now = ScreenShot(paperList, temp / "now.png");
+        if (now.IsNull() || printers.IsNull())
+            return false;
+        for (int y = 0; y < now.Height(); ++y)
+            if (!std::equal(now.Row(y), now.Row(y) + now.Width(), printers.Row(y)))
+                return true;
+        return false;
+    };
+    if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)) ||
+        !PollEvery100ms(pageSetupShown, kWindowDeadline))
         return false;
     // The paper's list opens as a window of its own over the dialog.
     const std::vector<XWindow> before = ShownWindowsOf(owner);
