@@ -5,6 +5,8 @@
 
 #include "ktutil/KTGF.h"
 
+#include "platform/core/FileModes.h"
+
 namespace appcommon {
 
 namespace {
@@ -63,6 +65,10 @@ DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const 
         return opening;
     }
     database.SetBusyTimeout(kDatabaseWaitMs);
+    // The database holds patient data: a file put in place by a copy keeps the mode it came with,
+    // and the engine gives its log and shared-memory file the database's mode.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        platform::RemoveOthersRights(path + suffix);
     const int connected = database.ConnectDB(path, password);
     if (const ktado::LogSetAside& setAside = database.GetLogSetAside(); !setAside.IsEmpty()) {
         CString text = KTGF::GetString(IDS_DATABASE_LOG_SET_ASIDE);

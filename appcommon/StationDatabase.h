@@ -12,8 +12,8 @@
 
 namespace appcommon {
 
-// The longest a database call of the user-interface thread waits for another program's lock,
-// as long as the central station's writer of the recordings' rows waits.
+// The longest a database call of the user-interface thread waits for another program's lock
+// (the central station's writer of the recordings' rows does not wait at all: its rows wait).
 constexpr int kDatabaseWaitMs = 250;
 
 struct DatabaseOpening
@@ -33,7 +33,7 @@ struct DatabaseOpening
 
 // Connects `database` to the database file `path` with `password` unless it is connected
 // already, waiting no longer than kDatabaseWaitMs; an opened database that cannot be written is
-// told too.
+// told too. The file, its log and its shared-memory file are made their owner's alone first.
 DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password);
 
 // Why the database at `path` could not be opened, for the user: the cause of `fault` and the file

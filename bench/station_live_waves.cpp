@@ -13,6 +13,7 @@
 // The figures are what the pictures prove, whatever the load, but a busy machine stalls the
 // station itself: run it on a quiet one.
 #include "bench/StationProgram.h"
+#include "bench/StationScreen.h"
 
 #include "tarvic/tests/support/EcgStrip.h"
 #include "testkit/ScreenSampler.h"
@@ -36,29 +37,12 @@ constexpr auto kSamplePeriod = std::chrono::milliseconds(10);
 constexpr double kGoalMs = 100;
 const CSize kScreen(1920, 1080);
 
-// The program's display, started once: false (and why in `why`) when it did not start.
-bool DisplayRuns(std::string& why)
-{
-    static const std::string failed = [] {
-        testkit::SetXvfbScreenSize(SIZE { kScreen.cx, kScreen.cy });
-        bool missing = false;
-        if (!testkit::StartXvfbDisplay(missing))
-            return std::string(missing ? "Xvfb is not installed (scripts/setup installs it)" : "Xvfb did not start");
-        if (!testkit::StartWindowManager(missing))
-            return std::string(missing ? "openbox is not installed (scripts/setup installs it)"
-                                       : "the window manager did not start");
-        return std::string();
-    }();
-    why = failed;
-    return failed.empty();
-}
-
 void BM_LiveWaveStrip(benchmark::State& state)
 {
     const bool bursty = state.range(0) != 0;
     for (auto _ : state) {
         std::string why;
-        if (!DisplayRuns(why)) {
+        if (!bench::DisplayRuns(kScreen, why)) {
             state.SkipWithError(why.c_str());
             return;
         }

@@ -2,6 +2,7 @@
 #include "ktutilex/KTAdo.h"
 
 #include "ktutilex/ado/ConnectionText.h"
+#include "ktutilex/ado/DatabaseFile.h"
 
 #include <cmath>
 #include <limits>
@@ -109,6 +110,7 @@ int KTAdo::ConnectDB(const char* connectionText)
         m_pConnection = std::make_shared<AdoConnection>();
         m_pConnection->Open(connectionText, m_busyTimeoutMs);
         m_logSetAside = m_pConnection->GetLogSetAside();
+        m_pConnection->KeepFileImage(m_keepFileImage);
         return 1;
     } catch (_com_error& error) {
         m_logSetAside = m_pConnection->GetLogSetAside();
@@ -186,11 +188,40 @@ DatabasePlaceCheck KTAdo::CheckFilePlace()
     return IsConnected() ? m_pConnection->CheckPlace() : DatabasePlaceCheck();
 }
 
-DatabaseCheck KTAdo::QuickCheck(int limitMs)
+void KTAdo::KeepFileImage(BOOL keep)
+{
+    m_keepFileImage = keep != FALSE;
+    if (IsConnected())
+        m_pConnection->KeepFileImage(m_keepFileImage);
+}
+
+std::pair<dev_t, ino_t> KTAdo::GetFileIdentity() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen ? m_pConnection->FileIdentity()
+                                                                     : std::pair<dev_t, ino_t>{0, 0};
+}
+
+DatabaseCheck KTAdo::QuickCheck(int limitMs, const std::atomic<bool>* stop)
 {
     if (!IsConnected())
         return DatabaseCheck{DatabaseSoundness::NotFinished, "not connected"};
-    return m_pConnection->QuickCheck(limitMs);
+    return m_pConnection->QuickCheck(limitMs, stop);
+}
+
+int KTAdo::EmptyLogIntoFile()
+{
+    try {
+        Connection().EmptyLogIntoFile();
+        return 1;
+    } catch (_com_error& error) {
+        Error(error);
+        return 0;
+    }
+}
+
+BOOL KTAdo::BeginsAsADatabase(const char* path)
+{
+    return ktado::BeginsAsADatabase(path ? path : "") ? TRUE : FALSE;
 }
 
 int KTAdo::CopyDatabaseTo(const char* target)

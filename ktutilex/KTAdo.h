@@ -34,6 +34,10 @@
 #include "platform/core/Collections.h"
 #include "platform/core/OleDateTime.h"
 
+#include <atomic>
+#include <sys/types.h>
+#include <utility>
+
 class KTAdo
 {
 public:
@@ -66,12 +70,22 @@ public:
     static CString FileInTheWayOfWrites(const char* path);
     // The database file of the connection (its data source); empty without a connection.
     CString GetDataSource() const;
-    // Whether the connection's path still names the file it has open (see DatabasePlace); InPlace
-    // without a connection.
+    // Whether the connection's path still names the file it has open and the file still holds the
+    // database (see DatabasePlace); InPlace without a connection.
     DatabasePlaceCheck CheckFilePlace();
-    // SQLite's quick check of the connected database, given up after `limitMs` (NotFinished
-    // without a connection).
-    DatabaseCheck QuickCheck(int limitMs);
+    // Whether the connection keeps an image of its file, so that CopyDatabaseTo can still write the
+    // database out after another file was copied over it in place (AdoConnection::KeepFileImage).
+    // Holds for the open connection and every later ConnectDB of this object.
+    void KeepFileImage(BOOL keep);
+    // The device and inode of the connected file ({0, 0} without a connection): two connections
+    // with one identity have one file open.
+    std::pair<dev_t, ino_t> GetFileIdentity() const;
+    // SQLite's quick check of the connected database, given up after `limitMs` or as soon as
+    // `stop` (when given) is set (NotFinished without a connection).
+    DatabaseCheck QuickCheck(int limitMs, const std::atomic<bool>* stop = nullptr);
+    // Puts what the log holds into the database file and empties the log: 1, or 0 with the
+    // last-error text, and nothing written, when the file no longer holds this database.
+    int EmptyLogIntoFile();
     // The write-ahead log the last ConnectDB set aside because it was not written for the file
     // (see ktutilex/ado/WriteAheadLog.h), also when the connection failed after it; empty when
     // none was.
@@ -79,6 +93,9 @@ public:
     // Writes a whole copy of the connected database to `target` (see AdoConnection::CopyTo):
     // 1, or 0 with the last-error text.
     int CopyDatabaseTo(const char* target);
+    // Whether the file at `path` begins as an SQLite database does. Read through the engine, so
+    // that looking at a file this program has open leaves its locks as they are.
+    static BOOL BeginsAsADatabase(const char* path);
     _ConnectionPtr& GetConnection() { return m_pConnection; }
     _CommandPtr& GetCommand() { return m_pCommand; }
     _RecordsetPtr& GetRecordset() { return m_pRecordset; }
@@ -180,5 +197,6 @@ private:
     CString m_strLastError;
     DatabaseFault m_lastFault{DatabaseFault::None};
     int m_busyTimeoutMs{AdoConnection::kBusyTimeoutMs};
+    bool m_keepFileImage{false};
     ktado::LogSetAside m_logSetAside;
 };

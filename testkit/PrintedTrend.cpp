@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <regex>
@@ -134,6 +135,19 @@ PrintedPage RasterisePdfPage(const std::string& pdf, int page, int dotsPerInch, 
     return printed;
 }
 
+// A word as pdftotext writes it in its boxes' markup, back to its characters.
+std::string Unescaped(const std::string& text)
+{
+    static const std::pair<const char*, const char*> kEntities[] = {
+        { "&lt;", "<" }, { "&gt;", ">" }, { "&quot;", "\"" }, { "&apos;", "'" }, { "&#39;", "'" }, { "&amp;", "&" },
+    };
+    std::string plain = text;
+    for (const auto& [entity, character] : kEntities)
+        for (size_t at = plain.find(entity); at != std::string::npos; at = plain.find(entity, at + 1))
+            plain.replace(at, std::strlen(entity), character);
+    return plain;
+}
+
 std::vector<PrintedWord> PdfWordsOf(const std::string& pdf, int page)
 {
     const std::string number = std::to_string(page);
@@ -145,7 +159,7 @@ std::vector<PrintedWord> PdfWordsOf(const std::string& pdf, int page)
     std::vector<PrintedWord> words;
     for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
-        words.push_back({ m[5].str(), std::stod(m[1].str()) * mm, std::stod(m[2].str()) * mm,
+        words.push_back({ Unescaped(m[5].str()), std::stod(m[1].str()) * mm, std::stod(m[2].str()) * mm,
                           std::stod(m[3].str()) * mm, std::stod(m[4].str()) * mm });
     }
     return words;
@@ -387,6 +401,292 @@ int SecondsPerColumnOf(int speed)
 {
     // "10mm/min" is two 5-mm columns a minute, "20mm/min" four and "30mm/min" six.
     return speed >= 1 && speed <= 3 ? 60 / (2 * speed) : 0;
+}
+
+// ---- what the pages name -----------------------------------------------------------------------
+
+std::string WithoutSpaces(const std::string& text)
+{
+    std::string packed;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            packed += c;
+    return packed;
+}
+
+std::string Joined(const std::vector<PrintedWord>& words)
+{
+    std::string text;
+    for (const PrintedWord& word : words)
+        text += (text.empty() ? "" : " ") + word.text;
+    return text;
+}
+
+// Whether the word `inner` lies inside `outer`, give or take `tolerance` millimetres. A word's
+// box runs from its font's highest ascent to its lowest descent, which in a font of Japanese
+// letters reaches well beyond the ink: up and down, only its inner 70 % count.
+bool Inside(const PrintedWord& inner, const PrintedWord& outer, double tolerance)
+{
+    const double beyondInk = 0.15 * (inner.bottom - inner.top);
+    return inner.left >= outer.left - tolerance && inner.right <= outer.right + tolerance &&
+           inner.top + beyondInk >= outer.top - tolerance && inner.bottom - beyondInk <= outer.bottom + tolerance;
+}
+
+bool Overlap(const PrintedWord& a, const PrintedWord& b)
+{
+    constexpr double kTouch = 0.05; // boxes that only touch do not overlap
+    return a.left < b.right - kTouch && b.left < a.right - kTouch && a.top < b.bottom - kTouch &&
+           b.top < a.bottom - kTouch;
+}
+
+std::string Box(const PrintedWord& box)
+{
+    return Mm(box.left) + ", " + Mm(box.top) + " to " + Mm(box.right) + ", " + Mm(box.bottom);
+}
+
+// The words in reading order: lines from the top, each from the left.
+std::vector<PrintedWord> InReadingOrder(std::vector<PrintedWord> words)
+{
+    std::sort(words.begin(), words.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.top < b.top; });
+    for (size_t first = 0; first < words.size();) {
+        size_t end = first + 1;
+        const double height = words[first].bottom - words[first].top;
+        while (end < words.size() && words[end].top - words[first].top < 0.4 * height)
+            ++end;
+        std::sort(words.begin() + static_cast<long>(first), words.begin() + static_cast<long>(end),
+                  [](const PrintedWord& a, const PrintedWord& b) { return a.left < b.left; });
+        first = end;
+    }
+    return words;
+}
+
+// The words that make `text` (every character in its order; spaces aside, since a line may
+// break at one): along a line from the word it starts with, then on from the start of the next
+// line at the same left edge. None when no run of words makes it.
+std::optional<std::vector<PrintedWord>> FindText(const std::vector<PrintedWord>& words, const std::string& text)
+{
+    const std::string target = WithoutSpaces(text);
+    const auto continues = [&target](const std::string& read, const PrintedWord& word) {
+        const std::string more = WithoutSpaces(word.text);
+        return !more.empty() && target.compare(read.size(), more.size(), more) == 0;
+    };
+    for (const PrintedWord& first : words) {
+        std::string read;
+        if (!continues(read, first))
+            continue;
+        read = WithoutSpaces(first.text);
+        std::vector<PrintedWord> run { first };
+        while (read.size() < target.size()) {
+            const PrintedWord& at = run.back();
+            const double height = at.bottom - at.top;
+            // The next word along the line, else the first of the next line under the text's start.
+            const PrintedWord* next = nullptr;
+            for (const PrintedWord& w : words)
+                if (std::fabs(w.top - at.top) < 0.3 * height && w.left >= at.right - 0.2 && (!next || w.left < next->left))
+                    next = &w;
+            if (next && !continues(read, *next))
+                next = nullptr;
+            if (!next) {
+                for (const PrintedWord& w : words)
+                    if (w.top > at.top + 0.5 * height && w.top < at.top + 2.0 * height &&
+                        std::fabs(w.left - first.left) < 1.0 && (!next || w.top < next->top))
+                        next = &w;
+                if (next && !continues(read, *next))
+                    next = nullptr;
+            }
+            if (!next)
+                break;
+            read += WithoutSpaces(next->text);
+            run.push_back(*next);
+        }
+        if (read == target)
+            return run;
+    }
+    return std::nullopt;
+}
+
+// The parts of a page not divided by its lines: each part's box (in pixels) and size.
+struct LightPart
+{
+    int left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
+    long pixels { 0 };
+};
+std::vector<LightPart> LightParts(const PrintedPage& page)
+{
+    const platform::Image& picture = page.picture;
+    const int width = picture.Width();
+    const int height = picture.Height();
+    std::vector<char> seen(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const auto index = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    std::vector<LightPart> parts;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (seen[index(x, y)] || Dark(picture.Pixel(x, y)))
+                continue;
+            LightPart part { x, y, x + 1, y + 1, 0 };
+            seen[index(x, y)] = 1;
+            stack.assign(1, { x, y });
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                ++part.pixels;
+                part.left = std::min(part.left, px);
+                part.right = std::max(part.right, px + 1);
+                part.top = std::min(part.top, py);
+                part.bottom = std::max(part.bottom, py + 1);
+                for (const auto& [nx, ny] : { std::pair { px - 1, py }, std::pair { px + 1, py }, std::pair { px, py - 1 },
+                                              std::pair { px, py + 1 } }) {
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height || seen[index(nx, ny)] ||
+                        Dark(picture.Pixel(nx, ny)))
+                        continue;
+                    seen[index(nx, ny)] = 1;
+                    stack.emplace_back(nx, ny);
+                }
+            }
+            parts.push_back(part);
+        }
+    return parts;
+}
+
+PrintedWord InMm(const LightPart& part, double pixelsPerMm)
+{
+    return { {}, part.left / pixelsPerMm, part.top / pixelsPerMm, part.right / pixelsPerMm, part.bottom / pixelsPerMm };
+}
+
+// The cover's framed cells (inside their frames), row by row from the top, each row from the
+// left; and the inside of the page's frame.
+struct CoverFrames
+{
+    std::vector<std::vector<PrintedWord>> rows;
+    PrintedWord page;
+};
+CoverFrames CoverFramesOf(const PrintedPage& picture)
+{
+    CoverFrames frames;
+    const double ppm = picture.pixelsPerMm;
+    const double width = picture.picture.Width() / ppm;
+    const double height = picture.picture.Height() / ppm;
+    std::vector<PrintedWord> cells;
+    for (const LightPart& part : LightParts(picture)) {
+        const PrintedWord box = InMm(part, ppm);
+        const double w = box.right - box.left;
+        const double h = box.bottom - box.top;
+        // The page's frame: the largest part that does not reach the paper's edges.
+        if (box.left > 0 && box.top > 0 && box.right < width && box.bottom < height && w > width / 2 && h > height / 2) {
+            frames.page = box;
+            continue;
+        }
+        // A cell: a box of paper mostly free of ink, larger than any letter's hole.
+        if (w >= 5 && h >= 3 && w < width * 0.8 && h < 60 && part.pixels >= (part.right - part.left) * (part.bottom - part.top) / 2)
+            cells.push_back(box);
+    }
+    std::sort(cells.begin(), cells.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.top < b.top; });
+    for (const PrintedWord& cell : cells) {
+        if (frames.rows.empty() || std::fabs(frames.rows.back().front().top - cell.top) > 1.0)
+            frames.rows.emplace_back();
+        frames.rows.back().push_back(cell);
+    }
+    for (std::vector<PrintedWord>& row : frames.rows)
+        std::sort(row.begin(), row.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.left < b.left; });
+    return frames;
+}
+
+// What is wrong with the cover: a cell's text not whole or reaching out of its frame, a line not
+// whole or out of the page's frame.
+std::vector<std::string> CoverProblems(const PrintedPage& picture, const std::vector<PrintedWord>& words,
+                                       const PrintedNames& names)
+{
+    std::vector<std::string> problems;
+    const CoverFrames frames = CoverFramesOf(picture);
+    std::string found;
+    std::string expected;
+    for (const auto& row : frames.rows)
+        found += (found.empty() ? "" : ", ") + std::to_string(row.size());
+    for (const auto& row : names.coverRows)
+        expected += (expected.empty() ? "" : ", ") + std::to_string(row.size());
+    if (found != expected)
+        return { "the cover's framed rows hold " + found + " cells, not " + expected };
+    constexpr double kTolerance = 0.2; // mm
+    for (size_t r = 0; r < frames.rows.size(); ++r)
+        for (size_t c = 0; c < frames.rows[r].size(); ++c) {
+            const PrintedWord& cell = frames.rows[r][c];
+            const std::string& text = names.coverRows[r][c];
+            std::vector<PrintedWord> inCell;
+            for (const PrintedWord& w : words) {
+                const double x = (w.left + w.right) / 2;
+                const double y = (w.top + w.bottom) / 2;
+                if (x > cell.left && x < cell.right && y > cell.top && y < cell.bottom)
+                    inCell.push_back(w);
+            }
+            inCell = InReadingOrder(inCell);
+            if (WithoutSpaces(Joined(inCell)) != WithoutSpaces(text))
+                problems.push_back("the cover's cell \"" + text + "\" reads \"" + Joined(inCell) + "\"");
+            for (const PrintedWord& w : inCell)
+                if (!Inside(w, cell, kTolerance))
+                    problems.push_back("\"" + w.text + "\" of the cover's cell \"" + text + "\" (" + Box(w) +
+                                       ") reaches out of its frame (" + Box(cell) + ")");
+        }
+    for (const std::string& line : names.coverLines) {
+        const auto run = FindText(words, line);
+        if (!run) {
+            problems.push_back("the cover's \"" + line + "\" is not whole");
+            continue;
+        }
+        for (const PrintedWord& w : *run)
+            if (!Inside(w, frames.page, kTolerance))
+                problems.push_back("\"" + w.text + "\" of the cover's \"" + line + "\" reaches out of the page's frame");
+    }
+    return problems;
+}
+
+// What is wrong with a trend page: a header field not whole, outside the FHR grid's width, on
+// the grid, over another text or in another size than the first field; no time label.
+std::vector<std::string> TrendPageNameProblems(const PrintedPage& picture, const std::vector<PrintedWord>& words,
+                                               const std::vector<std::string>& fields)
+{
+    const MeasuredTrendPaper paper = MeasureTrendPaper(picture);
+    if (!paper.Found())
+        return { "no trend paper found" };
+    std::vector<std::string> problems;
+    const double gridTop = paper.fhrRows.front();
+    std::vector<PrintedWord> above;
+    for (const PrintedWord& w : words)
+        if (w.bottom < gridTop + 1.0)
+            above.push_back(w);
+    std::vector<std::vector<PrintedWord>> runs;
+    for (const std::string& field : fields) {
+        const auto run = FindText(above, field);
+        if (!run) {
+            problems.push_back("the header's \"" + field + "\" is not whole; above the grid: " +
+                               Joined(InReadingOrder(above)));
+            continue;
+        }
+        for (const PrintedWord& w : *run) {
+            if (w.left < paper.Left() - 0.2 || w.right > paper.Right() + 0.2)
+                problems.push_back("\"" + w.text + "\" of the header's \"" + field + "\" (" + Box(w) +
+                                   ") is outside the grid's width (" + Mm(paper.Left()) + " to " + Mm(paper.Right()) + ")");
+            if (w.bottom > gridTop)
+                problems.push_back("\"" + w.text + "\" of the header's \"" + field + "\" stands on the grid");
+        }
+        if (!runs.empty() && std::fabs((run->front().bottom - run->front().top) -
+                                       (runs.front().front().bottom - runs.front().front().top)) > 0.1)
+            problems.push_back("the header's \"" + field + "\" is in another size than \"" + fields.front() + "\"");
+        runs.push_back(*run);
+    }
+    // No header word over another text: another field's, a caption's.
+    for (size_t f = 0; f < runs.size(); ++f)
+        for (const PrintedWord& w : runs[f])
+            for (const PrintedWord& other : above) {
+                bool own = false;
+                for (const PrintedWord& mine : runs[f])
+                    own = own || (mine.left == other.left && mine.top == other.top);
+                if (!own && Overlap(w, other))
+                    problems.push_back("\"" + w.text + "\" of the header runs into \"" + other.text + "\"");
+            }
+    if (TimeLabelsOf(words, paper).empty())
+        problems.push_back("no time label");
+    return problems;
 }
 
 } // namespace
@@ -671,6 +971,135 @@ std::vector<std::string> PrintedMarginProblems(const std::string& pdf, const Pap
         }
     }
     return problems;
+}
+
+std::vector<PrintedNamesCase> PrintedNamesCases()
+{
+    std::vector<PrintedNamesCase> cases;
+    for (const short paper : { DMPAPER_A4, DMPAPER_LETTER })
+        for (const short orientation : { DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE })
+            for (const int speed : { 1, 2, 3 })
+                for (const bool whole : { true, false })
+                    cases.push_back({ std::string(paper == DMPAPER_A4 ? "a4" : "letter") +
+                                          (orientation == DMORIENT_PORTRAIT ? "-portrait-" : "-landscape-") +
+                                          std::to_string(10 * speed) + (whole ? "-whole" : "-range"),
+                                      paper, orientation, speed, whole });
+    return cases;
+}
+
+std::pair<unsigned, unsigned> PrintedSeconds(const PrintedNamesCase& printed, const COleDateTime& start,
+                                             unsigned seconds)
+{
+    if (printed.whole)
+        return { 0, seconds };
+    // The mark in minute m of the trend: its start where that is a whole minute, else the next.
+    unsigned minute = 3;
+    if ((start.GetMinute() + minute + (start.GetSecond() ? 1 : 0)) % 2 == 0)
+        ++minute;
+    return { 60 * minute, 60 * minute + 60 };
+}
+
+const std::vector<NamedPatient>& NamedPatients()
+{
+    static const std::vector<NamedPatient> patients {
+        { "MRN0004217", "MAGDALENAS", "WOLFSCHMID", "Gestational diabetes, insulin since week 28; partner present" },
+        { "P-00081544", "\u00C9l\u00E9onore", "H\u00E5kansson", "Allergie \u00E0 la p\u00E9nicilline" },
+        { "P-20260003", "\u7F8E\u667A\u5B50", "\u4F50\u3005\u6728", "\u598A\u5A20\u9AD8\u8840\u5727\u75C7\u5019\u7FA4" },
+    };
+    return patients;
+}
+
+NamedRecord NamedRecordOn(const COleDateTime& today)
+{
+    NamedRecord record;
+    record.birthday = COleDateTime(1991, 2, 3, 0, 0, 0);
+    record.registered = COleDateTime(2024, 1, 5, 9, 30, 0);
+    record.lmp = today - COleDateTimeSpan(250, 0, 0, 0);
+    record.edc = today + COleDateTimeSpan(30, 0, 0, 0);
+    return record;
+}
+
+PrintedJob PrintedJobOf(const NamedPatient& named, const NamedRecord& record, const std::string& weeks,
+                        const COleDateTime& started, unsigned seconds, unsigned first, unsigned last)
+{
+    const auto clock = [](unsigned s) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02u:%02u:%02u", s / 3600, s / 60 % 60, s % 60);
+        return std::string(text);
+    };
+    const auto date = [](const COleDateTime& day) { return std::string(day.Format("%Y-%m-%d").GetString()); };
+    PrintedJob job;
+    job.id = named.id;
+    job.name = std::string(named.firstName) + " " + named.lastName;
+    job.birthday = date(record.birthday);
+    job.registered = date(record.registered);
+    job.lmp = date(record.lmp);
+    job.edc = date(record.edc);
+    job.gravidaPara = std::to_string(record.gravida) + "/" + std::to_string(record.para);
+    job.gestationalAge = weeks;
+    job.comment = named.comment;
+    job.started = started.Format("%Y-%m-%d, %H:%M:%S").GetString();
+    job.length = clock(seconds);
+    job.interval = clock(first) + "~" + clock(last);
+    job.doctor = PrintedUser(kNamedDoctor);
+    job.nurse = PrintedUser(kNamedNurse);
+    return job;
+}
+
+PrintedNames PrintedNamesOf(const PrintedJob& job)
+{
+    PrintedNames names;
+    names.coverRows = {
+        { "ID", "Name", "Birthday", "Registration Date", "LMP", "EDC", "GR/PA", "GA" },
+        { job.id, job.name, job.birthday, job.registered, job.lmp, job.edc, job.gravidaPara, job.gestationalAge },
+        { "Record Start", "Length", "Doctor", "Nurse", "Printed Interval" },
+        { job.started, job.length, job.doctor, job.nurse, job.interval },
+    };
+    names.coverLines = { "Patient Information", "Record Information", "ORLISK ver.1.0.", "Comment : " + job.comment };
+    names.headerFields = { "ID(Name) : " + job.id + "(" + job.name + ")",
+                           "EDC : " + job.edc,
+                           "Doctor/Nurse : " + job.doctor + "/" + job.nurse,
+                           "Record Start : " + job.started,
+                           "Length : " + job.length,
+                           "Printed Interval : " + job.interval };
+    return names;
+}
+
+std::string PrintedUser(const NamedUser& user)
+{
+    return std::string(user.name) + "(" + user.id + ")";
+}
+
+std::vector<std::string> PrintedNameProblems(const std::string& pdf, bool cover, const PrintedNames& names,
+                                             const std::string& scratch, const std::string& name)
+{
+    // Five pixels a millimetre show every frame and grid line, and tell a text's box from its
+    // frame to a fifth of a millimetre.
+    constexpr int kNamesDotsPerInch = 127;
+    std::vector<std::string> problems;
+    const int pages = PdfPageCount(pdf);
+    if (pages == 0)
+        problems.push_back("no pages in " + pdf);
+    for (int p = 1; p <= pages; ++p) {
+        const std::string where = "page " + std::to_string(p) + ": ";
+        const PrintedPage picture =
+            RasterisePdfPage(pdf, p, kNamesDotsPerInch, scratch + "/" + name + "-" + std::to_string(p) + ".png");
+        if (picture.IsNull()) {
+            problems.push_back(where + "cannot be rasterised");
+            continue;
+        }
+        const std::vector<PrintedWord> words = PdfWordsOf(pdf, p);
+        for (const std::string& problem : cover && p == 1 ? CoverProblems(picture, words, names)
+                                                          : TrendPageNameProblems(picture, words, names.headerFields))
+            problems.push_back(where + problem);
+    }
+    return problems;
+}
+
+bool SavePdfPageForReview(const std::string& pdf, int page, const std::string& name)
+{
+    const PrintedPage printed = RasterisePdfPage(pdf, page, 60, pdf + ".page-" + std::to_string(page) + ".png");
+    return !printed.picture.IsNull() && SaveForReview(printed.picture, name);
 }
 
 } // namespace testkit

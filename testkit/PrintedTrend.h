@@ -22,6 +22,9 @@ namespace testkit {
 
 // The number of pages of a PDF (0 when it cannot be read).
 int PdfPageCount(const std::string& pdf);
+// Keeps page `page` (from 1) of `pdf` as a picture for a person to look at (SaveForReview) under
+// `name`; false when the page cannot be made.
+bool SavePdfPageForReview(const std::string& pdf, int page, const std::string& name);
 
 // The desktop print dialog's answer of a user who prints to the file `pdf` on A5, landscape: a
 // paper lower than the two grids of the trend paper at their scale.
@@ -122,6 +125,92 @@ std::vector<std::string> PrintedGridProblems(const std::string& pdf, const Print
 // the folder `scratch`.
 std::vector<std::string> PrintedTrendProblems(const std::string& pdf, int speed, const COleDateTime& trendStart,
                                               unsigned trendSeconds, const std::string& scratch);
+
+// ---- what the pages name -------------------------------------------------------------------------
+
+// What a printed trend names, as a person reads it off the paper: the cover's framed rows (the
+// texts of each row's cells, left to right: the patient's labels and her values, the recording's
+// labels and its values), other texts of the cover (its captions, the comment), and the fields of
+// every trend page's header.
+struct PrintedNames
+{
+    std::vector<std::vector<std::string>> coverRows;
+    std::vector<std::string> coverLines;
+    std::vector<std::string> headerFields;
+};
+
+// A job whose names are read: a paper (DMPAPER_A4 or DMPAPER_LETTER) turned as given
+// (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE), a trend speed, and the whole trend or a range of it.
+struct PrintedNamesCase
+{
+    std::string name;
+    short paper;
+    short orientation;
+    int speed;
+    bool whole;
+};
+// A4 and Letter, portrait and landscape, at every speed, the whole trend and a range.
+std::vector<PrintedNamesCase> PrintedNamesCases();
+// The seconds [first, last) a case prints of a trend `seconds` long that started at `start`: all
+// of it, or as its range the one minute (from the third on) whose only whole-minute mark stands on
+// an odd minute of the clock, so that its page carries none of the labels of the even minutes.
+std::pair<unsigned, unsigned> PrintedSeconds(const PrintedNamesCase& printed, const COleDateTime& start,
+                                             unsigned seconds);
+
+// Patients with the longest names the forms take (ten bytes a field) and with names beyond
+// ASCII (accents; Japanese), and a doctor and a nurse with the longest names theirs takes.
+struct NamedPatient
+{
+    const char* id;
+    const char* firstName;
+    const char* lastName;
+    const char* comment;
+};
+const std::vector<NamedPatient>& NamedPatients();
+struct NamedUser
+{
+    const char* id;
+    const char* name;
+};
+constexpr NamedUser kNamedDoctor { "DR-OPPENHEIMER-LINDQVIST-00001", "MAXIMILIANE OPPENHEIMER-LINDQVIST VON HOHENBERG-AU" };
+constexpr NamedUser kNamedNurse { "RN-KOWALCZYK-WIERZBICKA-000002", "ALEKSANDRA KOWALCZYK-WIERZBICKA DE LA FUENTE-RUIZ" };
+
+// What a job prints of its patient and her recording, as the pages write it.
+struct PrintedJob
+{
+    std::string id, name, birthday, registered, lmp, edc, gravidaPara, gestationalAge, comment;
+    std::string started, length, interval;
+    std::string doctor, nurse;
+};
+// The named patients' records beyond their names, alike for each, on the day `today`: born on
+// 3 February 1991, registered on 5 January 2024, her LMP 250 days before `today` and her EDC 30
+// days after it, gravida 12 and para 10.
+struct NamedRecord
+{
+    COleDateTime birthday, registered, lmp, edc;
+    long gravida { 12 }, para { 10 };
+};
+NamedRecord NamedRecordOn(const COleDateTime& today);
+// What a job prints of `named` with `record` (her gestational age as the stations write it:
+// `weeks`), whose trend started at `started` and is `seconds` long, printing its seconds `first`
+// to `last`; the doctor and the nurse of the longest names.
+PrintedJob PrintedJobOf(const NamedPatient& named, const NamedRecord& record, const std::string& weeks,
+                        const COleDateTime& started, unsigned seconds, unsigned first, unsigned last);
+
+// What a person reads of `job` on its cover and on the header of every trend page (a whole
+// recording's: "Record Start"), on both stations alike.
+PrintedNames PrintedNamesOf(const PrintedJob& job);
+// A user as the pages name her: her name, her id in brackets.
+std::string PrintedUser(const NamedUser& user);
+
+// What is wrong with the words of `pdf` (read with their boxes; its first page the cover when
+// `cover` is set): a text not whole (every character in its order, on one line or over several),
+// a cover cell's text reaching out of its frame or a cover line out of the page's frame, a header
+// field outside the FHR grid's width, on the grid or its captions, over another field or in
+// another font size than the first; a trend page without a time label. Each page's picture goes
+// to the folder `scratch`, named `name`-<page>.png.
+std::vector<std::string> PrintedNameProblems(const std::string& pdf, bool cover, const PrintedNames& names,
+                                             const std::string& scratch, const std::string& name);
 
 // ---- ink inside the margins ---------------------------------------------------------------------
 

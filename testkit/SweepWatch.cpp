@@ -98,6 +98,33 @@ std::vector<SweepSeen> WatchSweep(ScreenSampler& sampler, const CRect& band, con
     return seen;
 }
 
+SweepWatcher::SweepWatcher(const CRect& band, const SweepLook& look, std::chrono::milliseconds period)
+    : m_start(Clock::now())
+{
+    m_thread = std::thread([this, band, look, period] {
+        ScreenSampler sampler;
+        ScreenSampler::Sample sample;
+        for (auto next = m_start; !m_stop; next += period) {
+            std::this_thread::sleep_until(next);
+            if (sampler.Take(band, sample))
+                m_seen.push_back({ sample.before, sample.after, SweepHead(sample.picture, look) });
+        }
+    });
+}
+
+SweepWatcher::~SweepWatcher()
+{
+    Stop();
+}
+
+std::vector<SweepSeen> SweepWatcher::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    return std::move(m_seen);
+}
+
 SweepMotion AnalyseSweep(const std::vector<SweepSeen>& seen, int width, const SweepLook& look, double boundMs,
                          Clock::time_point start)
 {

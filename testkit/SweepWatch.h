@@ -15,9 +15,11 @@
 #include "platform/core/Geometry.h"
 #include "platform/gdi/Image.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testkit {
@@ -55,6 +57,28 @@ struct SweepSeen
 std::vector<SweepSeen> WatchSweep(ScreenSampler& sampler, const CRect& band, const SweepLook& look,
                                   ScreenSampler::Clock::time_point start, std::chrono::milliseconds span,
                                   std::chrono::milliseconds period);
+
+// Pictures of the band every `period`, taken on a thread of its own (with a sampler of its own)
+// from construction until Stop, while the caller does what is watched.
+class SweepWatcher
+{
+public:
+    SweepWatcher(const CRect& band, const SweepLook& look, std::chrono::milliseconds period);
+    ~SweepWatcher();
+    SweepWatcher(const SweepWatcher&) = delete;
+    SweepWatcher& operator=(const SweepWatcher&) = delete;
+
+    // When the watch began.
+    ScreenSampler::Clock::time_point Start() const { return m_start; }
+    // Ends the watch: the pictures, in order.
+    std::vector<SweepSeen> Stop();
+
+private:
+    ScreenSampler::Clock::time_point m_start;
+    std::atomic<bool> m_stop { false };
+    std::vector<SweepSeen> m_seen; // the thread's own until it has ended
+    std::thread m_thread;
+};
 
 // What the pictures prove about the strip's motion.
 struct SweepMotion

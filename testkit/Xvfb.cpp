@@ -6,6 +6,7 @@
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,7 +79,7 @@ SIZE s_runningScreen {}; // the running server's
 class XvfbServer : public TiedProcess
 {
 public:
-    bool Start(bool& missing)
+    bool Start(bool& missing, SIZE size)
     {
         std::string program = FindProgram("Xvfb");
         missing = program.empty();
@@ -87,7 +88,7 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return false;
-        const std::string screen = std::to_string(s_screenSize.cx) + "x" + std::to_string(s_screenSize.cy) + "x24";
+        const std::string screen = std::to_string(size.cx) + "x" + std::to_string(size.cy) + "x24";
         m_pid = StartTied({ program, "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp" },
                           fds[0]);
         ::close(fds[1]);
@@ -107,10 +108,18 @@ public:
         if (number.empty())
             return false;
         m_display = ":" + number;
-        s_runningScreen = s_screenSize;
         return true;
     }
     const std::string& Display() const { return m_display; }
+    // Ends the server now, as the end of a desktop session does.
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        WaitForExit(m_pid, std::chrono::seconds(10));
+        m_pid = -1;
+    }
 
 private:
     std::string m_display;
@@ -189,13 +198,13 @@ std::string Hex(XWindow window)
     return text;
 }
 
-// Polls `probe` every 100 ms (each look runs helper programs) until it holds or `limit` passes.
-bool PollEvery100ms(const std::function<bool()>& probe, std::chrono::milliseconds limit)
-{
-    return WaitUntil(probe, limit, std::chrono::milliseconds(100));
-}
-
 } // namespace
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    // Each look may run helper programs: every 100 ms is often enough.
+    return WaitUntil(done, limit, std::chrono::milliseconds(100));
+}
 
 std::string FindProgram(const char* name)
 {
@@ -317,6 +326,31 @@ void ManagedDisplay::Require(SIZE screen) const
                      << "; run this size in a program of its own (ctest does)";
 }
 
+struct OwnXvfb::Server : XvfbServer
+{
+};
+
+OwnXvfb::OwnXvfb() = default;
+OwnXvfb::~OwnXvfb() = default;
+
+bool OwnXvfb::Start(SIZE size, bool& missing)
+{
+    m_server = std::make_unique<Server>();
+    if (!m_server->Start(missing, size)) {
+        m_server.reset();
+        return false;
+    }
+    return true;
+}
+
+std::string OwnXvfb::Display() const { return m_server ? m_server->Display() : std::string(); }
+
+void OwnXvfb::End()
+{
+    if (m_server)
+        m_server->End();
+}
+
 bool StartXvfbDisplay(bool& missing)
 {
     static XvfbServer* s_server = nullptr;
@@ -326,8 +360,9 @@ bool StartXvfbDisplay(bool& missing)
         // The server ends after the last test and after gtest's report, when nothing of GTK
         // runs any more; ending it earlier would end the process through GTK's display error.
         std::atexit([] { delete s_server; });
-        if (!s_server->Start(s_missing))
+        if (!s_server->Start(s_missing, s_screenSize))
             return false;
+        s_runningScreen = s_screenSize;
         ::setenv("DISPLAY", s_server->Display().c_str(), 1);
         ::setenv("PLATFORM_HOST", "gtk", 1);
         // No desktop session here: settings in memory, no accessibility bus.
@@ -431,7 +466,7 @@ XWindow WaitForSearch(const std::vector<std::string>& criteria, std::chrono::mil
     std::vector<std::string> command { "xdotool", "search", "--onlyvisible" };
     command.insert(command.end(), criteria.begin(), criteria.end());
     XWindow found = 0;
-    PollEvery100ms(
+    PollUntil(
         [&] {
             std::string out;
             RunTool(command, out);
@@ -458,7 +493,7 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     // condition: the process's windows are asked for their titles one by one.
     const std::regex pattern(titlePattern, std::regex::extended);
     XWindow found = 0;
-    PollEvery100ms(
+    PollUntil(
         [&] {
             for (XWindow window : ShownWindowsOf(pid))
                 if (std::regex_search(WindowTitle(window), pattern)) {
@@ -466,6 +501,26 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
                     return true;
                 }
             return false;
+        },
+        limit);
+    return found;
+}
+
+XWindow WaitForMainWindowOf(pid_t pid, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            found = 0;
+            int largest = 0;
+            for (XWindow window : ShownWindowsOf(pid)) {
+                const CRect place = WindowOnScreen(window);
+                if (TransientFor(window) == 0 && place.Width() * place.Height() > largest) {
+                    largest = place.Width() * place.Height();
+                    found = window;
+                }
+            }
+            return found != 0;
         },
         limit);
     return found;
@@ -500,9 +555,62 @@ std::string TitlesOf(const std::vector<XWindow>& windows)
     return titles;
 }
 
+XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            for (XWindow window : ShownWindowsOf(pid))
+                if (window != owner && TransientFor(window) == owner) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        limit);
+    return found;
+}
+
+namespace {
+
+// The shown boxes and dialogs (windows transient for another) whose title matches, in the order
+// the X server lists them.
+std::vector<XWindow> ShownBoxes(const std::string& titlePattern)
+{
+    std::string out;
+    RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
+    std::vector<XWindow> boxes;
+    for (const std::string& id : Words(out)) {
+        const XWindow window = std::strtoul(id.c_str(), nullptr, 10);
+        if (TransientFor(window) != 0)
+            boxes.push_back(window);
+    }
+    return boxes;
+}
+
+} // namespace
+
+XWindow WaitForBox(const std::string& titlePattern, std::chrono::milliseconds limit)
+{
+    XWindow found = 0;
+    PollUntil(
+        [&] {
+            const std::vector<XWindow> boxes = ShownBoxes(titlePattern);
+            found = boxes.empty() ? 0 : boxes.back();
+            return found != 0;
+        },
+        limit);
+    return found;
+}
+
+bool WaitForNoBox(const std::string& titlePattern, std::chrono::milliseconds limit)
+{
+    return PollUntil([&] { return ShownBoxes(titlePattern).empty(); }, limit);
+}
+
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)
 {
-    return PollEvery100ms(
+    return PollUntil(
         [&] {
             std::string out;
             RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
@@ -684,6 +792,13 @@ bool PressKeys(const std::vector<std::string>& keys)
     return RunTool(args) == 0;
 }
 
+bool PressKeysInto(XWindow window, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> args { "xdotool", "windowfocus", "--sync", std::to_string(window), "key", "--delay", "40" };
+    args.insert(args.end(), keys.begin(), keys.end());
+    return RunTool(args) == 0;
+}
+
 bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, const char* paper,
                         const std::function<void()>& chosen)
 {
@@ -706,7 +821,7 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
         return false;
     };
     if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)) ||
-        !PollEvery100ms(pageSetupShown, kWindowDeadline))
+        !PollUntil(pageSetupShown, kWindowDeadline))
         return false;
     // The paper's list opens as a window of its own over the dialog.
     const std::vector<XWindow> before = ShownWindowsOf(owner);
@@ -716,17 +831,41 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
                 return true;
         return false;
     };
-    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollEvery100ms(listShown, kWindowDeadline))
+    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollUntil(listShown, kWindowDeadline))
         return false;
     std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
     keys.push_back("Return");
-    if (!PressKeys(keys) || !PollEvery100ms([&] { return !listShown(); }, kWindowDeadline))
+    if (!PressKeys(keys) || !PollUntil([&] { return !listShown(); }, kWindowDeadline))
         return false;
     if (chosen)
         chosen();
     // Print, at the dialog's bottom right.
     const CRect now = WindowOnScreen(print);
     return !now.IsRectEmpty() && ClickAt(CPoint(now.right - 60, now.bottom - 30));
+}
+
+XWindow ShownOnDisplay(HWND window)
+{
+    if (window == nullptr || !::IsWindowVisible(window))
+        return 0;
+    CRect client;
+    ::GetClientRect(window, &client);
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.left));
+    ::ClientToScreen(window, reinterpret_cast<POINT*>(&client.right));
+    for (XWindow shown : ShownWindowsOf(getpid()))
+        if (WindowOnScreen(shown) == client)
+            return shown;
+    return 0;
+}
+
+std::string MessageBoxText(HWND box)
+{
+    const HWND text = box != nullptr ? ::GetDlgItem(box, CMessageBoxDialog::kTextId) : nullptr;
+    if (text == nullptr)
+        return {};
+    char buffer[8192] = {};
+    ::GetWindowText(text, buffer, sizeof buffer);
+    return buffer;
 }
 
 } // namespace testkit

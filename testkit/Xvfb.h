@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,30 @@ SIZE XvfbScreenSize();
 // PLATFORM_HOST=gtk, no desktop session). False when it is not running; `missing` tells whether
 // Xvfb is not installed. The server ends when the program does.
 bool StartXvfbDisplay(bool& missing);
+
+// An Xvfb of a test's own beside the program's: a display for a program that the test starts on
+// it and then takes the display from (the end of a desktop session). Tied to the test program
+// like the program's server; it ends at End() or when the object goes.
+class OwnXvfb
+{
+public:
+    OwnXvfb();
+    ~OwnXvfb();
+    OwnXvfb(const OwnXvfb&) = delete;
+    OwnXvfb& operator=(const OwnXvfb&) = delete;
+
+    // Starts the server with a screen of `size`; false when it did not start (`missing`: Xvfb is
+    // not installed).
+    bool Start(SIZE size, bool& missing);
+    // Its display name (":7"); empty before it started.
+    std::string Display() const;
+    // Ends the server as the end of a desktop session does (SIGTERM), and waits until it is gone.
+    void End();
+
+private:
+    struct Server;
+    std::unique_ptr<Server> m_server;
+};
 
 // Starts the window manager (openbox) on the program's display once and waits until it
 // manages the screen. False when it is not running; `missing` tells whether openbox is not
@@ -158,12 +183,25 @@ XWindow WaitForWindow(const std::string& titlePattern, std::chrono::milliseconds
 // matches counts ("^$": the one without a title, when the process also shows a box).
 XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDeadline,
                         const std::string& titlePattern = {});
+// The main window of the process `pid`: its largest shown window that is transient for none (its
+// boxes and dialogs are transient for it), polled until there is one; 0 when none showed in time.
+XWindow WaitForMainWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDeadline);
 // Every shown window of the process `pid` now, as the X server lists them.
 std::vector<XWindow> ShownWindowsOf(pid_t pid);
 // The window's title; empty when it has none (or is gone).
 std::string WindowTitle(XWindow window);
 // For a failure message: the titles of the windows in quotes ("Tarlux II", ""), or "no window".
 std::string TitlesOf(const std::vector<XWindow>& windows);
+// The shown window of the process `pid` that is transient for `owner` (a question a dialog
+// asks, whatever its title), polled until there is one; 0 when none showed in time.
+XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit = kWindowDeadline);
+// The last shown box or dialog (a window transient for another, never a program's main window)
+// whose title matches `titlePattern`, polled until there is one; 0 when none showed in time. A
+// program's boxes may carry its main window's title.
+XWindow WaitForBox(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
+// Polls until no shown box or dialog's title matches; false when one is still there at the
+// deadline.
+bool WaitForNoBox(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
 // Polls until no shown window's title matches; false when one is still there at the deadline.
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit = kWindowDeadline);
 // Where the window's content (inside any frame the manager draws) is on the screen; empty when
@@ -172,6 +210,11 @@ CRect WindowOnScreen(XWindow window);
 // The window with the frame the window manager draws around it (its title bar and close box);
 // the content alone when it has no frame.
 CRect FrameOnScreen(XWindow window);
+// The X window that shows this process's top-level window `window` (a box, a dialog): the one
+// whose content stands where the window layer has the window's client area; 0 while none does.
+XWindow ShownOnDisplay(HWND window);
+// The text of a message box of this process, as its window holds it.
+std::string MessageBoxText(HWND box);
 // The managed windows from the bottom to the top, as the window manager stacks them.
 std::vector<XWindow> StackingOrder();
 // The window the window manager has made active (the one that gets the keys), 0 when none.
@@ -216,5 +259,12 @@ bool DragFromTo(POINT from, POINT to);
 bool TypeText(const std::string& text);
 // Key names as xdotool takes them: "Return", "Escape", "ctrl+a", "Left".
 bool PressKeys(const std::vector<std::string>& keys);
+// The same into `window`, which is given the keyboard first, as a user who types into the
+// window in front.
+bool PressKeysInto(XWindow window, const std::vector<std::string>& keys);
+
+// Polls `done` every 100 ms until it holds or `limit` passes, pumping nothing: for a test's thread
+// that plays the user while the program's thread runs its dialogs.
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 } // namespace testkit

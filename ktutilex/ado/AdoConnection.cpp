@@ -10,6 +10,7 @@
 #include "ktutilex/ado/SqliteSupport.h"
 #include "ktutilex/ado/WriteAheadLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,24 @@ const char* const kSchemaColumns[] = { "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_N
 constexpr int kProgressSteps = 1000;
 // The quick check reports this many problems at most.
 constexpr const char* kQuickCheckSql = "PRAGMA quick_check(10)";
+
+// How a database file begins, and where its header holds the mark (WriteAheadLog.h).
+constexpr char kDatabaseMagic[] = "SQLite format 3";
+constexpr int kHeaderSize = 100;
+constexpr int kMarkOffset = 68;
+// How a statement sets the frames after which a commit puts the log into the file.
+constexpr char kAutoCheckpointPragma[] = "pragma wal_autocheckpoint";
+
+std::uint32_t MarkOf(const unsigned char* header)
+{
+    return (std::uint32_t(header[kMarkOffset]) << 24) | (std::uint32_t(header[kMarkOffset + 1]) << 16) |
+           (std::uint32_t(header[kMarkOffset + 2]) << 8) | std::uint32_t(header[kMarkOffset + 3]);
+}
+
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // The path under which this process has the file `device`/`inode` open now; empty when it has
 // no name any more (or this process does not find it among its open files).
@@ -80,6 +99,18 @@ bool InWriteAheadLogMode(sqlite3* db)
 }
 
 } // namespace
+
+// The database file as it was read whole, with what tells whether it changed since: the file's
+// time and size, and where its log began.
+struct AdoConnection::FileImage
+{
+    std::vector<unsigned char> bytes;
+    ktado::LogStart logStart;
+    timespec modified {};
+    off_t size { 0 };
+};
+
+AdoConnection::AdoConnection() = default;
 
 AdoConnection::~AdoConnection()
 {
@@ -154,6 +185,14 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
     m_dataSource = settings.dataSource;
     m_transactionLevel = 0;
     ktado::NoteOpened(m_fileDevice, m_fileInode, m_dataSource);
+    unsigned char header[kHeaderSize];
+    m_markKnown = ReadFile(header, kHeaderSize, 0) && std::memcmp(header, kDatabaseMagic, sizeof kDatabaseMagic) == 0;
+    m_mark = m_markKnown ? MarkOf(header) : 0;
+    // In place of the engine's automatic checkpoint, which would put the log into whatever file
+    // now has the database's place.
+    sqlite3_wal_hook(m_db, &AdoConnection::CheckpointWhenItsFile, this);
+    if (m_keepImage)
+        RenewImageWhenStale();
 }
 
 void AdoConnection::OpenAsItLies(const char* path, const char* password)
@@ -203,10 +242,16 @@ void AdoConnection::Close()
     if (!m_db)
         return;
     FinalizeCache();
+    // The last connection to a file puts the log into it as it closes: never into another file's
+    // bytes copied over it. The log stays then, and the next opening sets it aside.
+    if (!HoldsItsDatabase())
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // An open transaction is rolled back when the connection closes, as the classic engine did.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transactionLevel = 0;
+    m_markKnown = false;
+    m_image.reset();
     ktado::NoteClosed(m_fileDevice, m_fileInode, m_dataSource);
 }
 
@@ -265,14 +310,19 @@ CString AdoConnection::ReadOnlyFileOf(const CString& path)
     return path;
 }
 
-DatabasePlaceCheck AdoConnection::CheckPlace() const
+DatabasePlaceCheck AdoConnection::CheckPlace()
 {
     RequireOpen();
     DatabasePlaceCheck check;
     struct stat info {};
     const bool named = stat(m_dataSource, &info) == 0;
-    if (named && info.st_dev == m_fileDevice && info.st_ino == m_fileInode)
+    if (named && info.st_dev == m_fileDevice && info.st_ino == m_fileInode) {
+        if (!HoldsItsDatabase())
+            check.place = DatabasePlace::Overwritten;
+        else if (m_keepImage)
+            RenewImageWhenStale();
         return check;
+    }
     // A path that cannot be looked at now (its folder's rights) tells nothing.
     if (!named && errno != ENOENT && errno != ENOTDIR)
         return check;
@@ -284,16 +334,112 @@ DatabasePlaceCheck AdoConnection::CheckPlace() const
     return check;
 }
 
-DatabaseCheck AdoConnection::QuickCheck(int limitMs)
+bool AdoConnection::ReadFile(void* buffer, int amount, long long offset) const
+{
+    sqlite3_file* file = nullptr;
+    if (m_db == nullptr || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        return false;
+    return file->pMethods->xRead(file, buffer, amount, offset) == SQLITE_OK;
+}
+
+bool AdoConnection::HoldsItsDatabase() const
+{
+    if (!m_markKnown)
+        return true;
+    unsigned char header[kHeaderSize];
+    return ReadFile(header, kHeaderSize, 0) && std::memcmp(header, kDatabaseMagic, sizeof kDatabaseMagic) == 0 &&
+           MarkOf(header) == m_mark;
+}
+
+void AdoConnection::KeepFileImage(bool keep)
+{
+    m_keepImage = keep;
+    if (!keep)
+        m_image.reset();
+    else if (m_db != nullptr && HoldsItsDatabase())
+        RenewImageWhenStale();
+}
+
+void AdoConnection::RenewImageWhenStale()
+{
+    // The file changes only by checkpoints: what the image lacks then is still in the log, until
+    // the log begins anew.
+    const CString log = m_dataSource + "-wal";
+    struct stat before {};
+    if (stat(m_dataSource, &before) != 0)
+        return;
+    const ktado::LogStart start = ktado::ReadLogStart(log);
+    if (m_image && m_image->logStart == start && SameTime(m_image->modified, before.st_mtim) &&
+        m_image->size == before.st_size)
+        return;
+    if (before.st_size > kFileImageLimit) {
+        m_image.reset();
+        return;
+    }
+    auto image = std::make_unique<FileImage>();
+    image->bytes.resize(std::size_t(before.st_size));
+    constexpr long long kChunk = 1 << 20;
+    for (long long offset = 0; offset < before.st_size; offset += kChunk) {
+        const int amount = int(std::min<long long>(kChunk, before.st_size - offset));
+        if (!ReadFile(image->bytes.data() + offset, amount, offset))
+            return;
+    }
+    // A checkpoint or another file's bytes meanwhile: the next check reads it again.
+    struct stat after {};
+    if (stat(m_dataSource, &after) != 0 || !SameTime(after.st_mtim, before.st_mtim) ||
+        after.st_size != before.st_size || !(ktado::ReadLogStart(log) == start) || !HoldsItsDatabase())
+        return;
+    image->logStart = start;
+    image->modified = before.st_mtim;
+    image->size = before.st_size;
+    m_image = std::move(image);
+}
+
+int AdoConnection::CheckpointWhenItsFile(void* connection, sqlite3* db, const char* name, int frames)
+{
+    auto* self = static_cast<AdoConnection*>(connection);
+    if (!self->HoldsItsDatabase())
+        return SQLITE_OK;
+    if (self->m_checkpointFrames > 0 && frames >= self->m_checkpointFrames)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The commit may have begun the log anew, or the checkpoint changed the file: the image
+    // follows at once, so that it never lacks what only the file held.
+    if (self->m_keepImage)
+        self->RenewImageWhenStale();
+    return SQLITE_OK;
+}
+
+void AdoConnection::EmptyLogIntoFile()
+{
+    RequireOpen();
+    if (!HoldsItsDatabase())
+        throw _com_error(E_FAIL,
+                         "The database file '" + m_dataSource +
+                             "' holds another file now; the database's log is not put into it.",
+                         kEngineSource, DatabaseFault::Unreadable);
+    Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+DatabaseCheck AdoConnection::QuickCheck(int limitMs, const std::atomic<bool>* stop)
 {
     RequireOpen();
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-    // The engine asks every few steps whether to go on; past the deadline it stops the check.
+    struct Limit
+    {
+        Clock::time_point deadline;
+        const std::atomic<bool>* stop;
+    };
+    const Limit limit{Clock::now() + std::chrono::milliseconds(limitMs), stop};
+    // The engine asks every few steps whether to go on; past the deadline, or once asked to stop,
+    // it stops the check.
     sqlite3_progress_handler(
         m_db, kProgressSteps,
-        [](void* limit) { return Clock::now() > *static_cast<const Clock::time_point*>(limit) ? 1 : 0; },
-        const_cast<Clock::time_point*>(&deadline));
+        [](void* data) {
+            const auto* limit = static_cast<const Limit*>(data);
+            return Clock::now() > limit->deadline || (limit->stop != nullptr && limit->stop->load()) ? 1 : 0;
+        },
+        const_cast<Limit*>(&limit));
     std::vector<CString> lines;
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(m_db, kQuickCheckSql, -1, &raw, nullptr);
@@ -332,32 +478,54 @@ void AdoConnection::CopyTo(const char* target)
     const std::string final = target ? target : "";
     const std::string temporary = final + ".copy";
     std::remove(temporary.c_str());
-    sqlite3* copy = nullptr;
-    int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        // The backup reads through this connection, so the copy holds what its log holds too.
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
-        if (backup == nullptr) {
-            rc = sqlite3_errcode(copy);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            rc = rc == SQLITE_DONE ? finished : rc;
+    if (!HoldsItsDatabase()) {
+        CopyFromImage(temporary);
+    } else {
+        sqlite3* copy = nullptr;
+        int rc = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            // The backup reads through this connection, so the copy holds what its log holds too.
+            sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+            if (backup == nullptr) {
+                rc = sqlite3_errcode(copy);
+            } else {
+                rc = sqlite3_backup_step(backup, -1);
+                const int finished = sqlite3_backup_finish(backup);
+                rc = rc == SQLITE_DONE ? finished : rc;
+            }
         }
-    }
-    if (rc != SQLITE_OK) {
-        const CString message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+        if (rc != SQLITE_OK) {
+            const CString message = copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc);
+            sqlite3_close(copy);
+            std::remove(temporary.c_str());
+            throw _com_error(E_FAIL,
+                             "The database could not be copied to '" + CString(final.c_str()) + "': " + message + ".",
+                             ktado::kEngineSource,
+                             (rc & 0xFF) == SQLITE_FULL ? DatabaseFault::DiskFull : DatabaseFault::ReadOnly);
+        }
         sqlite3_close(copy);
-        std::remove(temporary.c_str());
-        throw _com_error(E_FAIL, "The database could not be copied to '" + CString(final.c_str()) + "': " + message + ".",
-                         ktado::kEngineSource, (rc & 0xFF) == SQLITE_FULL ? DatabaseFault::DiskFull : DatabaseFault::ReadOnly);
     }
-    sqlite3_close(copy);
+    // A copy of the database holds what the database holds: its owner's alone.
+    chmod(temporary.c_str(), S_IRUSR | S_IWUSR);
     if (std::rename(temporary.c_str(), final.c_str()) != 0) {
         std::remove(temporary.c_str());
         throw _com_error(E_FAIL, "The database copy could not be named '" + CString(final.c_str()) + "'.",
                          ktado::kEngineSource, DatabaseFault::ReadOnly);
     }
+}
+
+void AdoConnection::CopyFromImage(const std::string& temporary) const
+{
+    // The file's pages are another file's now: the database is the image taken of it before, with
+    // what the log holds since.
+    CString why = "no image of the file was kept";
+    if (m_image && ktado::WriteDatabaseWithLog(m_image->bytes, m_image->logStart, m_dataSource + "-wal",
+                                               temporary.c_str(), why))
+        return;
+    throw _com_error(E_FAIL,
+                     "The database could not be written out, since another file was copied over '" + m_dataSource +
+                         "' while it was open and " + why + ".",
+                     ktado::kEngineSource, DatabaseFault::Unreadable);
 }
 
 void AdoConnection::Execute(const char* sql)
@@ -367,6 +535,16 @@ void AdoConnection::Execute(const char* sql)
     sqlite3_stmt* statement = CachedStatement(translated.str());
     ktado::StepToDone(m_db, statement);
     sqlite3_reset(statement);
+    // The engine's automatic checkpoint would take the place of the layer's: its frames are the
+    // layer's to keep.
+    CString text = translated;
+    text.Trim();
+    text.MakeLower();
+    if (text.Left(int(std::strlen(kAutoCheckpointPragma))) == kAutoCheckpointPragma) {
+        const int equals = text.Find('=');
+        m_checkpointFrames = equals < 0 ? m_checkpointFrames : std::atoi(text.Mid(equals + 1));
+        sqlite3_wal_hook(m_db, &AdoConnection::CheckpointWhenItsFile, this);
+    }
 }
 
 sqlite3_stmt* AdoConnection::CachedStatement(const std::string& sql)

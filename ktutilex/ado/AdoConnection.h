@@ -5,17 +5,22 @@
 // lock that another program holds and runs in write-ahead-log mode, so that the central and the
 // review station can use one file at once. All methods report failures by throwing _com_error.
 //
-// A connection remembers which file it opened (device and inode), so that a program can find out
-// that its path no longer names that file (moved, deleted or replaced while open): SQLite goes on
-// with the open file wherever it now is.
+// A connection remembers which file it opened (device and inode) and the mark in its header, so
+// that a program can find out that its path no longer names that file (moved, deleted or replaced
+// while open: SQLite goes on with the open file wherever it now is), or that another file's bytes
+// were copied over it in place. Its write-ahead log is never put into a file that no longer holds
+// its database: neither by a checkpoint after a commit nor when it closes.
 #pragma once
 
 #include "ktutilex/ado/ComError.h"
 #include "ktutilex/ado/WriteAheadLog.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <sys/types.h>
 
 struct sqlite3;
@@ -29,6 +34,9 @@ enum class DatabasePlace
     Moved,    // the open file is now elsewhere (nowAt); nothing is at the path
     Deleted,  // the open file has no name any more; nothing is at the path
     Replaced, // the path names another file; the open one is at nowAt, or deleted (nowAt empty)
+    // The path names the open file, but another file's bytes were copied over it (same inode): the
+    // database is now only in the connection's log and in the image it kept (KeepFileImage).
+    Overwritten,
 };
 
 struct DatabasePlaceCheck
@@ -59,7 +67,7 @@ public:
     // How long a statement waits for a lock held by another program before it fails.
     static constexpr int kBusyTimeoutMs = 10000;
 
-    AdoConnection() = default;
+    AdoConnection();
     ~AdoConnection();
     AdoConnection(const AdoConnection&) = delete;
     AdoConnection& operator=(const AdoConnection&) = delete;
@@ -89,16 +97,31 @@ public:
     // program holds the lock). Only outside a transaction.
     CString FileInTheWayOfWrites();
 
-    // Where the open file stands now (see DatabasePlace).
-    DatabasePlaceCheck CheckPlace() const;
+    // Where the open file stands now (see DatabasePlace). A connection that keeps an image of its
+    // file renews it here when a checkpoint changed the file or the log began anew.
+    DatabasePlaceCheck CheckPlace();
+
+    // Keeps an image of the database file in memory (up to kFileImageLimit bytes), so that the
+    // database can still be written out whole (CopyTo) after another file was copied over it in
+    // place. Taken now and renewed by CheckPlace; dropped with false.
+    static constexpr long long kFileImageLimit = 512LL << 20;
+    void KeepFileImage(bool keep);
+
+    // Puts what the log holds into the file and empties the log. Throws _com_error, and writes
+    // nothing, when the file no longer holds this database.
+    void EmptyLogIntoFile();
 
     // SQLite's quick check of the database (every page and record, without comparing the indexes
-    // with their tables), given up after `limitMs`.
-    DatabaseCheck QuickCheck(int limitMs);
+    // with their tables), given up after `limitMs` or as soon as `stop` (when given) is set.
+    DatabaseCheck QuickCheck(int limitMs, const std::atomic<bool>* stop = nullptr);
+    // The open file's device and inode.
+    std::pair<dev_t, ino_t> FileIdentity() const { return { m_fileDevice, m_fileInode }; }
 
     // Writes a whole copy of the open database (what its write-ahead log holds included) to a new
-    // file `target`, which is made beside it under another name and then renamed, so that `target`
-    // is never half written. Throws _com_error on failure and leaves nothing behind.
+    // file `target` (0600), which is made beside it under another name and then renamed, so that
+    // `target` is never half written. When another file was copied over the database in place, the
+    // copy is made of the image the connection kept and its log. Throws _com_error on failure and
+    // leaves nothing behind.
     void CopyTo(const char* target);
 
     // The file that keeps the database at `path` from being written: the database, its
@@ -129,12 +152,31 @@ public:
     void RequireOpen() const;
 
 private:
+    struct FileImage;
+
     void FinalizeCache();
+    // The engine's own handle of the database file: reading through it opens and closes nothing,
+    // so the process's locks on the file stay as they are.
+    bool ReadFile(void* buffer, int amount, long long offset) const;
+    // The file still begins as this database did when it was opened (its header and its mark).
+    bool HoldsItsDatabase() const;
+    void RenewImageWhenStale();
+    void CopyFromImage(const std::string& temporary) const;
+    static int CheckpointWhenItsFile(void* connection, sqlite3* db, const char* name, int frames);
 
     sqlite3* m_db { nullptr };
     // The file opened: device and inode, taken right after the open.
     dev_t m_fileDevice { 0 };
     ino_t m_fileInode { 0 };
+    // The mark of the file's header when it was opened; unknown for a file that did not begin as
+    // a database then.
+    std::uint32_t m_mark { 0 };
+    bool m_markKnown { false };
+    bool m_keepImage { false };
+    // The commit that leaves this many frames in the log puts the log into the file (as the
+    // engine's "PRAGMA wal_autocheckpoint", which sets it here); 0 never.
+    int m_checkpointFrames { 1000 };
+    std::unique_ptr<FileImage> m_image;
     CString m_connectionString;
     CString m_dataSource;
     ktado::LogSetAside m_logSetAside;

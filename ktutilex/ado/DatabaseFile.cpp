@@ -5,6 +5,7 @@
 #include "ktutilex/ado/SqliteSupport.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unistd.h>
@@ -111,6 +112,32 @@ bool PasswordMatchesStoredHash(const std::string& hash, const char* password)
 bool PasswordMatches(sqlite3* db, const char* password)
 {
     return PasswordMatchesStoredHash(StoredPasswordHash(db), password);
+}
+
+bool BeginsAsADatabase(const CString& path)
+{
+    static constexpr char kMagic[] = "SQLite format 3";
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs == nullptr)
+        return false;
+    // The file layer takes names in the engine's own form (the name, then its empty parameters).
+    const sqlite3_filename name = sqlite3_create_filename(path, "", "", 0, nullptr);
+    if (name == nullptr)
+        return false;
+    std::vector<char> space(std::size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int flags = 0;
+    bool begins = false;
+    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK) {
+        char header[sizeof kMagic] = {};
+        begins = file->pMethods->xRead(file, header, int(sizeof header), 0) == SQLITE_OK &&
+                 std::memcmp(header, kMagic, sizeof kMagic) == 0;
+    }
+    // A file that failed to open may still hold a handle to close.
+    if (file->pMethods != nullptr)
+        file->pMethods->xClose(file);
+    sqlite3_free_filename(name);
+    return begins;
 }
 
 void CreateDatabaseFile(const char* path, const char* schemaSql, const char* password)

@@ -36,4 +36,9 @@ bool PasswordMatchesStoredHash(const std::string& hash, const char* password);
 // Both in one: true when the database holds no password hash or `password` matches it.
 bool PasswordMatches(sqlite3* db, const char* password);
 
+// Whether the file at `path` begins as an SQLite database does (its first 16 bytes). Read through
+// the engine's file layer, which keeps its descriptors of a file open while the process holds locks
+// on it: a file of this program's own connections is looked at without letting go of their locks.
+bool BeginsAsADatabase(const CString& path);
+
 } // namespace ktado

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -263,48 +264,132 @@ void NoteClosed(dev_t device, ino_t inode, const CString& path)
 
 // ---- the log and the mark --------------------------------------------------------------------
 
+namespace {
+
+// The header of the log at `file`, when the engine would take it: its page size and where it began.
+bool ReadLogHeader(std::ifstream& file, unsigned char header[kLogHeaderSize], std::uint32_t& pageSize)
+{
+    if (!ReadAt(file, header, kLogHeaderSize, 0))
+        return false;
+    // A header the engine would not take makes it start the log anew: nothing is applied.
+    const std::uint32_t magic = BigEndian(header);
+    pageSize = BigEndian(header + 8);
+    if ((magic & ~1u) != kLogMagic || BigEndian(header + 4) != kLogVersion || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)) != 0)
+        return false;
+    std::uint32_t sum[2] = { 0, 0 };
+    AddChecksum((magic & 1u) != 0, header, 24, sum);
+    return sum[0] == BigEndian(header + 24) && sum[1] == BigEndian(header + 28);
+}
+
+// Walks the frames of the log as the engine's recovery reads them: while their salts are the
+// header's and their running checksum holds. `frame` gets each one's page number, its commit size
+// (0 for a frame that ends no commit) and its page; it returns false to stop. The log's start, or
+// an invalid one when the log has no header the engine would take.
+LogStart WalkLog(const CString& logPath,
+                 const std::function<bool(std::uint32_t page, std::uint32_t commitSize, const unsigned char* data,
+                                          std::uint32_t pageSize)>& frame)
+{
+    LogStart start;
+    std::ifstream file(logPath.str(), std::ios::binary);
+    unsigned char header[kLogHeaderSize];
+    std::uint32_t pageSize = 0;
+    if (!ReadLogHeader(file, header, pageSize))
+        return start;
+    start.valid = true;
+    start.salt[0] = BigEndian(header + 16);
+    start.salt[1] = BigEndian(header + 20);
+    const bool bigEndianWords = (BigEndian(header) & 1u) != 0;
+    std::uint32_t sum[2] = { BigEndian(header + 24), BigEndian(header + 28) };
+    std::vector<unsigned char> bytes(kFrameHeaderSize + pageSize);
+    for (std::streamoff offset = kLogHeaderSize; ReadAt(file, bytes.data(), bytes.size(), offset);
+         offset += std::streamoff(bytes.size())) {
+        if (BigEndian(bytes.data()) == 0 || std::memcmp(bytes.data() + 8, header + 16, 8) != 0)
+            break;
+        AddChecksum(bigEndianWords, bytes.data(), 8, sum);
+        AddChecksum(bigEndianWords, bytes.data() + kFrameHeaderSize, pageSize, sum);
+        if (sum[0] != BigEndian(bytes.data() + 16) || sum[1] != BigEndian(bytes.data() + 20))
+            break;
+        if (!frame(BigEndian(bytes.data()), BigEndian(bytes.data() + 4), bytes.data() + kFrameHeaderSize, pageSize))
+            break;
+    }
+    return start;
+}
+
+} // namespace
+
 LogContent ReadLogContent(const CString& logPath)
 {
     LogContent content;
-    std::ifstream file(logPath.str(), std::ios::binary);
-    unsigned char header[kLogHeaderSize];
-    if (!ReadAt(file, header, sizeof header, 0))
-        return content;
-    // A header the engine would not take makes it start the log anew: nothing is applied.
-    const std::uint32_t magic = BigEndian(header);
-    const std::uint32_t pageSize = BigEndian(header + 8);
-    if ((magic & ~1u) != kLogMagic || BigEndian(header + 4) != kLogVersion || pageSize < 512 || pageSize > 65536 ||
-        (pageSize & (pageSize - 1)) != 0)
-        return content;
-    const bool bigEndianWords = (magic & 1u) != 0;
-    std::uint32_t sum[2] = { 0, 0 };
-    AddChecksum(bigEndianWords, header, 24, sum);
-    if (sum[0] != BigEndian(header + 24) || sum[1] != BigEndian(header + 28))
-        return content;
-
-    // Frames count while their salts are the header's and their running checksum holds; the log
-    // ends with its last commit frame.
-    std::vector<unsigned char> frame(kFrameHeaderSize + pageSize);
+    // The log ends with its last commit frame.
     std::vector<unsigned> pendingMarks;
     unsigned frames = 0;
-    for (std::streamoff offset = kLogHeaderSize; ReadAt(file, frame.data(), frame.size(), offset);
-         offset += std::streamoff(frame.size())) {
-        if (BigEndian(frame.data()) == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0)
-            break;
-        AddChecksum(bigEndianWords, frame.data(), 8, sum);
-        AddChecksum(bigEndianWords, frame.data() + kFrameHeaderSize, pageSize, sum);
-        if (sum[0] != BigEndian(frame.data() + 16) || sum[1] != BigEndian(frame.data() + 20))
-            break;
+    content.start = WalkLog(logPath, [&](std::uint32_t page, std::uint32_t commitSize, const unsigned char* data,
+                                         std::uint32_t pageSize) {
         ++frames;
-        if (BigEndian(frame.data()) == 1)
-            pendingMarks.push_back(BigEndian(frame.data() + kFrameHeaderSize + kMarkOffset));
-        if (BigEndian(frame.data() + 4) != 0) {
+        content.pageSize = pageSize;
+        if (page == 1)
+            pendingMarks.push_back(BigEndian(data + kMarkOffset));
+        if (commitSize != 0) {
             content.committedFrames = frames;
+            content.databasePages = commitSize;
             content.marks.insert(content.marks.end(), pendingMarks.begin(), pendingMarks.end());
             pendingMarks.clear();
         }
-    }
+        return true;
+    });
     return content;
+}
+
+LogStart ReadLogStart(const CString& logPath)
+{
+    return WalkLog(logPath, [](std::uint32_t, std::uint32_t, const unsigned char*, std::uint32_t) { return false; });
+}
+
+bool WriteDatabaseWithLog(const std::vector<unsigned char>& image, const LogStart& imageStart, const CString& logPath,
+                          const CString& target, CString& why)
+{
+    const LogContent log = ReadLogContent(logPath);
+    // Frames of a log that began after the image was taken change pages of a file the image does
+    // not hold: applied to it, they would make a database that never was.
+    if (log.committedFrames != 0 && log.start != imageStart) {
+        why = "the log beside it began anew after the database was last read whole";
+        return false;
+    }
+    if (image.size() < kHeaderSize || std::memcmp(image.data(), kDatabaseMagic, sizeof kDatabaseMagic) != 0) {
+        why = "the database was never read whole";
+        return false;
+    }
+    const std::uint32_t imagePageSize = (std::uint32_t(image[16]) << 8 | image[17]) == 1
+                                            ? 65536
+                                            : (std::uint32_t(image[16]) << 8 | image[17]);
+    if (log.committedFrames != 0 && log.pageSize != imagePageSize) {
+        why = "the log beside it has pages of another size";
+        return false;
+    }
+    const int fd = open(target, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        why = FormatString("%s: %s", target.GetString(), std::strerror(errno));
+        return false;
+    }
+    bool written = write(fd, image.data(), image.size()) == ssize_t(image.size());
+    unsigned frames = 0;
+    WalkLog(logPath, [&](std::uint32_t page, std::uint32_t, const unsigned char* data, std::uint32_t pageSize) {
+        if (++frames > log.committedFrames)
+            return false;
+        written = written && pwrite(fd, data, pageSize, off_t(page - 1) * pageSize) == ssize_t(pageSize);
+        return written;
+    });
+    if (log.committedFrames != 0)
+        written = written && ftruncate(fd, off_t(log.databasePages) * log.pageSize) == 0;
+    written = written && fdatasync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    if (!written) {
+        why = FormatString("%s: %s", target.GetString(), std::strerror(error));
+        unlink(target);
+    }
+    return written;
 }
 
 LogSetAside PrepareFirstOpening(const CString& path)

@@ -24,6 +24,7 @@
 
 #include "platform/core/CString.h"
 
+#include <cstdint>
 #include <sys/types.h>
 #include <vector>
 
@@ -77,14 +78,41 @@ LogSetAside PrepareFirstOpening(const CString& path);
 // commit carries the header page.
 void StampLogMark(sqlite3* db);
 
+// Where a log began: the salts of its header, new each time the engine begins the log anew (after
+// a checkpoint that put all of it into the file). Invalid when there is no log or no header the
+// engine would take.
+struct LogStart
+{
+    bool valid { false };
+    std::uint32_t salt[2] { 0, 0 };
+
+    bool operator==(const LogStart& other) const
+    {
+        return valid == other.valid && (!valid || (salt[0] == other.salt[0] && salt[1] == other.salt[1]));
+    }
+};
+LogStart ReadLogStart(const CString& logPath);
+
 // What the log at `logPath` would apply, as the engine's recovery reads it: the committed frames
 // and the marks their header pages carry.
 struct LogContent
 {
+    LogStart start;
     unsigned committedFrames { 0 };
     // The marks of the header pages among the committed frames.
     std::vector<unsigned> marks;
+    // The page size, and the database's size in pages after the last commit.
+    std::uint32_t pageSize { 0 };
+    std::uint32_t databasePages { 0 };
 };
 LogContent ReadLogContent(const CString& logPath);
+
+// Writes the database file `target` (0600) from `image`, the bytes the database file held when the
+// log began at `imageStart` (or later), and the committed frames of the log at `logPath`: the
+// database as of its last commit, without the file the image was taken of. False, with why and
+// nothing left at `target`, when the log began anew since (its frames belong to a file the image
+// does not hold) or the file cannot be written.
+bool WriteDatabaseWithLog(const std::vector<unsigned char>& image, const LogStart& imageStart, const CString& logPath,
+                          const CString& target, CString& why);
 
 } // namespace ktado

@@ -747,15 +747,16 @@ private:
 
 // A time label starting at x (its mark), when it ends by the grid's right edge (a label that
 // would run past it is left out; the next page shows it), in the colour of the paper's other
-// texts.
-void DrawTimeLabel(CDC* dc, const CString& text, int x, const Strip& s, Tools& t)
+// texts. Whether it was drawn.
+bool DrawTimeLabel(CDC* dc, const CString& text, int x, const Strip& s, Tools& t)
 {
     dc->SelectObject(&t.scaleFont);
     if (x + dc->GetTextExtent(text).cx > s.uc.right)
-        return;
+        return false;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(t.text);
     TextBelow(dc, text, x, s.uc.bottom + Trunc(s.cell / 2), false);
+    return true;
 }
 
 // How many label places to step from one time label to the next: 1 where a label fits between
@@ -771,25 +772,45 @@ uint64_t TimeLabelStride(CDC* dc, const Strip& s, Tools& t, const TrendClock& cl
 // The time marks under the UC grid, every six columns of time on the clock (a minute at
 // "30mm/min"), each a third of a column long, across the whole strip: the paper's time scale.
 // The labels stand at every second mark (TimeLabelInterval).
-void DrawTimeMarks(CDC* dc, const Samples& span, Tools& t, const TrendClock& clock, int speed)
+// The entries that the time marks of a strip stand at, every six columns of time on the clock
+// (none at an unknown speed).
+std::vector<uint64_t> TimeMarkEntries(const Samples& span, const TrendClock& clock, int speed)
 {
+    std::vector<uint64_t> entries;
     const uint64_t every = 6 * SecondsPerColumn(speed);
     if (every == 0)
-        return;
+        return entries;
+    const uint64_t firstEntry = span.first / kSamplesPerRecord;
+    const uint64_t endEntry = (span.end + kSamplesPerRecord - 1) / kSamplesPerRecord;
+    for (uint64_t r = clock.FirstAt(firstEntry, every); r < endEntry; r += every)
+        entries.push_back(r);
+    return entries;
+}
+
+void DrawTimeMarks(CDC* dc, const Samples& span, Tools& t, const TrendClock& clock, int speed)
+{
     const Strip& s = span.strip;
     const int tick = Trunc(s.cell / 3.0);
     dc->SelectObject(&t.gridOuter);
-    const uint64_t firstEntry = span.first / kSamplesPerRecord;
-    const uint64_t endEntry = (span.end + kSamplesPerRecord - 1) / kSamplesPerRecord;
-    for (uint64_t r = clock.FirstAt(firstEntry, every); r < endEntry; r += every) {
+    for (const uint64_t r : TimeMarkEntries(span, clock, speed)) {
         const int x = span.X(r * kSamplesPerRecord);
         dc->MoveTo(x, s.uc.bottom);
         dc->LineTo(x, s.uc.bottom + tick);
     }
 }
 
+// A page whose labels all fell past its data or too near its right edge (a short last page)
+// would name no time at all: it names its first mark whose label fits, so that every printed
+// page can be read against the clock.
+void LabelFirstMark(CDC* dc, const Samples& span, Tools& t, const TrendClock& clock, int speed)
+{
+    for (const uint64_t r : TimeMarkEntries(span, clock, speed))
+        if (DrawTimeLabel(dc, clock.Label(r), span.X(r * kSamplesPerRecord), span.strip, t))
+            return;
+}
+
 void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& span, Tools& t, const NyraConfig& cfg,
-                        const CTrendSource& source, int speed, const TrendStyle& style)
+                        const CTrendSource& source, int speed, DRAW_MODE mode, const TrendStyle& style)
 {
     const Strip& s = span.strip;
     const TrendClock clock(source.GetStartTimeOfTrend());
@@ -799,6 +820,7 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
     uint64_t nextLabel = labelEvery ? clock.FirstAt(span.first / kSamplesPerRecord, labelEvery) * kSamplesPerRecord
                                     : UINT64_MAX;
     const int fmdHeight = s.fhrRow / 8;
+    bool labelled = false;
     for (uint64_t smp = span.first; smp < span.limit; ++smp) {
         const PKParam_v110* entry = entries.OfSample(smp);
         const bool label = smp == nextLabel;
@@ -806,7 +828,7 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
             nextLabel += labelEvery * kSamplesPerRecord;
         if (!entry) {
             if (label && style.labelsWithoutData)
-                DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), span.X(smp), s, t);
+                labelled |= DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), span.X(smp), s, t);
             continue;
         }
         const PKParam_v110& p = *entry;
@@ -831,8 +853,10 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
         if (cfg.IsVisible(ParamKind::Zeroing) && p.IsValidData(ParamKind::Zeroing, i))
             DrawZeroing(dc, p, x, s, t);
         if (label)
-            DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), x, s, t);
+            labelled |= DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), x, s, t);
     }
+    if (!labelled && mode == DRAW_PRINT)
+        LabelFirstMark(dc, span, t, clock, speed);
 }
 
 } // namespace
@@ -910,7 +934,7 @@ void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRati
 }
 
 void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
-                             int speed, const TrendStyle& style, bool legend, int leastTop)
+                             int speed, const TrendStyle& style, bool legend, int leastTop, int wantedTop)
 {
     columns = 0;
     fhr = uc = CRect(0, 0, 0, 0);
@@ -941,6 +965,16 @@ void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect m
             margin.top -= fromTop;
             margin.bottom -= taken - fromTop;
         }
+    }
+    // The caller's texts get room down to `wantedTop` as far as the page has it: the paper comes
+    // down into what is free on the page and what the bottom margin can spare.
+    const int wanted = wantedTop + line + 1 - static_cast<int>(margin.top);
+    if (wanted > 0) {
+        const int free = std::max(0, -missing);
+        const int spareBottom = std::max(0, static_cast<int>(margin.bottom) - (cell / 2 + line + 1));
+        const int down = std::min(wanted, free + spareBottom);
+        margin.top += down;
+        margin.bottom -= std::max(0, down - free);
     }
     GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, columns);
     if (columns == 0)
@@ -997,7 +1031,7 @@ int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSou
             for (const TrendCurve& curve : TrendCurves())
                 if (cfg.IsVisible(curve.kind))
                     DrawCurve(dc, curve, entries, span, tools, style, stats);
-            DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, style);
+            DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, mode, style);
         }
         dc->RestoreDC(saved);
     }

@@ -91,9 +91,12 @@ void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRati
 // that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even 6 do. The
 // UC grid's captions get their room between the grids: on a page too low for it at `margin`,
 // the top and bottom margins give some of theirs, the top down to `leastTop` (where the
-// caller's own texts above the paper end) and the FHR grid's captions.
+// caller's own texts above the paper end) and the FHR grid's captions. Where the caller's texts
+// would take room down to `wantedTop`, the paper comes down for them as far as the page has
+// room below it, the time labels keeping theirs.
 void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect margin, UINT& columns,
-                             int speed, const TrendStyle& style, bool legend, int leastTop = 0);
+                             int speed, const TrendStyle& style, bool legend, int leastTop = 0,
+                             int wantedTop = 0);
 
 // Draws one strip (see the .cpp). 0, with nothing drawn and `index` unchanged, without a drawing
 // surface or a source, or when the grids have no column of at least one pixel.

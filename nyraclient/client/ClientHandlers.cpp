@@ -231,8 +231,8 @@ void NyraClientInfo::NoteAnnouncedIdentity(const PKPatient_v110* announced)
 
 void NyraClientInfo::CheckAnnouncedIdentity()
 {
-    if (!std::exchange(m_bIdentityToCheck, false) || !m_bAdmitted)
-        return;
+    if (!m_bLinkNumberKnown || !std::exchange(m_bIdentityToCheck, false) || !m_bAdmitted)
+        return; // a new link is judged once it has announced its number too
     IdentityConflict conflict;
     conflict.bedNumber = m_nAdmittedMonitorNumber;
     conflict.announcedNumber = m_MonitorPacket.GetMonitorNumber();
@@ -261,6 +261,14 @@ void NyraClientInfo::ForgetToldConflicts()
     m_ToldConflicts.clear();
     m_bAnnouncedOther = false;
     m_AnnouncedOther = TBLPatientRow();
+}
+
+void NyraClientInfo::ForgetLinkAnnouncement()
+{
+    m_bLinkNumberKnown = false;
+    m_bAnnouncedOther = false;
+    m_AnnouncedOther = TBLPatientRow();
+    m_bIdentityToCheck = false;
 }
 
 void NyraClientInfo::AdoptSentMonitorNumber()
@@ -303,6 +311,7 @@ void NyraClientInfo::Receive_Monitor(BYTE* data, int len)
         m_MonitorPacket.SetPacket(data, len, 1);
     }
     ResetConnectionCheck();
+    m_bLinkNumberKnown = true;
     NoteAnnouncedIdentity(nullptr);
     const int accepted = m_pManager != nullptr ? m_pManager->IsEnableMonitor(m_MonitorPacket.GetMonitorNumber()) : 1;
     if (!accepted)

@@ -32,6 +32,9 @@ constexpr int CLIENT_NOTIFY_RECORD_END = 6;
 constexpr int CLIENT_NOTIFY_RECORD_UPDATE = 7;
 constexpr int CLIENT_NOTIFY_TREND_SETTING = 8;
 constexpr int CLIENT_NOTIFY_DISCONNECTED = 9;
+// The recording's writes are held by a read-only disk, or what was held has been written
+// (NyraClientInfo::GetRecordHold says which).
+constexpr int CLIENT_NOTIFY_RECORD_HELD = 10;
 
 // The per-bed commands: the value of CLIENT_NOTIFY_COMMAND. The station acts on 0 to 11 and
 // ignores any other value; a fixed underlying type keeps any such value well defined.

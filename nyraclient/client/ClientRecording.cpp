@@ -38,6 +38,8 @@ void NyraClientInfo::OnRecordProgress() { SendMsgToParent(CLIENT_NOTIFY_RECORD_U
 
 void NyraClientInfo::OnRecordEnding() { SendMsgToParent(CLIENT_NOTIFY_RECORD_END, 0); }
 
+void NyraClientInfo::OnRecordHoldChanged() { SendMsgToParent(CLIENT_NOTIFY_RECORD_HELD, 0); }
+
 void NyraClientInfo::OnRecordEnded()
 {
     {

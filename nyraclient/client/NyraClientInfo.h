@@ -268,6 +268,12 @@ public:
     // while the recording-ended notification runs for a recording that a write error ended,
     // no error otherwise.
     const nyraclient::record::RecordWriteError& GetRecordWriteError() const { return m_Recorder.GetWriteError(); }
+    // Whether the running recording's writes are held (a read-only disk refuses them); told by
+    // CLIENT_NOTIFY_RECORD_HELD whenever it changes.
+    const nyraclient::record::RecordWriteHold& GetRecordHold() const { return m_Recorder.GetHold(); }
+    // The records the disk still refused when the recording ended: set while the
+    // recording-ended notification runs, empty otherwise.
+    const std::vector<BYTE>& GetRecordHeldBack() const { return m_Recorder.GetHeldBack(); }
 
     // ---- demo bed (ClientDemo.cpp) ----------------------------------------------------------
     // Starts the generator thread (none when one runs); StopDemo stops it and waits for its
@@ -385,6 +391,9 @@ private:
     void CheckAnnouncedIdentity();
     // Forgets what was told: the next conflict is told again (an admission, a discharge).
     void ForgetToldConflicts();
+    // A new link took the bed (its monitor came back, or another device from its address): the
+    // bed's monitor is judged by what this link announces, never by what the link before it did.
+    void ForgetLinkAnnouncement();
     // The monitor acknowledged the settings the station sent: their number is the bed's.
     void AdoptSentMonitorNumber();
     // While the link waits for its monitor: whether the packet is the first valid one and the
@@ -413,6 +422,7 @@ private:
     void OnRecordProgress() override;
     void OnRecordEnding() override;
     void OnRecordEnded() override;
+    void OnRecordHoldChanged() override;
 
     // A new bed window from the manager; none without a manager.
     NyraBedWindow* MakeBedWindow(int tag);
@@ -455,6 +465,9 @@ private:
     // oldest first, so that a monitor announcing patient after patient cannot grow it).
     static constexpr std::size_t kToldConflictsKept = 32;
     int m_nAdmittedMonitorNumber { 0 };
+    // Whether the number the bed carries came from its current link: a link that took the bed
+    // over has not said its number until its settings packet comes.
+    bool m_bLinkNumberKnown { true };
     bool m_bIdentityToCheck { false };
     bool m_bAnnouncedOther { false };
     TBLPatientRow m_AnnouncedOther;

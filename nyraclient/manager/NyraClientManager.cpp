@@ -439,8 +439,10 @@ void NyraClientManager::ReConnected(NyraClientSock* pSock, int index)
     nyraclient::DeleteObjectWhenIdle(client->m_pSocket);
     client->m_pSocket = pSock;
     pSock->SetNotify(client, WM_RECEIVE_SOCKET_DATA, 0);
-    // A new link starts a new stream: bytes kept from the old one would only confuse it.
+    // A new link starts a new stream: bytes kept from the old one would only confuse it, and
+    // what the old one announced is not what this one says.
     client->DropTail();
+    client->ForgetLinkAnnouncement();
     client->m_bDisconnectRequest = 0;
     client->m_AlarmManager.SetAlarm(ALARMTYPE_NETWORK, 0);
     client->m_bConnected = 1;
@@ -471,6 +473,7 @@ void NyraClientManager::ReConnected(CUSerialEx* pSerial, int index)
     pSerial->SetNotify(client, WM_RECEIVE_SERIAL_DATA);
     pSerial->ClearRx();
     client->DropTail();
+    client->ForgetLinkAnnouncement();
     client->m_bConnected = 1;
     client->ResetConnectionCheck();
     client->m_LinkLock.Unlock();

@@ -114,6 +114,8 @@ int CFileThread::Run()
         if (m_bFailed.load()) {
             ReleaseQueued();
         } else {
+            if (IsHolding() && std::chrono::steady_clock::now() >= m_nextRetry)
+                RetryHeld();
             WriteSnapshot();
             WriteRecords();
         }
@@ -134,12 +136,25 @@ void CFileThread::WriteSnapshot()
         snapshot = m_waves.front();
         m_waves.pop_front();
     }
-    const bool whole = snapshot.buffer->GetSize() == kWaveAreaSize;
-    const BOOL written = whole && m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()),
-                                                       snapshot.time, snapshot.lead1, snapshot.lead2);
-    snapshot.buffer->RemoveRef(1);
-    if (whole && !written)
+    if (snapshot.buffer->GetSize() != kWaveAreaSize) {
+        snapshot.buffer->RemoveRef(1);
+        return;
+    }
+    // A later snapshot takes the place of one still held: it is what the user asked for last.
+    if (m_heldSnapshot) {
+        m_heldSnapshot->buffer->RemoveRef(1);
+        m_heldSnapshot.reset();
+    }
+    if (m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time, snapshot.lead1,
+                             snapshot.lead2)) {
+        snapshot.buffer->RemoveRef(1);
+    } else if (m_file.GetWriteError().IsReadOnly()) {
+        m_heldSnapshot = snapshot;
+        Hold(m_file.GetPath(), m_file.GetWriteError());
+    } else {
+        snapshot.buffer->RemoveRef(1);
         Fail();
+    }
 }
 
 void CFileThread::WriteRecords()
@@ -157,38 +172,110 @@ void CFileThread::WriteRecords()
             buffer->RemoveRef(1); // the recording has failed: nothing more goes into it
             continue;
         }
-        WriteRecord(buffer);
-        if (m_bFailed.load() == 0 && m_nRecords.load() % m_nMirrorInterval == 0 &&
-            m_hNotify.load() != nullptr) {
+        const bool written = m_held.empty() && WriteRecord(buffer);
+        if (!written) {
+            // Behind the records held before it, in order.
+            if (buffer->GetSize() == kRecordSize && m_bFailed.load() == 0) {
+                const auto* record = static_cast<const BYTE*>(buffer->GetBuffer());
+                m_held.insert(m_held.end(), record, record + kRecordSize);
+                ++m_heldCount;
+            }
+            buffer->RemoveRef(1);
+            continue;
+        }
+        buffer->RemoveRef(1);
+        if (m_nRecords.load() % m_nMirrorInterval == 0 && m_hNotify.load() != nullptr)
             // Each commit is durable, but one that a later commit of this batch follows at once:
             // a writer that fell behind (a slow disk, a long queue) syncs once per batch. The
             // owner hears of every commit, once it is on the disk.
-            // A commit the disk refused (it is full) is not one: the records wait in the working
-            // file for the next commit, and the owner hears of none until then.
-            const bool durable = batch.size() - (i + 1) < m_nMirrorInterval;
-            if (m_file.UpdateFMF(durable)) {
-                m_unreported.push_back(m_nRecords.load());
-                if (durable)
-                    ReportCommits();
-            }
-        }
+            Commit(batch.size() - (i + 1) < m_nMirrorInterval);
     }
     // A later commit of the batch that did not come (a record of the wrong size) leaves the
     // last one to be made durable here.
-    if (!m_unreported.empty() && m_bFailed.load() == 0 && m_file.UpdateFMF())
-        ReportCommits();
+    if (!m_unreported.empty() && m_bFailed.load() == 0)
+        Commit(true);
 }
 
-void CFileThread::WriteRecord(CSmartBuffer* buffer)
+bool CFileThread::WriteRecord(CSmartBuffer* buffer)
 {
     // Only whole records go into the file: anything else would shift every record after it.
-    if (buffer->GetSize() == kRecordSize) {
-        if (m_file.AppendRecord(static_cast<const BYTE*>(buffer->GetBuffer())))
-            ++m_nRecords;
-        else
-            Fail();
+    if (buffer->GetSize() != kRecordSize)
+        return false;
+    if (m_file.AppendRecord(static_cast<const BYTE*>(buffer->GetBuffer()))) {
+        ++m_nRecords;
+        return true;
     }
-    buffer->RemoveRef(1);
+    if (m_file.GetWriteError().IsReadOnly())
+        Hold(m_file.GetPath(), m_file.GetWriteError());
+    else
+        Fail();
+    return false;
+}
+
+void CFileThread::Commit(bool durable)
+{
+    // A commit the disk refused because it is full is not one: the records wait in the working
+    // file for the next commit, and the owner hears of none until then. One a read-only disk
+    // refused is held and tried again with the rest.
+    if (m_file.UpdateFMF(durable)) {
+        m_commitHeld = false;
+        m_unreported.push_back(m_nRecords.load());
+        if (durable)
+            ReportCommits();
+    } else if (m_file.GetCommitError().IsReadOnly()) {
+        m_commitHeld = true;
+        Hold(m_file.GetCommittedPath(), m_file.GetCommitError());
+    }
+}
+
+void CFileThread::Hold(const CString& path, const RecordWriteError& error)
+{
+    m_nextRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryHeldMs);
+    {
+        std::lock_guard lock(m_queueLock);
+        if (m_hold.held)
+            return;
+        m_hold = {true, path, error};
+    }
+    Notify(kRecordWritesHeld);
+}
+
+void CFileThread::RetryHeld()
+{
+    m_nextRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryHeldMs);
+    if (m_heldSnapshot) {
+        const Snapshot snapshot = *m_heldSnapshot;
+        if (!m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time,
+                                  snapshot.lead1, snapshot.lead2)) {
+            if (!m_file.GetWriteError().IsReadOnly())
+                Fail();
+            return;
+        }
+        snapshot.buffer->RemoveRef(1);
+        m_heldSnapshot.reset();
+    }
+    size_t written = 0;
+    for (; written < m_held.size(); written += kRecordSize) {
+        if (!m_file.AppendRecord(m_held.data() + written)) {
+            if (!m_file.GetWriteError().IsReadOnly())
+                Fail();
+            break;
+        }
+        ++m_nRecords;
+    }
+    m_held.erase(m_held.begin(), m_held.begin() + std::ptrdiff_t(written));
+    if (!m_held.empty() || m_bFailed.load() != 0)
+        return;
+    // All of it is in the working file: the committed copy catches up at once.
+    if (m_hNotify.load() != nullptr || m_commitHeld)
+        Commit(true);
+    if (m_commitHeld)
+        return;
+    {
+        std::lock_guard lock(m_queueLock);
+        m_hold = {};
+    }
+    Notify(kRecordWritesResumed, LPARAM(std::exchange(m_heldCount, 0)));
 }
 
 void CFileThread::Fail()
@@ -199,6 +286,12 @@ void CFileThread::Fail()
     if (m_file.UpdateFMF())
         ReportCommits();
     Notify(kRecordWriteFailed);
+}
+
+RecordWriteHold CFileThread::GetHold() const
+{
+    std::lock_guard lock(m_queueLock);
+    return m_hold;
 }
 
 void CFileThread::ReportCommits()
@@ -241,25 +334,40 @@ CFileThread::~CFileThread()
         params.swap(m_params);
         waves.swap(m_waves);
     }
+    // What is held goes first; what the disk still refuses stays held, in order.
+    if (m_file.IsOpen() && m_bFailed.load() == 0 && IsHolding())
+        RetryHeld();
     // A snapshot still queued is written too: the user asked for it, and the loop may have
-    // been stopped before it came to it.
+    // been stopped before it came to it. It is newer than one still held.
     for (const Snapshot& snapshot : waves) {
+        if (m_heldSnapshot) {
+            m_heldSnapshot->buffer->RemoveRef(1);
+            m_heldSnapshot.reset();
+        }
         if (m_file.IsOpen() && m_bFailed.load() == 0 && snapshot.buffer->GetSize() == kWaveAreaSize)
             m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time,
                                  snapshot.lead1, snapshot.lead2);
         snapshot.buffer->RemoveRef(1);
     }
     for (CSmartBuffer* buffer : params) {
-        if (m_file.IsOpen() && m_bFailed.load() == 0)
-            WriteRecord(buffer);
-        else
-            buffer->RemoveRef(1);
+        if (m_file.IsOpen() && m_bFailed.load() == 0 && (!m_held.empty() || !WriteRecord(buffer)) &&
+            buffer->GetSize() == kRecordSize && m_bFailed.load() == 0) {
+            const auto* record = static_cast<const BYTE*>(buffer->GetBuffer());
+            m_held.insert(m_held.end(), record, record + kRecordSize);
+        }
+        buffer->RemoveRef(1);
     }
+    // A snapshot the disk refused to the end is lost: the recording's records are what counts.
+    if (m_heldSnapshot)
+        m_heldSnapshot->buffer->RemoveRef(1);
     if (m_file.IsOpen()) {
         if (m_file.UpdateFMF())
             Notify(kRecordProgress, LPARAM(m_nRecords.load()));
         m_file.Close();
     }
+    // The owner adds what the disk refused to the end once it takes it.
+    if (m_heldBackTarget != nullptr && m_bFailed.load() == 0)
+        *m_heldBackTarget = std::move(m_held);
 }
 
 } // namespace nyraclient::record
@@ -282,6 +390,8 @@ BOOL CFileThreadControl::Start(LPCTSTR path, const HeaderBlock& block1, const He
         return FALSE;
     }
     thread->SetNotify(pNotify, nMsg);
+    m_heldBack.clear();
+    thread->SetHeldBackTarget(&m_heldBack);
     m_end = platform::WaitHandle(thread->m_hThread);
     m_pThread = thread;
     thread->ResumeThread();

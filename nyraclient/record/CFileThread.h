@@ -14,6 +14,15 @@
 // message with wParam kRecordWriteFailed so that the client stops the recording, and from
 // then on releases what is queued without writing it. A commit the ".FMF" cannot take (a full
 // disk) leaves it as it was and is not reported; the next commit brings it up to date.
+//
+// A write that a read-only disk, folder or file refuses (the data folder remounted read-only
+// after disk errors, its rights taken away) does not end the recording: what the ".TMP" refuses
+// (records, a snapshot) and a commit the ".FMF" refuses are held, in order, and tried again
+// every kRetryHeldMs; records that come meanwhile queue behind the held ones. The owner hears
+// once when writes are held (kRecordWritesHeld; GetHold says what refused them) and once when
+// all of it has been written and committed (kRecordWritesResumed). Records still held when the
+// recording stops are handed to the owner (CFileThreadControl::TakeHeldBack), so that they can
+// be added to the ".TMP" once the disk takes them.
 #pragma once
 
 #include "nyraclient/record/CRecordFile.h"
@@ -23,10 +32,13 @@
 #include "platform/msg/Messages.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <vector>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class CSmartBuffer;
 class CWnd;
@@ -39,6 +51,18 @@ using nrdata::record::HeaderBlock;
 // are committed and on the disk.
 constexpr WPARAM kRecordProgress = 0;
 constexpr WPARAM kRecordWriteFailed = 1;
+// Writes are held: lParam 0. Held writes have all been made: lParam the records that were held.
+constexpr WPARAM kRecordWritesHeld = 2;
+constexpr WPARAM kRecordWritesResumed = 3;
+
+// Whether a recording's writes are held, and what refused them.
+struct RecordWriteHold
+{
+    bool held{false};
+    // The file that refused (the ".TMP", or the ".FMF" of a commit).
+    CString path;
+    RecordWriteError error;
+};
 
 class CFileThreadControl;
 
@@ -48,6 +72,8 @@ public:
     static constexpr int kExitCode = 0x1D06;
     static constexpr UINT kMirrorInterval = 10;
     static constexpr UINT kMirrorIntervalDemo = 1000;
+    // How often held writes are tried again.
+    static constexpr int kRetryHeldMs = 1000;
 
     CFileThread() = default;
     ~CFileThread() override;
@@ -72,6 +98,10 @@ public:
     int HasFailed() const { return m_bFailed.load(); }
     // What the failed write met; read only once HasFailed is 1.
     RecordWriteError GetWriteError() const { return m_writeError; }
+    // Whether writes are held now, and what refused them. Any thread.
+    RecordWriteHold GetHold() const;
+    // Where the records still held at the end go (set before the thread runs; null: nowhere).
+    void SetHeldBackTarget(std::vector<BYTE>* target) { m_heldBackTarget = target; }
     void Stop();
 
     BOOL InitInstance() override { return TRUE; }
@@ -90,7 +120,16 @@ private:
     bool HasWork();
     void WriteSnapshot();
     void WriteRecords();
-    void WriteRecord(CSmartBuffer* buffer);
+    // Appends one record (its buffer is left to the caller); false when it was not written: a
+    // refusal by a read-only disk holds the writes, any other failure fails the recording.
+    bool WriteRecord(CSmartBuffer* buffer);
+    // Brings the ".FMF" up to date; a refusal by a read-only disk holds the commit.
+    void Commit(bool durable);
+    bool IsHolding() const { return !m_held.empty() || m_heldSnapshot || m_commitHeld; }
+    // Writes are held from now on because `path` refused them with `error` (the owner hears once).
+    void Hold(const CString& path, const RecordWriteError& error);
+    // Tries what is held again; once all of it is written and committed, the owner hears so.
+    void RetryHeld();
     void Fail();
     void Notify(WPARAM wParam, LPARAM lParam = 0);
     // Tells the owner of the commits made durable since the last report, one message each.
@@ -98,8 +137,8 @@ private:
     void ReleaseQueued();
 
     CRecordFile m_file;
-    // Queue lock: guards both queues and the pending lead bytes and time; taken alone.
-    std::mutex m_queueLock;
+    // Queue lock: guards both queues, the pending lead bytes and time and m_hold; taken alone.
+    mutable std::mutex m_queueLock;
     std::condition_variable m_wake;
     std::deque<CSmartBuffer*> m_params;
     std::deque<Snapshot> m_waves;
@@ -109,6 +148,16 @@ private:
 
     // Written by the thread before it sets m_bFailed, read by the owner after seeing it set.
     RecordWriteError m_writeError;
+    // Guarded by the queue lock: what the owner reads of the hold.
+    RecordWriteHold m_hold;
+    // The thread's own: records and a snapshot the ".TMP" refused, and a refused commit.
+    std::vector<BYTE> m_held;
+    std::optional<Snapshot> m_heldSnapshot;
+    bool m_commitHeld{false};
+    // Records held in the current hold, for the owner when it ends.
+    UINT m_heldCount{0};
+    std::chrono::steady_clock::time_point m_nextRetry;
+    std::vector<BYTE>* m_heldBackTarget{nullptr};
     std::atomic<UINT> m_nRecords{0};
     // Commits (their record counts) not yet reported to the owner: made, not yet synced.
     std::vector<UINT> m_unreported;
@@ -141,10 +190,15 @@ public:
     void Stop();
     // The running thread; null when none.
     CFileThread* Get() const { return m_pThread; }
+    // The records the stopped thread still held (its disk refused them to the end), whole and
+    // in order; they are handed over once.
+    std::vector<BYTE> TakeHeldBack() { return std::exchange(m_heldBack, {}); }
 
 private:
     CFileThread* m_pThread{nullptr};
     platform::WaitHandle m_end;
+    // Filled by the thread as it ends, read after its end was waited for.
+    std::vector<BYTE> m_heldBack;
 };
 
 } // namespace nyraclient::record

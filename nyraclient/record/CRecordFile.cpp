@@ -223,16 +223,16 @@ void CreateCommittedCopy(CFile& source, LPCTSTR committedPath, ULONGLONG length,
         CFile::FlushFolderOf(committedPath);
 }
 
-void GrowCommittedCopy(CFile& committed, ULONGLONG from, ULONGLONG to, const std::function<void()>& write)
+void GrowRecordingFile(CFile& file, ULONGLONG from, ULONGLONG to, const std::function<void()>& write)
 {
     if (to <= from)
         return;
-    committed.Reserve(from, to - from);
+    file.Reserve(from, to - from);
     try {
         write();
     } catch (CFileException*) {
         try {
-            committed.SetLength(from);
+            file.SetLength(from);
         } catch (CFileException* e) {
             e->Delete();
         }
@@ -263,6 +263,7 @@ BOOL CRecordFile::UpdateFMF(bool durable)
                 m_file.Flush();
             CreateCommitted(durable);
         } else {
+            m_commitError = {openError.m_cause, openError.m_lOsError};
             done = FALSE;
         }
         if (done) {
@@ -271,6 +272,7 @@ BOOL CRecordFile::UpdateFMF(bool durable)
             m_newFrom = m_length;
         }
     } catch (CFileException* e) {
+        m_commitError = {e->m_cause, e->m_lOsError};
         e->Delete();
         done = FALSE;
     }
@@ -298,7 +300,7 @@ void CRecordFile::AppendToCommitted(CFile& committed)
         m_atEnd = false;
         CopyFileRange(m_file, committed, 0, kHeadSize);
     }
-    GrowCommittedCopy(committed, start, m_length, [&] {
+    GrowRecordingFile(committed, start, m_length, [&] {
         if (m_newFrom <= start && m_newFrom + m_new.size() == m_length) {
             // The usual case: what the copy lacks was appended since the last update.
             const size_t skip = size_t(start - m_newFrom);

@@ -41,11 +41,11 @@ void CopyFileRange(CFile& source, CFile& target, ULONGLONG from, ULONGLONG to);
 // its folder are synced. Raises the file layer's CFileException*, and leaves nothing behind then.
 void CreateCommittedCopy(CFile& source, LPCTSTR committedPath, ULONGLONG length, bool durable);
 
-// Grows the committed copy from `from` bytes (its head and whole records) to `to` by `write`,
-// which writes those bytes at `from`. The room is taken on the disk first, so a full disk leaves
-// the copy as it was; a write that fails all the same is cut back to `from`. Raises the file
-// layer's CFileException*.
-void GrowCommittedCopy(CFile& committed, ULONGLONG from, ULONGLONG to, const std::function<void()>& write);
+// Grows a recording file (a committed copy, or a working file taking records it held back)
+// from `from` bytes (its head and whole records) to `to` by `write`, which writes those bytes at
+// `from`. The room is taken on the disk first, so a full disk leaves the file as it was; a write
+// that fails all the same is cut back to `from`. Raises the file layer's CFileException*.
+void GrowRecordingFile(CFile& file, ULONGLONG from, ULONGLONG to, const std::function<void()>& write);
 
 // Why a write to a recording failed: the file layer's cause and the system's error number.
 struct RecordWriteError
@@ -55,6 +55,9 @@ struct RecordWriteError
 
     bool IsError() const { return cause != CFileException::none; }
     bool IsDiskFull() const { return cause == CFileException::diskFull; }
+    // A read-only disk, folder or file refused the write (the file layer does not tell them
+    // apart: platform::WhyNotWritable does): what it refuses is held until it takes it again.
+    bool IsReadOnly() const { return cause == CFileException::accessDenied; }
     // The file layer's description, for the run log.
     CString Describe(LPCTSTR path) const;
 };
@@ -90,6 +93,9 @@ public:
 
     // What the last failed AppendRecord or WriteSnapshot met.
     const RecordWriteError& GetWriteError() const { return m_writeError; }
+    // What the last failed UpdateFMF met.
+    const RecordWriteError& GetCommitError() const { return m_commitError; }
+    const CString& GetCommittedPath() const { return m_committedPath; }
 
     // Records written to the file.
     ULONGLONG GetRecordCount() const { return RecordCountOf(m_length); }
@@ -122,6 +128,7 @@ private:
     std::vector<BYTE> m_new;
     ULONGLONG m_newFrom{0};
     RecordWriteError m_writeError;
+    RecordWriteError m_commitError;
 };
 
 } // namespace nyraclient::record

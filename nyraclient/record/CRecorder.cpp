@@ -19,6 +19,8 @@ constexpr int kNameAttempts = 3600;
 
 constexpr char kLogNameTaken[] = "[ RECORD ] No free file name - %s";
 constexpr char kLogWriteFailed[] = "[ RECORD ] Write error, recording stopped - %s: %s";
+constexpr char kLogWritesHeld[] = "[ RECORD ] Writes held, the disk refuses them - %s: %s";
+constexpr char kLogWritesResumed[] = "[ RECORD ] Held writes made - %s: %llu records";
 
 CString CreateRecordsFolder(const char* lpszDataPath)
 {
@@ -86,12 +88,16 @@ void CRecorder::Stop()
     // A write error ends the recording too; the station tells why while it completes it.
     if (const CFileThread* thread = m_FileThread.Get(); thread != nullptr && thread->HasFailed())
         m_WriteError = thread->GetWriteError();
-    // Returns when every queued record is written and both files are complete.
+    // Returns when every queued record is written and both files are complete, but for what the
+    // disk still refuses: that is handed over.
     m_FileThread.Stop();
+    m_HeldBack = m_FileThread.TakeHeldBack();
+    m_Hold = {};
     m_bSnapshotRequest = 0;
     m_nSnapshotFill = 0;
     m_owner.OnRecordEnding();
     m_WriteError = {};
+    m_HeldBack.clear();
     m_strPath.Empty();
     m_owner.OnRecordEnded();
     m_StateLock.Lock();
@@ -112,6 +118,21 @@ void CRecorder::OnFileThreadUpdate(WPARAM wParam, LPARAM lParam)
         const RecordWriteError error = thread != nullptr ? thread->GetWriteError() : RecordWriteError{};
         RunLog.Log(kLogWriteFailed, static_cast<LPCTSTR>(m_strPath), static_cast<LPCTSTR>(error.Describe(m_strPath)));
         Stop();
+        return;
+    }
+    if (wParam == kRecordWritesHeld || wParam == kRecordWritesResumed) {
+        const CFileThread* thread = m_FileThread.Get();
+        if (wParam == kRecordWritesHeld) {
+            m_Hold = thread != nullptr ? thread->GetHold() : RecordWriteHold{};
+            if (!m_Hold.held)
+                return; // resumed meanwhile: that message follows
+            RunLog.Log(kLogWritesHeld, static_cast<LPCTSTR>(m_Hold.path),
+                       static_cast<LPCTSTR>(m_Hold.error.Describe(m_Hold.path)));
+        } else {
+            m_Hold = {};
+            RunLog.Log(kLogWritesResumed, static_cast<LPCTSTR>(m_strPath), static_cast<unsigned long long>(lParam));
+        }
+        m_owner.OnRecordHoldChanged();
         return;
     }
     m_nCommitted = static_cast<UINT>(lParam);
@@ -167,6 +188,18 @@ const RecordWriteError& CRecorder::GetWriteError() const
 {
     WARD_CHECK_UI_THREAD();
     return m_WriteError;
+}
+
+const RecordWriteHold& CRecorder::GetHold() const
+{
+    WARD_CHECK_UI_THREAD();
+    return m_Hold;
+}
+
+const std::vector<BYTE>& CRecorder::GetHeldBack() const
+{
+    WARD_CHECK_UI_THREAD();
+    return m_HeldBack;
 }
 
 // ==== the wave snapshot ==========================================================================

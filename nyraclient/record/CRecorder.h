@@ -7,8 +7,8 @@
 // of the snapshot, telling the station and the bed windows) it asks through CRecorderOwner, the
 // way the trend store asks its owner.
 //
-// Threads: starting, stopping, the file thread's updates, the snapshot, the path and the write
-// error belong to the user-interface thread (checked); IsRecording, IsInterrupted and
+// Threads: starting, stopping, the file thread's updates, the snapshot, the path, the write
+// error and the hold belong to the user-interface thread (checked); IsRecording, IsInterrupted and
 // GetFileLength answer any thread. The recording-state lock guards the interrupted flag; the
 // watchdog's time-out takes it inside the client's link lock, and nothing else is held with it.
 #pragma once
@@ -45,6 +45,9 @@ public:
     // The recording has ended (by Stop or by a write error): the bed forgets its study and its
     // windows show that none runs.
     virtual void OnRecordEnded() = 0;
+    // The recording's writes are held now (a read-only disk refuses them), or all that was held
+    // has been written: GetHold says which.
+    virtual void OnRecordHoldChanged() {}
 };
 
 class CRecorder
@@ -99,6 +102,11 @@ public:
     // Why the ending recording could not be written on; no error but while OnRecordEnding runs
     // for a recording that a write error ended.
     const RecordWriteError& GetWriteError() const;
+    // Whether the running recording's writes are held, and what refused them.
+    const RecordWriteHold& GetHold() const;
+    // The records the disk still refused when the recording ended, whole and in order, for the
+    // station to add to the working file later; empty but while OnRecordEnding runs.
+    const std::vector<BYTE>& GetHeldBack() const;
 
 private:
     CRecorderOwner& m_owner;
@@ -110,6 +118,8 @@ private:
     int m_bInterrupted { 0 };
     CString m_strPath;
     RecordWriteError m_WriteError;
+    RecordWriteHold m_Hold;
+    std::vector<BYTE> m_HeldBack;
     int m_bSnapshotRequest { 0 };
     int m_nSnapshotFill { 0 };
     std::vector<BYTE> m_Snapshot;

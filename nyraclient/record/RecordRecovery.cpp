@@ -109,7 +109,7 @@ bool ContinueCommittedCopy(CFile& committed, CFile& working, const WorkingPart& 
         committed.Write(part.head.data(), UINT(kHeadSize));
     }
     const ULONGLONG validEnd = kHeadSize + part.records * kRecordSize;
-    GrowCommittedCopy(committed, keptLength, validEnd, [&] {
+    GrowRecordingFile(committed, keptLength, validEnd, [&] {
         if (!headWhole) {
             committed.SeekToBegin();
             committed.Write(part.head.data(), UINT(kHeadSize));
@@ -171,6 +171,49 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
         result.appended = result.records - kept;
         result.blanks = part.blanks;
         result.status = RecoveryStatus::Finished;
+    } catch (CFileException* e) {
+        result.status = RecoveryStatus::NotCommitted;
+        result.problem = Describe(*e);
+        e->Delete();
+    }
+    return result;
+}
+
+RecoveredRecording AppendHeldRecords(LPCTSTR workingPath, const std::vector<BYTE>& records)
+{
+    RecoveredRecording result;
+    if (records.empty()) {
+        result.status = RecoveryStatus::Finished;
+        return result;
+    }
+    CFile working;
+    CFileException openError;
+    if (!working.Open(workingPath, CFile::modeReadWrite | CFile::shareExclusive, &openError)) {
+        result.status = openError.m_cause == CFileException::sharingViolation ? RecoveryStatus::InUse
+                        : openError.m_cause == CFileException::fileNotFound   ? RecoveryStatus::Unreadable
+                                                                              : RecoveryStatus::NotCommitted;
+        result.problem = Describe(openError);
+        return result;
+    }
+    try {
+        const ULONGLONG length = working.GetLength();
+        if (length < kHeadSize) {
+            result.problem = "not a recording file (no head of a recording)";
+            return result;
+        }
+        // A torn record at the end (a write cut off half-way) goes first.
+        const ULONGLONG start = WholeRecordLength(length);
+        if (start != length)
+            working.SetLength(start);
+        const ULONGLONG whole = records.size() / kRecordSize * kRecordSize;
+        GrowRecordingFile(working, start, start + whole, [&] {
+            working.Seek(LONGLONG(start), CFile::begin);
+            working.Write(records.data(), UINT(whole));
+        });
+        working.Flush();
+        result.status = RecoveryStatus::Finished;
+        result.appended = whole / kRecordSize;
+        result.records = RecordCountOf(start + whole);
     } catch (CFileException* e) {
         result.status = RecoveryStatus::NotCommitted;
         result.problem = Describe(*e);

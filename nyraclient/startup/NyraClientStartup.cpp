@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nyraclient {
@@ -49,6 +51,19 @@ void LogFailedCheck(const char* line)
         log->Log("[ CHECK ] %s", line);
 }
 
+// How the program ended, written last. Never destroyed: the shut-down runs as the library's
+// statics go, in an order among them that nothing sets.
+struct EndLine
+{
+    std::mutex lock; // guards text
+    std::string text;
+};
+EndLine& TheEndLine()
+{
+    static EndLine* endLine = new EndLine;
+    return *endLine;
+}
+
 } // namespace
 
 HINSTANCE StartUp(KTLogFile& log, LPCTSTR programFolder, const CTime& start)
@@ -73,6 +88,20 @@ void ShutDown(KTLogFile& log)
     platform::SetCheckReportHook(nullptr);
     g_checkLog.store(nullptr);
     log.Log(runlog::kEndBanner);
+    std::string endLine;
+    {
+        std::lock_guard lock(TheEndLine().lock);
+        endLine = std::exchange(TheEndLine().text, std::string());
+    }
+    if (!endLine.empty())
+        log.Log("%s", endLine.c_str());
+}
+
+void SetEndLine(const CString& line)
+{
+    std::lock_guard lock(TheEndLine().lock);
+    if (TheEndLine().text.empty() || line.IsEmpty())
+        TheEndLine().text = line.GetString();
 }
 
 } // namespace nyraclient

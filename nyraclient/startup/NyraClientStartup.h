@@ -8,7 +8,8 @@
 //     module (English when none loads; never reported);
 //  4. the run log is opened on "<Log folder>/%Y-%m-%d %H%M%S.log" of the start time, and "*"
 //     and the start banner are written.
-// Shut-down writes the end banner.
+// Shut-down writes the end banner, and after it the line the program gave for how it ended
+// (SetEndLine), so that the run log's last line tells an Exit from a termination request.
 #pragma once
 
 #include "ktutil/KTLogFile.h"
@@ -32,7 +33,10 @@ int PruneRunLogs(LPCTSTR logFolder);
 // there), started at `start`. Returns the language module that became current, or null when
 // English stays.
 HINSTANCE StartUp(KTLogFile& log, LPCTSTR programFolder, const CTime& start);
-// Writes the end banner.
+// Writes the end banner, then the end line when the program gave one.
 void ShutDown(KTLogFile& log);
+// The run log's last line at shut-down: how the program ended ("[ END ] ..."); empty for none.
+// The first line given stands (what asked first ended the program); any thread.
+void SetEndLine(const CString& line);
 
 } // namespace nyraclient

@@ -205,6 +205,72 @@ TEST_F(IdentityConflicts, ANumberTheStationGaveTheMonitorIsNoConflict)
     EXPECT_EQ(Box(), nullptr);
 }
 
+// Another link takes the admitted bed (the monitor restarted, or another device from its
+// address) and announces its number and its patient in separate passes: each box says only what
+// this link announced, never the patient or the number of the link before it, and names the bed
+// as the screen labels it at that moment.
+TEST_F(IdentityConflicts, ASecondLinkIsJudgedByWhatItAnnouncedAlone)
+{
+    struct Announcement
+    {
+        bool settings; // its settings packet (the number), else its patient packet
+        int number;
+        const char* first;
+        const char* says; // null: no box
+    };
+    const struct
+    {
+        const char* what;
+        int firstLinkNumber;
+        Announcement second[2];
+    } cases[] = {
+        { "its number first, then the admitted patient",
+          1,
+          { { true, 3, "MARY", "now sends the number 3; the bed had the number 1." },
+            { false, 3, "MARY", "now sends the number 3; the bed had the number 1." } } },
+        { "its number first, then another patient",
+          1,
+          { { true, 3, "MARY", "now sends the number 3; the bed had the number 1." },
+            { false, 3, "GIA", "It announces the patient GIA ROSS (SIM-0008)." } } },
+        // Its patient alone says nothing yet: the bed still shows the number of the link before.
+        { "another patient first, then its number",
+          3,
+          { { false, 3, "GIA", nullptr },
+            { true, 1, "GIA", "The monitor of bed 1 announces the patient GIA ROSS (SIM-0008)" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sims.clear();
+        m_station = std::make_unique<Station>();
+        NyraClientInfo* bed = AddBed(1);
+        ASSERT_NE(bed, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Admit(bed, *m_sims.back(), "P1001"));
+        // The first link announces FAY FOX; the nurse reads it and closes the box.
+        Announce(*m_sims.back(), c.firstLinkNumber, "SIM-0007", "FAY", "FOX");
+        EXPECT_NE(BoxText().find("FAY FOX (SIM-0007)"), std::string::npos) << BoxText();
+        ASSERT_NO_FATAL_FAILURE(CloseBox());
+
+        NyraClientSock* sock = nullptr;
+        m_sims.push_back(m_station->ConnectMonitor(sock));
+        MonitorSim& second = *m_sims.back();
+        Manager().ReConnected(sock, Manager().FindClient(bed, 0));
+        Exchange(second, second.ConnectPacket(), 1);
+        for (const Announcement& step : c.second) {
+            second.SetMonitorNumber(step.number);
+            second.SetPatient(step.first == std::string("MARY") ? "P1001" : "SIM-0008", step.first,
+                              step.first == std::string("MARY") ? "LEE" : "ROSS");
+            Settle(second, step.settings ? second.MonitorPacket() : second.PatientPacket());
+            testkit::Pump();
+            const std::string text = BoxText();
+            if (step.says == nullptr)
+                EXPECT_EQ(Box(), nullptr) << text;
+            else
+                EXPECT_NE(text.find(step.says), std::string::npos) << text;
+            EXPECT_EQ(text.find("FAY"), std::string::npos) << "the box says what the link before announced\n" << text;
+        }
+    }
+}
+
 // A number another bed carries: the box names that bed by its number and its patient, or says that
 // none is admitted to it, and asks for the monitor's number to be set right; a number no bed can
 // carry leaves her bed with the dash the screen shows for it. Both beds of a shared number are

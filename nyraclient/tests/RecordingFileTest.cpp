@@ -7,6 +7,7 @@
 #include "nyraclient/record/RecordRecovery.h"
 #include "nyraclient/trend/CTrendStore.h"
 
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/SerialFarEnd.h"
 #include "testkit/SmallFileSystem.h"
 #include "testkit/TempFolder.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -557,6 +559,71 @@ TEST_F(FileThreadTest, AWriteErrorKeepsWhatIsOnDiskAndAsksTheOwnerToStop)
     control.Stop();
     EXPECT_EQ(fs::file_size(tmp), 14200u + 7 * 108);
     EXPECT_EQ(ReadAll(fmf), ReadAll(tmp));
+}
+
+// The disk turns read-only under a running recording (as the system remounts it after disk
+// errors): nothing refused is lost. The records, the snapshot and the commits wait in order and
+// go to the disk once it takes them again; the owner hears once of each; what is still held when
+// the recording stops is handed over and can be added to the working file later.
+TEST_F(FileThreadTest, WritesAReadOnlyDiskRefusesAreHeldInOrderAndMadeOnceItTakesThemAgain)
+{
+    ASSERT_TRUE(control.Start(tmp.c_str(), head.Block1(), head.Block2(), 0, &window, WM_TEST_RECORD_UPDATE));
+    Queue(1, 10);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return window.updates.size() == 1; }));
+    const auto saw = [&](WPARAM update) {
+        return std::count(window.updates.begin(), window.updates.end(), update);
+    };
+    {
+        testkit::ReadOnlyMount readOnly(m_folder, true);
+        if (!readOnly.Mounted())
+            GTEST_SKIP() << readOnly.Why();
+        Queue(11, 15);
+        const Bytes waves = Snapshot();
+        control.Get()->AddWaveData(CSmartBuffer::CreateBuffer(waves.data(), waves.size(), 1, 1));
+        ASSERT_TRUE(testkit::PumpUntil([&] { return saw(kRecordWritesHeld) == 1; }));
+        const RecordWriteHold hold = control.Get()->GetHold();
+        EXPECT_TRUE(hold.held);
+        EXPECT_EQ(hold.path, tmp.c_str());
+        EXPECT_TRUE(hold.error.IsReadOnly());
+        Queue(26, 5);
+        EXPECT_EQ(control.Get()->GetFileLength(), 10u);
+        EXPECT_EQ(fs::file_size(tmp), 14200u + 10 * 108);
+    }
+    // Writable again: everything held goes to the disk in order, and the copy catches up.
+    Queue(31, 2);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return saw(kRecordWritesResumed) == 1; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(control.Get()->GetHold().held);
+    ASSERT_TRUE(WaitRecords(32));
+    EXPECT_EQ(saw(kRecordWritesHeld), 1);
+
+    // Read-only again until the recording stops: what is held then is handed over.
+    {
+        testkit::ReadOnlyMount readOnly(m_folder, true);
+        ASSERT_TRUE(readOnly.Mounted()) << readOnly.Why();
+        Queue(33, 4);
+        ASSERT_TRUE(testkit::PumpUntil([&] { return saw(kRecordWritesHeld) == 2; }));
+        control.Stop();
+    }
+    const Bytes heldBack = control.TakeHeldBack();
+    Bytes expectedBack;
+    for (UINT s = 33; s <= 36; ++s) {
+        const Bytes record = Record(s);
+        expectedBack.insert(expectedBack.end(), record.begin(), record.end());
+    }
+    EXPECT_EQ(heldBack, expectedBack);
+    EXPECT_EQ(fs::file_size(tmp), 14200u + 32 * 108);
+    EXPECT_EQ(AppendHeldRecords(tmp.c_str(), heldBack).status, RecoveryStatus::Finished);
+    EXPECT_EQ(FinishRecording(tmp.c_str()).status, RecoveryStatus::Finished);
+
+    const Bytes committed = ReadAll(fmf);
+    EXPECT_EQ(committed, ReadAll(tmp));
+    ASSERT_EQ(committed.size(), 14200u + 36 * 108);
+    EXPECT_EQ(Bytes(committed.begin() + 200, committed.begin() + 14200), Snapshot());
+    for (UINT s = 1; s <= 36; ++s)
+        ASSERT_EQ(Bytes(committed.begin() + std::ptrdiff_t(14200 + (s - 1) * 108),
+                        committed.begin() + std::ptrdiff_t(14200 + s * 108)),
+                  Record(s))
+            << "record " << s;
 }
 
 // ---- finishing an interrupted recording -------------------------------------------------------

@@ -124,6 +124,19 @@ TEST_F(ClientStartup, RunLogOpensWithTheStartBannerAndEndsWithTheEndBanner)
                                                          "****   Nyra II Central End     ****" }));
 }
 
+// The program says how it ended; the first word stands (what asked first ended it), and the run
+// log's last line says it.
+TEST_F(ClientStartup, TheLastLineIsHowTheProgramEndedAsFirstGiven)
+{
+    Start();
+    nyraclient::SetEndLine("[ END ] Ended by SIGTERM");
+    nyraclient::SetEndLine("[ END ] Ended by SIGHUP");
+    nyraclient::ShutDown(m_log);
+    EXPECT_EQ(RunLogLines(), (std::vector<std::string> { "****   Nyra II Central Start   ****",
+                                                         "****   Nyra II Central End     ****",
+                                                         "[ END ] Ended by SIGTERM" }));
+}
+
 // Two starts in the same second share one file: the second start's "*" lands in it.
 TEST_F(ClientStartup, ASecondStartInTheSameSecondAppendsToTheSameRunLog)
 {

@@ -18,4 +18,14 @@ BOOL MakeOwnerOnly(LPCTSTR path)
     return ::chmod(path, S_ISDIR(st.st_mode) ? S_IRWXU : S_IRUSR | S_IWUSR) == 0 ? TRUE : FALSE;
 }
 
+BOOL RemoveOthersRights(LPCTSTR path)
+{
+    struct stat st {};
+    if (path == nullptr || ::stat(path, &st) != 0)
+        return FALSE;
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return TRUE;
+    return ::chmod(path, st.st_mode & ~(S_IRWXG | S_IRWXO) & 07777) == 0 ? TRUE : FALSE;
+}
+
 } // namespace platform

@@ -15,5 +15,9 @@ void CreateFilesForOwnerOnly();
 // the program's start has applied the rule (a run log opened as the library loads). FALSE when
 // the path cannot be changed.
 BOOL MakeOwnerOnly(LPCTSTR path);
+// Takes every right of the group and of others from a file or folder that exists (a file put in
+// place by a copy keeps the mode it came with), leaving the owner's rights as they are: a
+// read-only file stays read-only. TRUE when nobody else may use it now.
+BOOL RemoveOthersRights(LPCTSTR path);
 
 } // namespace platform

@@ -270,6 +270,28 @@ bool RenameNoReplace(const char* from, const char* to)
     return rename(from, to) == 0;
 }
 
+WriteRefusal WhyNotWritable(const char* path)
+{
+    if (!path || !*path)
+        return WriteRefusal::None;
+    struct statvfs vfs
+    {
+    };
+    if (StatNearest(path, vfs) && (vfs.f_flag & ST_RDONLY) != 0)
+        return WriteRefusal::ReadOnlyFileSystem;
+    const auto refused = [](const std::string& entry) {
+        return access(entry.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    struct stat st
+    {
+    };
+    if (stat(path, &st) == 0 && refused(path))
+        return S_ISDIR(st.st_mode) ? WriteRefusal::ReadOnlyFolder : WriteRefusal::ReadOnlyFile;
+    if (const std::string folder = FolderName(path); refused(folder))
+        return WriteRefusal::ReadOnlyFolder;
+    return WriteRefusal::None;
+}
+
 } // namespace platform
 
 DWORD GetFileAttributes(LPCTSTR path)

@@ -120,4 +120,17 @@ bool MatchesWildcard(const char* name, const char* pattern);
 // Renames `from` to `to` unless `to` exists (EEXIST otherwise); errno is set on failure.
 bool RenameNoReplace(const char* from, const char* to);
 
+// What keeps this process from writing the file or folder at `path` (or from making it there,
+// when it does not exist) now: its file system is mounted read-only (as the system remounts a
+// disk after errors), the path itself may not be written, or its folder may not be written.
+// None when nothing does, or when it cannot be told.
+enum class WriteRefusal
+{
+    None,
+    ReadOnlyFileSystem,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+};
+WriteRefusal WhyNotWritable(const char* path);
+
 } // namespace platform

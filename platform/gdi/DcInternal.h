@@ -20,6 +20,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoLayout PangoLayout;
 
 namespace platform::gdi {
 
@@ -160,9 +161,9 @@ int PrinterDotsPerInch(const DcData& dc);
 cairo_t* PrinterMeasuringCairo(DcData& dc);
 
 // Tells the text recorder (TextRecorder.h), when one records, about a line of text drawn at
-// `surfaceBox` in `surfaceCell` (null: none), clipped to the cell or not.
+// `surfaceBox` in `surfaceCell` (null: none), clipped to the cell or not, as `shaped` shaped it.
 void RecordText(const DcData& d, const std::string& text, const CRect& surfaceBox, const CRect* surfaceCell,
-                bool clipped);
+                bool clipped, PangoLayout* shaped);
 
 // Cairo region helpers.
 std::shared_ptr<cairo_region_t> MakeRegion(cairo_region_t* adopt);

@@ -175,7 +175,7 @@ int DrawRun(DcData& d, int x, int y, const char* text, int count, const CRect* c
     if (angle == 0)
         RecordText(d, std::string(text, static_cast<size_t>(count)),
                    CRect(touched.left, touched.top, touched.right - 1, touched.bottom),
-                   clipSurface ? clipSurface : opaqueSurface, clipSurface != nullptr);
+                   clipSurface ? clipSurface : opaqueSurface, clipSurface != nullptr, layout.get());
     if (opaqueSurface)
         touched |= *opaqueSurface;
     d.Touch(touched);
@@ -424,9 +424,11 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
             cairo_rectangle(cr, x, y, line.width, lineHeight);
             cairo_fill(cr);
         }
-        ShowAt(d, cr, Shape(d, cr, line.text, line.underline).get(), x, y, m.ascent);
+        const LayoutRef shaped = Shape(d, cr, line.text, line.underline);
+        ShowAt(d, cr, shaped.get(), x, y, m.ascent);
         touched |= CRect(x, y, x + line.width + 1, y + lineHeight);
-        RecordText(d, line.text, CRect(x, y, x + line.width, y + lineHeight), &area, !(format & DT_NOCLIP));
+        RecordText(d, line.text, CRect(x, y, x + line.width, y + lineHeight), &area, !(format & DT_NOCLIP),
+                   shaped.get());
     }
     cairo_restore(cr);
     if (!(format & DT_NOCLIP))

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/DcInternal.h"
 
+#include <pango/pango.h>
+
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -57,7 +59,7 @@ void TextRecorder::Clear()
 namespace platform::gdi {
 
 void RecordText(const DcData& d, const std::string& text, const CRect& surfaceBox, const CRect* surfaceCell,
-                bool clipped)
+                bool clipped, PangoLayout* shaped)
 {
     if (!s_recording.load(std::memory_order_relaxed))
         return;
@@ -85,6 +87,8 @@ void RecordText(const DcData& d, const std::string& text, const CRect& surfaceBo
     drawn.color = d.st.textColor;
     drawn.target = d.surface ? static_cast<const void*>(d.surface.get()) : static_cast<const void*>(&d);
     drawn.printed = d.kind == DcKind::Printer;
+    // Characters no font of the system has, which pango draws as boxes of hex digits.
+    drawn.missingGlyphs = shaped != nullptr ? pango_layout_get_unknown_glyphs_count(shaped) : 0;
     std::lock_guard lock(store->lock);
     store->texts.push_back(std::move(drawn));
 }

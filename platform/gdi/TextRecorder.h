@@ -37,6 +37,8 @@ struct DrawnText
     bool printed { false };
     // Device pixels per logical unit, vertically (a printer page's mapping).
     double scale { 1.0 };
+    // Characters of the text that no font of the system has: each shows as a box of hex digits.
+    int missingGlyphs { 0 };
 };
 
 class TextRecorder

@@ -474,20 +474,34 @@ int MessageQueue::MsUntilNextTimer()
 
 void MessageQueue::WaitForWork() { WaitAndRunWatches(MsUntilNextTimer()); }
 
+void MessageQueue::PollNow() { WaitAndRunWatches(0); }
+
+int MessageQueue::GatherWait(std::vector<pollfd>& fds)
+{
+    std::vector<int> cookies;
+    GatherFds(fds, cookies);
+    return MsUntilNextTimer();
+}
+
+void MessageQueue::GatherFds(std::vector<pollfd>& fds, std::vector<int>& cookies)
+{
+    fds.clear();
+    cookies.clear();
+    fds.push_back(pollfd { m_wakeFd, POLLIN, 0 });
+    std::lock_guard lock(m_lock);
+    for (auto& w : m_watches) {
+        if (w.events != 0 && !w.running) {
+            fds.push_back(pollfd { w.fd, w.events, 0 });
+            cookies.push_back(w.cookie);
+        }
+    }
+}
+
 void MessageQueue::WaitAndRunWatches(int timeoutMs)
 {
     std::vector<pollfd> fds;
     std::vector<int> cookies;
-    fds.push_back(pollfd { m_wakeFd, POLLIN, 0 });
-    {
-        std::lock_guard lock(m_lock);
-        for (auto& w : m_watches) {
-            if (w.events != 0 && !w.running) {
-                fds.push_back(pollfd { w.fd, w.events, 0 });
-                cookies.push_back(w.cookie);
-            }
-        }
-    }
+    GatherFds(fds, cookies);
     m_backend->Wait(fds.data(), fds.size(), timeoutMs);
     if (fds[0].revents & POLLIN)
         DrainWake();

@@ -17,7 +17,10 @@
 // How it wakes: one eventfd. Posting, sending, a clock advance and ending a modal loop write
 // it. The thread waits in one place, Wait(), on the eventfd, its watched descriptors and its
 // next timer; the wait itself is done by a WaitBackend (poll by default), so that a host with
-// its own main loop (GLib) can fold the same wait into it.
+// its own main loop (GLib) can fold the same wait into it. Such a host's toolkit may run a loop
+// of its own from one of its callbacks, inside the wait (a question its dialog asks): the host
+// then wakes for what the wait would wake for (GatherWait) and serves the queue from inside that
+// loop (PumpWaitingMessages), so the thread's work goes on until the toolkit's loop ends.
 //
 // Sent messages: SendMessage to a window of the same thread calls its procedure directly. To
 // another thread it queues the message there and blocks; while it blocks it handles messages
@@ -129,6 +132,12 @@ public:
     // Waits for the eventfd alone (a cross-thread send); `timeoutMs` -1: no limit.
     void WaitForWake(int timeoutMs);
     bool HasPendingWork();
+    // Runs the callbacks of the watched descriptors that are ready now and takes the wake
+    // signal, without waiting.
+    void PollNow();
+    // What WaitForWork would wait on now, in `fds`: the wake descriptor first, then the watched
+    // descriptors. Returns how long it would sleep at most: -1 without a timer, 0 when one is due.
+    int GatherWait(std::vector<pollfd>& fds);
 
     // ---- timers (any thread; the timer fires on this queue's thread) -----------------------------
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
@@ -175,6 +184,9 @@ private:
     bool TakePaint(MSG* msg, HWND filter, UINT filterMin, UINT filterMax);
     bool TakeTimer(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove);
     int MsUntilNextTimer();
+    // The wake descriptor and the watched descriptors to poll, and the watches' cookies (one
+    // fewer: the wake descriptor has none).
+    void GatherFds(std::vector<pollfd>& fds, std::vector<int>& cookies);
     void WaitAndRunWatches(int timeoutMs);
     void DrainWake();
     // Wake, unless the queue's own thread changed its watches (it gathers them before waiting).
@@ -213,6 +225,13 @@ LRESULT RunOnOwnerThread(HWND hwnd, std::function<LRESULT()> call);
 // Retrieves one message, lets the window tree pre-translate it, translates and dispatches it.
 // False when WM_QUIT arrived (the quit request is then posted again for the outer loop).
 bool PumpMessage();
+
+// Handles the messages the calling thread has now, each as PumpMessage does, without waiting
+// for more: until none is left (Empty), `stop` holds before the next one (Stopped), `budgetMs`
+// has passed (OutOfTime: more may wait) or WM_QUIT arrived (Quit: it is posted again for the
+// loop that ends on it). For a host that serves the queue from inside a loop of its toolkit.
+enum class Pumped { Empty, Stopped, OutOfTime, Quit };
+Pumped PumpWaitingMessages(const std::function<bool()>& stop, int budgetMs);
 
 // The classic pre-translation walk: PreTranslateMessage of the target window's object, then of
 // each parent, up to (not including) `stop`. True when one of them consumed the message.

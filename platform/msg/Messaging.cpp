@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -66,6 +67,19 @@ void NoteMessageRetrieved(const MSG& msg) { t_lastMessage = msg; }
 
 void SetThreadPreTranslate(ThreadPreTranslate hook) { t_threadPreTranslate = std::move(hook); }
 
+namespace {
+
+void PreTranslateAndDispatch(MSG& msg)
+{
+    bool consumed = t_threadPreTranslate ? t_threadPreTranslate(&msg) : WalkPreTranslateTree(nullptr, &msg);
+    if (!consumed) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+} // namespace
+
 bool PumpMessage()
 {
     MSG msg;
@@ -74,12 +88,31 @@ bool PumpMessage()
         PostQuitMessage(static_cast<int>(msg.wParam));
         return false;
     }
-    bool consumed = t_threadPreTranslate ? t_threadPreTranslate(&msg) : WalkPreTranslateTree(nullptr, &msg);
-    if (!consumed) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
+    PreTranslateAndDispatch(msg);
     return true;
+}
+
+Pumped PumpWaitingMessages(const std::function<bool()>& stop, int budgetMs)
+{
+    // Real time, also under a test clock: the budget keeps the toolkit's own loop going.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+    // The wake signal is taken even by a thread that watches no descriptor, so that a host that
+    // polls the wake descriptor sleeps again once the queue is served.
+    MessageQueue::Current()->PollNow();
+    for (;;) {
+        if (stop && stop())
+            return Pumped::Stopped;
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            return Pumped::Empty;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return Pumped::Quit;
+        }
+        PreTranslateAndDispatch(msg);
+        if (std::chrono::steady_clock::now() >= end)
+            return Pumped::OutOfTime;
+    }
 }
 
 // ---- modal loops ----------------------------------------------------------------------------------

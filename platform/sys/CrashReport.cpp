@@ -35,6 +35,8 @@ constexpr int kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 char s_folder[PATH_MAX];
 char s_pattern[256];
 char s_program[PATH_MAX];
+char s_logPath[PATH_MAX];
+char s_logPattern[512];
 long s_utcOffsetSeconds = 0;
 struct sigaction s_previous[kSignalCount];
 bool s_installed = false;
@@ -114,7 +116,9 @@ CivilTime ToCivil(long seconds)
     return t;
 }
 
-void ExpandPattern(Text& out, const char* pattern, const CivilTime& t)
+// `signal` and `report` stand for %s and %f where the pattern is a log line's.
+void ExpandPattern(Text& out, const char* pattern, const CivilTime& t, const char* signal = nullptr,
+                   const char* report = nullptr)
 {
     for (const char* p = pattern; *p; ++p) {
         if (*p != '%' || !p[1]) {
@@ -128,6 +132,14 @@ void ExpandPattern(Text& out, const char* pattern, const CivilTime& t)
         case 'H': out.Number(t.hour, 2); break;
         case 'M': out.Number(t.minute, 2); break;
         case 'S': out.Number(t.second, 2); break;
+        case 's':
+            if (signal)
+                out.Add(signal);
+            break;
+        case 'f':
+            if (report)
+                out.Add(report);
+            break;
         default: out.Add(*p); break; // "%%" and anything unknown: the character itself
         }
     }
@@ -164,6 +176,24 @@ int IndexOf(int signal)
     return -1;
 }
 
+// Appends the log line of a crash, after its report (at `report`, or none).
+void WriteLogLine(const CivilTime& t, int signal, const char* report)
+{
+    if (s_logPath[0] == '\0')
+        return;
+    const int index = IndexOf(signal);
+    static char lineBuf[PATH_MAX + 1024];
+    Text line(lineBuf, sizeof lineBuf - 1);
+    ExpandPattern(line, s_logPattern, t, index >= 0 ? kFatalSignals[index].name : "a fatal signal",
+                  report ? report : "none");
+    line.Add('\n');
+    int fd = ::open(s_logPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    WriteAll(fd, line.c_str(), line.size());
+    ::close(fd);
+}
+
 void WriteReport(int signal, siginfo_t* info)
 {
     timespec now {};
@@ -179,8 +209,10 @@ void WriteReport(int signal, siginfo_t* info)
     path.Add(s_folder).Add('/');
     ExpandPattern(path, s_pattern, t);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        WriteLogLine(t, signal, nullptr);
         return;
+    }
 
     static char headBuf[PATH_MAX + 512];
     Text head(headBuf, sizeof headBuf);
@@ -199,6 +231,7 @@ void WriteReport(int signal, siginfo_t* info)
     int count = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, count, fd);
     ::close(fd);
+    WriteLogLine(t, signal, path.c_str());
 }
 
 void OnFatalSignal(int signal, siginfo_t* info, void*)
@@ -268,6 +301,19 @@ bool InstallCrashReportHandler(const std::string& folder, const std::string& fil
             s_previous[i] = previous;
     }
     s_installed = true;
+    return true;
+}
+
+bool SetCrashLogLine(const std::string& path, const std::string& pattern)
+{
+    if (path.empty()) {
+        s_logPath[0] = '\0';
+        return true;
+    }
+    if (!CopyInto(s_logPattern, sizeof s_logPattern, pattern) || !CopyInto(s_logPath, sizeof s_logPath, path)) {
+        s_logPath[0] = '\0';
+        return false;
+    }
     return true;
 }
 

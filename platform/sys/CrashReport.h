@@ -23,4 +23,12 @@ bool InstallCrashReportHandler(const std::string& folder, const std::string& fil
 // Puts back the handlers that were there before.
 void RemoveCrashReportHandler();
 
+// At a crash, after the report, also appends one line to the text file at `path` (a program's
+// run log, so that its last line says how the program ended), made of `pattern`: %Y %m %d %H %M
+// %S stand for the local time as in the report's name, %s for the signal ("SIGSEGV
+// (segmentation fault)"), %f for the report's path (or "none" when it could not be written) and
+// %% for a percent sign; a line feed ends it. An empty path: no line. False when the texts do
+// not fit the handler's buffers.
+bool SetCrashLogLine(const std::string& path, const std::string& pattern);
+
 } // namespace platform

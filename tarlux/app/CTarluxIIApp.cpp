@@ -83,9 +83,10 @@ BOOL CTarluxIIApp::InitInstance()
     m_pMainWnd->ShowWindow(SW_SHOWNORMAL);
     m_pMainWnd->UpdateWindow();
     const HWND main = m_pMainWnd->GetSafeHwnd();
-    // A termination request (SIGTERM, Ctrl-C) closes the program as its Exit button does, so the
-    // view, the review context and the database connection end in order.
-    platform::SetTerminationHandler([main] {
+    // A termination request (SIGTERM, Ctrl-C, the end of the desktop session) closes the program
+    // as its Exit button does, so the view, the review context and the database connection end
+    // in order.
+    platform::SetTerminationHandler([main](platform::TerminationCause) {
         if (::IsWindow(main))
             ::PostMessage(main, WM_CLOSE, 0, 0);
     });

@@ -62,8 +62,11 @@ int CRecordReader::Load(LPCTSTR path)
     Reset();
     m_records = std::move(kept);
     CFile file;
-    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::typeBinary))
+    CFileException error;
+    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
+        m_nOpenError = path == nullptr ? CFileException::badPath : error.m_cause;
         return 0;
+    }
     const ULONGLONG length = file.GetLength();
 
     // The file is read front to back in one pass; each part is read only when the length
@@ -124,6 +127,7 @@ void CRecordReader::Reset()
     m_nRecords = 0;
     m_bLoaded = 0;
     m_bDamaged = 0;
+    m_nOpenError = CFileException::none;
 }
 
 const BYTE* CRecordReader::GetRecord(int index) const

@@ -43,6 +43,9 @@ public:
     // Reads the file: 1 when it opens (whatever it holds), 0 when it cannot be opened (the
     // reader is then empty).
     int Load(LPCTSTR path);
+    // Why the last Load could not open its file (a CFileException cause: fileNotFound or
+    // badPath when there is none); CFileException::none after a Load that opened it.
+    int GetOpenError() const { return m_nOpenError; }
     // Empties the reader: no headers, waves or records. The shown range stays.
     void Reset();
     int IsLoaded() const { return m_bLoaded; }
@@ -97,6 +100,7 @@ private:
     int m_nRecords { 0 };
     int m_bLoaded { 0 };
     int m_bDamaged { 0 };
+    int m_nOpenError { 0 };
     int m_nShownFirst { 0 };
     int m_nShownLast { 0 };
 };

@@ -192,7 +192,14 @@ using appcommon::IDS_CENTER_STYLE;
 using appcommon::IDS_RECORD_INFORMATION;
 using appcommon::IDS_TREND_PAPER_TOO_SMALL;
 // The review station's own.
+// A study's recording file that cannot be opened: "%s" why (one of the causes below), then the
+// file's path; the second text when there is no file at that path (the path only).
 constexpr UINT IDS_RECORD_FILE_NOT_OPENED = 13007;
+constexpr UINT IDS_RECORD_FILE_MISSING = 13035;
+constexpr UINT IDS_FILE_ACCESS_DENIED = 13036;
+constexpr UINT IDS_FILE_HELD_BY_ANOTHER = 13037;
+constexpr UINT IDS_FILE_DISK_ERROR = 13038;
+constexpr UINT IDS_FILE_REFUSED = 13039;
 constexpr UINT IDS_PATIENT_LIST = 13000;
 constexpr UINT IDS_HISTORY = 13001;
 constexpr UINT IDS_STUDY_ID = 13002;

@@ -12,7 +12,14 @@ namespace {
 const platform::StringEntry kStrings[] = {
     // The document template: the frame's title is its first field.
     { IDR_MAINFRAME, "Tarlux II\n\nTarlux II\n\n\nTarlux II.Document\nTarlux II Document" },
-    { IDS_RECORD_FILE_NOT_OPENED, "Can not open Record File!!!" },
+    { IDS_RECORD_FILE_NOT_OPENED, "The recording file of this study cannot be opened (%s): its trend and waveform "
+                                  "cannot be shown.\n\n%s" },
+    { IDS_RECORD_FILE_MISSING, "The recording file of this study is missing: its trend and waveform cannot be "
+                               "shown.\n\n%s" },
+    { IDS_FILE_ACCESS_DENIED, "access to it is denied" },
+    { IDS_FILE_HELD_BY_ANOTHER, "another program holds it" },
+    { IDS_FILE_DISK_ERROR, "the disk reported an error" },
+    { IDS_FILE_REFUSED, "the system refused it" },
     { IDS_PATIENT_LIST, "Patient List" },
     { IDS_HISTORY, "History" },
     { IDS_STUDY_ID, "Study ID" },

@@ -16,6 +16,7 @@
 #include "nrdata/table/TBLStudy.h"
 #include "nrdata/table/TBLUser.h"
 
+#include "platform/core/FileException.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/controls/Edit.h"
 
@@ -45,6 +46,19 @@ constexpr int kFields[] = { IDC_STUDY_START, IDC_STUDY_LENGTH, IDC_STUDY_DOCTOR,
 constexpr int kGreyControls[] = { IDC_STUDY_TAB,         IDC_STUDY_COMMENT_LABEL, IDC_STUDY_START_LABEL,
                                   IDC_STUDY_LENGTH_LABEL, IDC_STUDY_DOCTOR_LABEL,  IDC_STUDY_NURSE_LABEL,
                                   IDC_STUDY_EDIT,         IDC_STUDY_CANCEL };
+
+// Why a recording file could not be opened, in the words of the box that says so.
+struct OpenCause
+{
+    int error; // a CFileException cause
+    UINT text;
+};
+constexpr OpenCause kOpenCauses[] = {
+    { CFileException::accessDenied, IDS_FILE_ACCESS_DENIED },
+    { CFileException::sharingViolation, IDS_FILE_HELD_BY_ANOTHER },
+    { CFileException::lockViolation, IDS_FILE_HELD_BY_ANOTHER },
+    { CFileException::hardIO, IDS_FILE_DISK_ERROR },
+};
 
 KTAdo* Database()
 {
@@ -246,13 +260,33 @@ void CStudyInfoDlg::LoadStudy()
         GetDlgItem(IDC_STUDY_EDIT)->EnableWindow(FALSE);
     } else {
         if (!LoadCurrentStudyRecording(context))
-            ::MessageBox(GetSafeHwnd(), KTGF::GetString(IDS_RECORD_FILE_NOT_OPENED), kProgramName, MB_OK);
+            TellRecordingNotOpened(context);
         else if (context.GetReader().IsDamaged())
             TellDamagedRecording(context);
         FillFields();
         GetDlgItem(IDC_STUDY_EDIT)->EnableWindow(TRUE);
     }
-    RefreshPages();
+    // Another study's pages start at its start.
+    m_trendPage.ShowNewStudy();
+    m_wavePage.ShowNewStudy();
+}
+
+void CStudyInfoDlg::TellRecordingNotOpened(CReviewContext& context)
+{
+    // Which file and why: the study's row is shown all the same, without its trend and waves.
+    const CString path = StudyRecordingPath(context.GetPatientId(), context.GetStudyId());
+    const int error = context.GetReader().GetOpenError();
+    CString text;
+    if (error == CFileException::fileNotFound || error == CFileException::badPath) {
+        text.Format(KTGF::GetString(IDS_RECORD_FILE_MISSING), static_cast<LPCTSTR>(path));
+    } else {
+        const auto cause = std::find_if(std::begin(kOpenCauses), std::end(kOpenCauses),
+                                        [error](const OpenCause& c) { return c.error == error; });
+        const UINT causeText = cause != std::end(kOpenCauses) ? cause->text : IDS_FILE_REFUSED;
+        text.Format(KTGF::GetString(IDS_RECORD_FILE_NOT_OPENED), static_cast<LPCTSTR>(KTGF::GetString(causeText)),
+                    static_cast<LPCTSTR>(path));
+    }
+    ::MessageBox(GetSafeHwnd(), text, kProgramName, MB_OK | MB_ICONWARNING);
 }
 
 void CStudyInfoDlg::TellDamagedRecording(CReviewContext& context)

@@ -66,6 +66,8 @@ private:
     // Fills the five fields from the study row and the loaded recording.
     void FillFields();
     void ClearFields();
+    // Says that the study's recording file is missing or cannot be opened, and names it.
+    void TellRecordingNotOpened(CReviewContext& context);
     // Says that the loaded recording file is damaged and how much of it is shown.
     void TellDamagedRecording(CReviewContext& context);
     void SetEditMode(int mode);

@@ -51,4 +51,10 @@ void CStudyPageDlg::Refresh()
         ResetViewControl();
 }
 
+void CStudyPageDlg::ShowNewStudy()
+{
+    if (::IsWindow(ViewControl().m_hWnd))
+        ResetViewControlFromStart();
+}
+
 } // namespace tarlux

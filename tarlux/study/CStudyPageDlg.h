@@ -18,6 +18,8 @@ public:
     BOOL Create(CWnd* pParentWnd);
     // Draws the page again from the current recording and settings.
     void Refresh();
+    // Draws the page of a study just loaded, from the study's start.
+    void ShowNewStudy();
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnSize(UINT nType, int cx, int cy);
@@ -27,6 +29,9 @@ public:
 protected:
     // The view control's rebuild.
     virtual void ResetViewControl() = 0;
+    // The view control's rebuild for another study: a view that keeps its place through a
+    // rebuild goes back to the start.
+    virtual void ResetViewControlFromStart() { ResetViewControl(); }
 
 private:
     void PlaceView();

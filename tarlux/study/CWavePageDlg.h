@@ -17,6 +17,7 @@ public:
 
 protected:
     void ResetViewControl() override { m_waveView.ResetView(); }
+    void ResetViewControlFromStart() override { m_waveView.ShowFromStart(); }
 
 private:
     CWaveViewCtrl m_waveView;

@@ -14,6 +14,8 @@
 #include "tarlux/study/StudyRecording.h"
 #include "tarlux/view/ReviewPrint.h"
 
+#include "appcommon/GestationalAge.h"
+
 #include "ktutil/KTGF.h"
 #include "ktutilex/KTAdo.h"
 #include "nrdata/config/NyraConfig.h"
@@ -25,6 +27,8 @@
 #include "testkit/TestWindow.h"
 
 #include "nrdata/table/TBLPatient.h"
+#include "nrdata/table/TBLStudy.h"
+#include "nrdata/table/TBLUser.h"
 #include "platform/gdi/TextRecorder.h"
 
 #include "platform/gdi/Image.h"
@@ -122,9 +126,10 @@ protected:
     // Prints with the answer given to the print dialog into a PDF, at the trend speed given, on
     // the paper and at the resolution the printer's dialog gives (0: the printer's own), for a
     // printer that reports `margins` (hundredths of a millimetre of the upright paper: left, top,
-    // right, bottom; -1 none): its path.
+    // right, bottom; -1 none), turned as `orientation` says (0: as the station proposes): its path.
     std::string Print(bool cover, bool graph, int startMinute, int endMinute, const char* name, int speed = 3,
-                      short paper = 0, short dotsPerInch = 0, std::array<short, 4> margins = { -1, -1, -1, -1 })
+                      short paper = 0, short dotsPerInch = 0, std::array<short, 4> margins = { -1, -1, -1, -1 },
+                      short orientation = 0)
     {
         m_answer.printCover = cover;
         m_answer.printTrend = graph;
@@ -136,6 +141,7 @@ protected:
         answer.accepted = true;
         answer.outputFile = pdf.c_str();
         answer.paperSize = paper;
+        answer.orientation = orientation;
         answer.dotsPerInch = dotsPerInch;
         answer.hardMarginLeft = margins[0];
         answer.hardMarginTop = margins[1];
@@ -588,6 +594,164 @@ TEST_F(ReviewPrinting, TheExportNamesThePatientAsTheCentralStationsCaptureDoes)
     };
     EXPECT_TRUE(white(5, 5));
     EXPECT_TRUE(white(image.Width() - 5, image.Height() - 5));
+}
+
+// ---- every page names its patient whole --------------------------------------------------------
+
+// Today, from its first second.
+COleDateTime Today()
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    return COleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+}
+
+// A stored study of the named patient `named` (testkit::NamedPatients) with every date and count
+// of her record (testkit::NamedRecordOn), the doctor and the nurse of the longest names and `seconds` of the ruler trace
+// from `start`, shown; her record.
+TBLPatient ShowNamedStudy(const testkit::NamedPatient& named, const COleDateTime& start, unsigned seconds)
+{
+    KTAdo& db = tarlux::ReviewDatabase();
+    const testkit::NamedRecord dates = testkit::NamedRecordOn(Today());
+    TBLPatient record(&db);
+    record.P_ID = named.id;
+    record.P_FIRST_NAME = named.firstName;
+    record.P_LAST_NAME = named.lastName;
+    record.P_COMMENT = named.comment;
+    record.P_BIRTHDAY = dates.birthday;
+    record.P_REG_DATE = record.P_EDIT_DATE = dates.registered;
+    record.P_LMP = dates.lmp;
+    record.P_EDC = dates.edc;
+    record.P_GR = dates.gravida;
+    record.P_PA = dates.para;
+    EXPECT_EQ(record.Add(), 1);
+    TBLStudy study(&db);
+    study.S_ID = named.id;
+    EXPECT_EQ(study.SetStartTime(start, 1), 1);
+    study.S_LENGTH = static_cast<long>(seconds);
+    study.S_EDIT_DATE = start;
+    study.S_DOCTOR_ID = testkit::kNamedDoctor.id;
+    study.S_NURSE_ID = testkit::kNamedNurse.id;
+    EXPECT_EQ(study.Add(), 1);
+    RecordingContents contents;
+    contents.start = start;
+    contents.patientId = named.id;
+    contents.records = MakeRecords(seconds, [](PKParam_v110& p, unsigned int second) {
+        for (int i = 0; i < PKParam_v110::kSamples && testkit::RulerTraceOn(second); ++i) {
+            p.SetFHR1(i, testkit::kRulerFhr);
+            p.SetUC(i, testkit::kRulerUc);
+        }
+    });
+    WriteRecording(tarlux::StudyRecordingPath(named.id, StudyIdOf(start)), contents);
+    CReviewContext::GetInstance()->SelectPatient(named.id);
+    CReviewContext::GetInstance()->SelectStudy(StudyIdOf(start));
+    ReviewStation::Pump();
+    return record;
+}
+
+// Every job the table names (A4 and Letter, portrait and landscape, every speed, the whole study
+// and a one-minute range), each of a patient with the longest names the central station's forms
+// take or with accents or Japanese names: the cover names everything whole in its framed cells,
+// every trend page's header names every field whole, within the grid's width and above its
+// captions, in one size, and every trend page names the time of a mark (the range is a short
+// page whose only mark stands on an odd minute).
+TEST_F(ReviewPrinting, EveryPrintedPageNamesItsPatientWhole)
+{
+    for (const testkit::NamedUser& named : { testkit::kNamedDoctor, testkit::kNamedNurse }) {
+        TBLUser user(&tarlux::ReviewDatabase());
+        user.M_ID = named.id;
+        user.M_NAME = named.name;
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = std::string(named.id) == testkit::kNamedDoctor.id ? 2 : 1;
+        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2024, 1, 2, 8, 0, 0);
+        ASSERT_EQ(user.Add(), 1);
+    }
+    // Seconds after a whole minute, so that a minute of the range holds one mark.
+    const COleDateTime start(2024, 3, 5, 8, 0, 30);
+    constexpr unsigned kSeconds = 12 * 60 + 40;
+    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases();
+    const std::vector<testkit::NamedPatient>& patients = testkit::NamedPatients();
+    for (size_t p = 0; p < patients.size(); ++p) {
+        ShowNamedStudy(patients[p], start, kSeconds);
+        const testkit::NamedRecord dates = testkit::NamedRecordOn(Today());
+        const std::string weeks =
+            appcommon::GestationalAgeText(dates.lmp, dates.edc, COleDateTime::GetCurrentTime()).GetString();
+        for (size_t k = p; k < cases.size(); k += patients.size()) {
+            const testkit::PrintedNamesCase& c = cases[k];
+            SCOPED_TRACE(c.name);
+            const auto [first, last] = testkit::PrintedSeconds(c, start, kSeconds);
+            // Whole minutes, the last one of the study begun.
+            const std::string pdf = Print(true, true, static_cast<int>(first / 60), static_cast<int>((last + 59) / 60),
+                                          (c.name + ".pdf").c_str(), c.speed, c.paper, 0, { -1, -1, -1, -1 },
+                                          c.orientation);
+
+            testkit::PrintedNames names = testkit::PrintedNamesOf(
+                testkit::PrintedJobOf(patients[p], dates, weeks, start, kSeconds, first, last));
+            names.coverLines.push_back("Loss of signal(%) : 0.0");
+            for (const std::string& problem :
+                 testkit::PrintedNameProblems(pdf, true, names, m_folders.Root().Dir(), c.name))
+                ADD_FAILURE() << c.name << ": " << problem;
+            // Each paper and way it is turned, for a person to look at: the cover and a trend page.
+            if (c.speed == 3 || (c.speed == 1 && c.whole))
+                for (const char* page : { "-1", "-2" }) {
+                    platform::Image picture;
+                    if (picture.Load((m_folders.Root() / (c.name + page + ".png")).c_str()))
+                        testkit::SaveForReview(picture, "tarlux_names_" + c.name + page);
+                }
+        }
+    }
+}
+
+// A study from a database that holds an id as long as its column takes (30 characters) and a
+// comment far longer than the cover has room for, on the narrowest page (Letter portrait): the
+// id stays whole in its cell and in every header, broken over lines where it must be; the
+// comment keeps its start and is shortened at its end with "...".
+TEST_F(ReviewPrinting, ATextTooLongForItsRoomIsShortenedAtItsEndButAnIdNeverIs)
+{
+    std::string comment;
+    while (comment.size() < 900)
+        comment += "Contractions every four minutes since the morning, membranes intact, reassuring trace. ";
+    const testkit::NamedPatient named { "MRN-2024-00000000000000004217X", "MAGDALENAS", "WOLFSCHMID", comment.c_str() };
+    ASSERT_EQ(std::string(named.id).size(), 30u);
+    const COleDateTime start(2024, 3, 5, 8, 0, 30);
+    const TBLPatient record = ShowNamedStudy(named, start, 10 * 60);
+    const std::string pdf = Print(true, true, 0, 10, "long.pdf", 3, DMPAPER_LETTER, 0, { -1, -1, -1, -1 },
+                                  DMORIENT_PORTRAIT);
+    testkit::PrintedNames names;
+    names.coverRows = {
+        { "ID", "Name", "Birthday", "Registration Date", "LMP", "EDC", "GR/PA", "GA" },
+        { named.id, "MAGDALENAS WOLFSCHMID", "1991-02-03", "2024-01-05", record.P_LMP.Format("%Y-%m-%d").GetString(),
+          record.P_EDC.Format("%Y-%m-%d").GetString(), "12/10",
+          appcommon::GestationalAgeText(record.P_LMP, record.P_EDC, COleDateTime::GetCurrentTime()).GetString() },
+        { "Record Start", "Length", "Doctor", "Nurse", "Printed Interval" },
+        { "2024-03-05, 08:00:30", "00:10:00", "", "", "00:00:00~00:10:00" },
+    };
+    names.headerFields = { std::string("ID(Name) : ") + named.id + "(MAGDALENAS WOLFSCHMID)" };
+    for (const std::string& problem :
+         testkit::PrintedNameProblems(pdf, true, names, m_folders.Root().Dir(), "long"))
+        ADD_FAILURE() << problem;
+
+    // The comment: its start, then "..." where the cover's room for it ends.
+    const std::vector<testkit::PrintedWord> words = testkit::PrintedWords(pdf, 1);
+    double from = -1;
+    double to = 1e9;
+    for (const testkit::PrintedWord& w : words) {
+        if (w.text == "Comment" && from < 0)
+            from = w.top - 0.1;
+        if (w.text == "Record" && w.top > from && from >= 0)
+            to = std::min(to, w.top);
+    }
+    ASSERT_GE(from, 0);
+    std::string printed;
+    for (const testkit::PrintedWord& w : words)
+        if (w.top >= from && w.top < to)
+            printed += (printed.empty() ? "" : " ") + w.text;
+    const std::string begins = "Comment : " + comment.substr(0, 60);
+    EXPECT_EQ(printed.rfind(begins, 0), 0u) << printed;
+    EXPECT_TRUE(printed.ends_with("...")) << printed;
+    EXPECT_LT(printed.size(), comment.size() / 2) << printed;
+    platform::Image picture;
+    ASSERT_TRUE(picture.Load((m_folders.Root() / "long-1.png").c_str()));
+    testkit::SaveForReview(picture, "tarlux_names_long_comment_cover");
 }
 
 } // namespace

@@ -222,7 +222,8 @@ TEST(StudyLoading, AnErrorMessageNeverOpensASecondOneFromInsideIt)
     int deepest = 0;
     int shown = 0;
     const auto answer = [&](const platform::msg::MessageBoxRequest& request) {
-        EXPECT_EQ(request.text, "Can not open Record File!!!");
+        EXPECT_EQ(std::string(request.text.GetString()).rfind("The recording file of this study is missing", 0), 0u)
+            << request.text.GetString();
         EXPECT_EQ(request.caption, tarlux::kProgramName);
         ++open;
         ++shown;

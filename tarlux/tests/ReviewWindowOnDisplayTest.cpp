@@ -3,10 +3,14 @@
 // a double click on the title bar). Each size is laid out exactly as a station started at that
 // size lays itself out (the windows' rectangles, the texts' boxes and the picture compared), and
 // the print preview opened after a maximise shows its page and its buttons, and Letter picked in
-// the desktop's print dialog is what is printed. The wave page as the screen shows it: no trace
-// for a study without a wave snapshot, and the paper moved by the keys inside its own area. On
-// the ward's smaller screens the whole window, the manager's frame included, is on the screen at
-// its smallest size. Pictures go to build/pictures/ for a person to look at.
+// the desktop's print dialog is what is printed; Print and Print Preview cancelled give the keys
+// back to the control that had them. The wave page as the screen shows it: no trace for a study
+// without a wave snapshot, the paper moved by the keys inside its own area and beneath its header
+// by the wheel, and each study opened at its start. A study whose recording file is missing or
+// cannot be opened says so in a box that names the file; names in Chinese, Japanese and Korean
+// show and print as written. On the ward's smaller screens the whole window, the manager's frame
+// included, is on the screen at its smallest size. Pictures go to build/pictures/ for a person to
+// look at.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -22,15 +26,19 @@
 #include "platform/gdi/Image.h"
 #include "platform/gdi/TextRecorder.h"
 #include "platform/msg/DesktopFrame.h"
+#include "platform/msg/MessageQueue.h"
 #include "platform/ui/printing/PrintPreview.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/PrintedTrend.h"
+#include "testkit/RunProgram.h"
 #include "testkit/TempFolder.h"
+#include "testkit/TestWindow.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -194,6 +202,83 @@ protected:
     }
 
     tarlux::CWaveViewCtrl& WaveView() { return m_station->View()->GetStudyInfo().GetWavePage().GetWaveView(); }
+
+    // Whether the display shows the client area of the program's window `window` (as `shown`)
+    // pixel for pixel as the program drew it.
+    bool ShownAsDrawn(HWND window, XWindow shown)
+    {
+        testkit::PresentNow();
+        const platform::Image drawn = testkit::Capture(window);
+        const platform::Image onScreen = testkit::ScreenShot(testkit::WindowOnScreen(shown), m_temp / "shown.png");
+        CRect outer;
+        ::GetWindowRect(window, &outer);
+        CPoint client(0, 0);
+        ::ClientToScreen(window, &client);
+        const CPoint at = client - outer.TopLeft();
+        if (drawn.IsNull() || onScreen.IsNull() || at.x + onScreen.Width() > drawn.Width() ||
+            at.y + onScreen.Height() > drawn.Height())
+            return false;
+        for (int y = 0; y < onScreen.Height(); ++y)
+            for (int x = 0; x < onScreen.Width(); ++x)
+                if (((onScreen.Pixel(x, y) ^ drawn.Pixel(x + at.x, y + at.y)) & 0xFFFFFF) != 0)
+                    return false;
+        return true;
+    }
+
+    // The review window's Print command, answered in the desktop's print dialog by a user who
+    // picks Letter and prints to a file, "output.pdf" in the test's folder (`chosen` runs just
+    // before Print is pressed); whether it printed.
+    bool PrintToFileOnLetter(const std::function<void(XWindow print)>& chosen = {})
+    {
+        // GTK's print dialog writes its file into the working folder.
+        struct WorkingFolder
+        {
+            std::filesystem::path before = std::filesystem::current_path();
+            explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+            ~WorkingFolder() { std::filesystem::current_path(before); }
+        } working(m_temp.Dir());
+        // The user, at the dialog, while the station's thread runs it.
+        bool printed = false;
+        std::thread user([&] {
+            const XWindow print = testkit::WaitForWindow("^Print$");
+            printed = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
+                          if (chosen)
+                              chosen(print);
+                      });
+            // A dialog the user could not print from is cancelled, as a user would, and the test ends.
+            for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2));
+                 ++tries)
+                testkit::PressKeys({ "Escape" });
+        });
+        m_station->View()->OnReviewPrint();
+        user.join();
+        return printed;
+    }
+
+    // The patient's study that started at `start`, opened as a user opens it: a click on its row
+    // of the history, then Enter. Returns once the study's fields show it.
+    void OpenFromHistory(const COleDateTime& start)
+    {
+        const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+        CListCtrl& history = m_station->View()->GetPatientInfo().GetHistory();
+        int row = -1;
+        for (int i = 0; i < history.GetItemCount() && row < 0; ++i)
+            if (history.GetItemText(i, 0) == StudyIdOf(start))
+                row = i;
+        ASSERT_GE(row, 0) << "the study is not in the history";
+        CRect rect;
+        ASSERT_TRUE(history.GetItemRect(row, &rect, LVIR_BOUNDS));
+        history.ClientToScreen(&rect);
+        ASSERT_TRUE(testkit::ClickAt(CPoint(rect.left + 10, rect.CenterPoint().y)));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == history.m_hWnd; }));
+        ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+        const CString shown = start.Format("%Y-%m-%d %H:%M:%S");
+        ASSERT_TRUE(pump([&] {
+            CString text;
+            m_station->View()->GetStudyInfo().GetDlgItemText(tarlux::IDC_STUDY_START, text);
+            return text == shown;
+        })) << "Enter did not open the study of " << shown.GetString();
+    }
 
     // The wave page, as a nurse opens it: a click on its tab on the screen.
     void ClickTheWaveformTab()
@@ -453,29 +538,10 @@ TEST_F(ReviewWindowOnDisplay, LetterPickedInThePrintDialogPrintsLetterPagesAtThe
         choice.end = 20;
         return true;
     });
-    // GTK's print dialog writes its file, "output.pdf", into the working folder.
-    struct WorkingFolder
-    {
-        std::filesystem::path before = std::filesystem::current_path();
-        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-        ~WorkingFolder() { std::filesystem::current_path(before); }
-    } working(m_temp.Dir());
-
-    // The user, at the dialog, while the station's thread runs it.
-    bool printed = false;
-    std::thread user([&] {
-        const XWindow print = testkit::WaitForWindow("^Print$");
-        printed = print != 0 && testkit::PrintToFileOnPaper(::getpid(), print, "iso_a4", "na_letter", [&] {
-                      testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
-                                             "tarlux_print_dialog_letter");
-                  });
-        // A dialog the user could not print from is cancelled, as a user would, and the test ends.
-        for (int tries = 0; !printed && tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2)); ++tries)
-            testkit::PressKeys({ "Escape" });
-    });
-    m_station->View()->OnReviewPrint();
-    user.join();
-    ASSERT_TRUE(printed) << "Letter could not be picked in the print dialog and printed";
+    ASSERT_TRUE(PrintToFileOnLetter([&](XWindow print) {
+        testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(print), m_temp / "dialog.png"),
+                               "tarlux_print_dialog_letter");
+    })) << "Letter could not be picked in the print dialog and printed";
     const testkit::PrintedPaperCase letter { "letter", DMPAPER_LETTER, 0, 3 };
     for (const std::string& problem : testkit::PrintedPaperProblems(m_temp / "output.pdf", letter, kSeconds,
                                                                     m_temp / "letter.png", "tarlux_print_dialog_letter_page"))
@@ -504,6 +570,100 @@ TEST_F(ReviewWindowOnDisplay, EscapeLeavesThePreviewAndTheKeysGoBackToTheForm)
     EXPECT_TRUE(PumpDisplayUntil([&] { return ::GetFocus() == before; })) << "the focus did not go back to the form";
     EXPECT_EQ(testkit::ActiveWindow(), m_xWindow) << "the desktop's keyboard left the review window";
     EXPECT_EQ(::GetActiveWindow(), Frame()->m_hWnd);
+}
+
+// Print Preview and Print from the toolbar, cancelled the user's ways: the trend print dialog
+// closed with Escape, or confirmed with Enter and the desktop's print dialog closed with Escape,
+// also the one the preview's "Print..." opens. After each the review window has the keyboard
+// again and the focus is on the trend page the user had clicked: the Right key typed on the
+// display moves the page by a record.
+TEST_F(ReviewWindowOnDisplay, PrintOrPreviewCancelledGivesTheKeysBackToTheTrendPage)
+{
+    Settled();
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    OpenStudy(contents);
+    tarlux::CTarluxIIView& view = *m_station->View();
+    tarlux::CTrendViewCtrl& trend = view.GetStudyInfo().GetTrendPage().GetTrendView();
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    const auto toolbarButton = [&](UINT id) {
+        CToolBar& toolbar = m_station->Frame()->GetToolBar();
+        CRect button;
+        toolbar.GetItemRect(toolbar.CommandToIndex(id), &button);
+        toolbar.ClientToScreen(&button);
+        return button.CenterPoint();
+    };
+    // The window the program shows over the review window now, other than `except`; 0 when none.
+    const auto windowOver = [&](XWindow except) -> XWindow {
+        for (XWindow window : testkit::ShownWindowsOf(::getpid()))
+            if (window != m_xWindow && window != except)
+                return window;
+        return 0;
+    };
+    // The user at the dialogs, while the program's thread runs them: `keys` typed into each
+    // dialog that comes, one after the other, once the window manager has given it the keyboard;
+    // `done` once the last was typed.
+    const auto answer = [&](std::vector<std::string> keys, std::atomic<bool>& done) {
+        return std::thread([keys, windowOver, &done] {
+            XWindow previous = 0;
+            for (const std::string& key : keys) {
+                XWindow dialog = 0;
+                const auto deadline = std::chrono::steady_clock::now() + testkit::kWindowDeadline;
+                while (std::chrono::steady_clock::now() < deadline) {
+                    dialog = windowOver(previous);
+                    if (dialog != 0 && testkit::ActiveWindow() == dialog)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                testkit::PressKeys({ key });
+                previous = dialog;
+            }
+            done = true;
+        });
+    };
+    struct Case
+    {
+        const char* what;
+        UINT button;
+        std::vector<std::string> keys;
+        bool viaPreviewPrint;
+    };
+    const Case cases[] = {
+        { "Preview, the trend print dialog cancelled", tarlux::ID_REVIEW_PREVIEW, { "Escape" }, false },
+        { "Print, the trend print dialog cancelled", tarlux::ID_REVIEW_PRINT, { "Escape" }, false },
+        { "Print, the desktop's print dialog cancelled", tarlux::ID_REVIEW_PRINT, { "Return", "Escape" }, false },
+        { "the preview's Print..., the desktop's print dialog cancelled", tarlux::ID_REVIEW_PREVIEW, { "Return" },
+          true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRect page;
+        trend.GetWindowRect(&page);
+        ASSERT_TRUE(testkit::ClickAt(page.CenterPoint()));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() == trend.m_hWnd && testkit::ActiveWindow() == m_xWindow; }));
+        std::atomic<bool> done { false };
+        std::thread user = answer(c.keys, done);
+        ASSERT_TRUE(testkit::ClickAt(toolbarButton(c.button)));
+        bool answered = pump([&] { return done && windowOver(0) == 0; });
+        user.join();
+        if (c.viaPreviewPrint) {
+            ASSERT_TRUE(pump([&] { return view.GetPrintPreview() != nullptr; })) << "no preview";
+            done = false;
+            std::thread printDialog = answer({ "Escape" }, done);
+            ASSERT_TRUE(testkit::PressKeys({ "alt+p" }));
+            answered = pump([&] { return done && view.GetPrintPreview() == nullptr && windowOver(0) == 0; });
+            printDialog.join();
+        }
+        ASSERT_TRUE(answered && pump([&] { return windowOver(0) == 0; })) << "a dialog is still open";
+        Picture(std::string("tarlux_focus_after_") + (c.button == tarlux::ID_REVIEW_PRINT ? "print" : "preview") +
+                "_cancelled_" + std::to_string(&c - cases));
+        EXPECT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; })) << "the review window has not the keyboard";
+        EXPECT_TRUE(pump([&] { return ::GetFocus() == trend.m_hWnd; }))
+            << "the focus is on " << ::GetFocus() << ", not on the trend page";
+        const int before = trend.GetScrollPos(SB_HORZ);
+        ASSERT_TRUE(testkit::PressKeys({ "Right" }));
+        EXPECT_TRUE(pump([&] { return trend.GetScrollPos(SB_HORZ) == before + 1; })) << "Right did not reach the trend page";
+    }
 }
 
 // The review station by the keys typed on the display: Enter on the patient's row opens her,
@@ -663,6 +823,224 @@ TEST_F(ReviewWindowOnDisplay, TheRightKeyMovesTheWavesInsideThePaperAndLeavesThe
     for (const auto& m : moved)
         EXPECT_EQ(DifferingShifted(after, before, m.band, step), 0) << m.name << " did not move with the paper";
     EXPECT_GT(DifferingShifted(after, before, moved[1].band, 0), 0) << "the ECG trace stood still";
+}
+
+// The wave page scrolled down by the wheel and right by the keys: its header (the sweep speed,
+// the snapshot's start) and the time marks stay in view, the same pixels as before, while the
+// paper below them moved up by the scroll. Then another study, opened by Enter on its row of the
+// history, starts at its start, and the first study opened again shows what it showed when it
+// was first opened.
+TEST_F(ReviewWindowOnDisplay, TheWavePageKeepsItsHeaderInViewAndOpensEachStudyAtItsStart)
+{
+    Settled();
+    const COleDateTime second(2024, 3, 6, 9, 30, 0);
+    AddStudy(tarlux::ReviewDatabase(), "P_1", second, kRecords);
+    RecordingContents contents;
+    contents.records = ScriptedTrend(kRecords);
+    contents.waves = ScriptedWaves();
+    contents.hasWaveTime = true;
+    contents.start = second;
+    contents.waveTime = COleDateTime(2024, 3, 6, 9, 31, 10);
+    WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(second)), contents);
+    contents.waveTime = COleDateTime(2024, 3, 5, 8, 12, 30);
+    OpenStudy(contents);
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTheWaveformTab());
+    tarlux::CWaveViewCtrl& view = WaveView();
+    ASSERT_TRUE(view.GetScrollLimit(SB_VERT) > tarlux::CWaveViewCtrl::kScrollPage)
+        << "the page is tall enough for the whole strip";
+    const platform::Image fresh = SteadyClient(view);
+    testkit::SaveForReview(fresh, "tarlux_wave_page_opened");
+
+    // Down by two notches of the wheel over the page, right by two presses of the key.
+    CRect page;
+    view.GetWindowRect(&page);
+    ASSERT_TRUE(testkit::ClickAt(page.CenterPoint()));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == view.m_hWnd; }));
+    for (int notch = 0; notch < 2; ++notch)
+        ASSERT_EQ(testkit::RunTool({ "xdotool", "click", "5" }), 0);
+    ASSERT_TRUE(testkit::PressKeys({ "Right", "Right" }));
+    const int down = 2 * tarlux::CWaveViewCtrl::kScrollPage, right = 2 * tarlux::CWaveViewCtrl::kKeyStep;
+    ASSERT_TRUE(pump([&] { return view.GetScrollPos(SB_VERT) == down && view.GetScrollPos(SB_HORZ) == right; }))
+        << "the page stands at " << view.GetScrollPos(SB_HORZ) << "," << view.GetScrollPos(SB_VERT);
+    const platform::Image scrolled = SteadyClient(view);
+    testkit::SaveForReview(scrolled, "tarlux_wave_page_scrolled");
+
+    // The header's texts and the time marks as the page draws them now.
+    std::vector<platform::DrawnText> header, marks;
+    {
+        platform::TextRecorder recorder;
+        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (const platform::DrawnText& text : recorder.Texts()) {
+            if (text.text.rfind(KTGF::GetString(tarlux::IDS_SWEEP_SPEED).str(), 0) == 0 ||
+                text.text.rfind(KTGF::GetString(tarlux::IDS_RECORD_START).str(), 0) == 0)
+                header.push_back(text);
+            else if (text.text.size() == 8 && text.text[2] == ':' && text.text[5] == ':')
+                marks.push_back(text);
+        }
+    }
+    const tarlux::WaveLayout& layout = view.GetLayout();
+    const int band = layout.HeaderBottom();
+    const int paperLeft = layout.PaperLeft();
+    EXPECT_EQ(header.size(), 2u) << "the sweep speed and the snapshot's start";
+    EXPECT_GE(marks.size(), 2u) << "the time marks";
+    CRect client;
+    view.GetClientRect(&client);
+    // Each stands in view above the paper, the same pixels as before the scroll: the header where
+    // it stood, a time mark where the paper took it sideways.
+    for (const auto& [texts, dx] : { std::pair { &header, 0 }, std::pair { &marks, right } })
+        for (const platform::DrawnText& text : *texts) {
+            SCOPED_TRACE(text.text);
+            EXPECT_GE(text.box.top, 0) << "out of view";
+            EXPECT_LE(text.box.bottom, layout.offset + 2 * layout.grid) << "not above the paper";
+            // Its part above the paper (a mark's box reaches into the strip's margin).
+            CRect shown = text.box & client & CRect(0, 0, client.right, band);
+            if (dx != 0)
+                shown &= CRect(paperLeft, 0, client.right - 3 - dx, client.bottom);
+            if (dx != 0 && shown.IsRectEmpty())
+                continue; // a mark the paper took out of view sideways
+            ASSERT_FALSE(shown.IsRectEmpty()) << "out of view";
+            EXPECT_GT(PixelsOf(scrolled, shown, tarlux::ReviewConfig().GraphText), 0) << "the screen does not show it";
+            EXPECT_EQ(DifferingShifted(scrolled, fresh, shown, dx), 0) << "not where it stood before the scroll";
+        }
+    // Below the band, the paper: what stood `down` pixels lower and `right` further right.
+    int moved = 0;
+    for (int y = band; y < scrolled.Height() - 3 && y + down < fresh.Height() - 3; ++y)
+        for (int x = paperLeft; x < scrolled.Width() - 3 - right; ++x)
+            moved += (scrolled.Pixel(x, y) & 0xFFFFFF) != (fresh.Pixel(x + right, y + down) & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(moved, 0) << "the paper did not move with the scroll";
+
+    // Another study, opened from the history by Enter on its row: it starts at its start.
+    ASSERT_NO_FATAL_FAILURE(OpenFromHistory(second));
+    EXPECT_TRUE(pump([&] { return view.GetScrollPos(SB_VERT) == 0 && view.GetScrollPos(SB_HORZ) == 0; }))
+        << "the study opened at " << view.GetScrollPos(SB_HORZ) << "," << view.GetScrollPos(SB_VERT);
+    testkit::SaveForReview(SteadyClient(view), "tarlux_wave_page_another_study");
+    ASSERT_NO_FATAL_FAILURE(OpenFromHistory(kStart));
+    const platform::Image again = SteadyClient(view);
+    testkit::SaveForReview(again, "tarlux_wave_page_first_study_again");
+    EXPECT_EQ(testkit::DifferingPixels(again, fresh), 0) << "the first study does not show as when it was opened";
+}
+
+// A study whose recording file is missing, and one whose file cannot be opened (a folder stands
+// in its place), each opened from the history: a box over the review window says so and names
+// the file, read from the box as the display shows it and answered with Enter typed there; the
+// study's fields still show its row, and its trend page no trend.
+TEST_F(ReviewWindowOnDisplay, AStudyWhoseRecordingFileIsMissingOrUnreadableSaysSoAndNamesIt)
+{
+    Settled();
+    const COleDateTime blocked(2024, 3, 7, 10, 0, 0);
+    AddStudy(tarlux::ReviewDatabase(), "P_1", blocked, kRecords);
+    std::filesystem::create_directories(tarlux::StudyRecordingPath("P_1", StudyIdOf(blocked)).GetString());
+    tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+    ReviewStation::Pump();
+    ASSERT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    const struct
+    {
+        const char* what;
+        COleDateTime start;
+        const char* says;
+    } cases[] = {
+        { "no file", kStart, "The recording file of this study is missing: its trend and waveform cannot be shown." },
+        { "a folder in its place", blocked,
+          "The recording file of this study cannot be opened (access to it is denied): its trend and waveform "
+          "cannot be shown." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = tarlux::StudyRecordingPath("P_1", StudyIdOf(c.start)).GetString();
+        // The user at the box, inside its loop: once the display shows it and it has the keyboard,
+        // its text is read and Enter typed.
+        std::string told;
+        bool answered = false;
+        testkit::RecordingWnd hand;
+        ASSERT_TRUE(hand.CreateTop(CRect(0, 0, 10, 10), WS_POPUP));
+        hand.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message != WM_TIMER)
+                return false;
+            const HWND box = ::GetActiveWindow();
+            const XWindow shown = testkit::ShownOnDisplay(box);
+            if (answered || testkit::MessageBoxText(box).empty() || shown == 0 || testkit::ActiveWindow() != shown ||
+                !ShownAsDrawn(box, shown))
+                return true;
+            told = testkit::MessageBoxText(box);
+            testkit::SaveForReview(testkit::ScreenShot(testkit::FrameOnScreen(shown), m_temp / "box.png"),
+                                   std::string("tarlux_recording_file_box_") + (c.start == kStart ? "missing" : "folder"));
+            answered = testkit::PressKeys({ "Return" });
+            return true;
+        };
+        hand.SetTimer(1, 50, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenFromHistory(c.start));
+        EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] { return answered && platform::msg::ModalLoopDepth() == 0; }))
+            << "no box told of the recording file";
+        hand.KillTimer(1);
+        hand.DestroyWindow();
+        EXPECT_NE(told.find(c.says), std::string::npos) << told;
+        EXPECT_NE(told.find(path), std::string::npos) << "the box does not name the file\n" << told;
+        EXPECT_EQ(tarlux::CReviewContext::GetInstance()->GetReader().GetRecordCount(), 0);
+    }
+}
+
+// Patients named in Chinese, Japanese and Korean: the patient list and the patient's information
+// show each name as written, no character drawn as a box of hex digits for want of a font; so
+// does the cover page printed through the desktop's print dialog, whose file's text holds the
+// name again.
+TEST_F(ReviewWindowOnDisplay, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritten)
+{
+    Settled();
+    const struct
+    {
+        const char* id;
+        const char* first;
+        const char* last;
+    } names[] = { { "P_ZH", "秀英", "王" }, { "P_JA", "さくら", "山田" }, { "P_KO", "민지", "김" } };
+    for (const auto& name : names)
+        AddPatient(tarlux::ReviewDatabase(), name.id, name.first, name.last);
+    AddStudy(tarlux::ReviewDatabase(), "P_KO", kStart, kRecords);
+    RecordingContents contents;
+    contents.patientId = "P_KO";
+    contents.records = ScriptedTrend(kRecords);
+    WriteRecording(tarlux::StudyRecordingPath("P_KO", StudyIdOf(kStart)), contents);
+    tarlux::CReviewContext& context = *tarlux::CReviewContext::GetInstance();
+    context.RefreshPatientList();
+    context.SelectPatient("P_KO");
+    ReviewStation::Pump();
+    context.SelectStudy(StudyIdOf(kStart));
+    ReviewStation::Pump();
+
+    // Each name's texts as the screen draws them now: how many of its characters no font has
+    // (-1: the name is not drawn).
+    const auto missingIn = [](const std::vector<platform::DrawnText>& texts, const char* first, bool printed) {
+        int shown = 0, missing = 0;
+        for (const platform::DrawnText& text : texts)
+            if (text.printed == printed && text.text.find(first) != std::string::npos) {
+                ++shown;
+                missing += text.missingGlyphs;
+            }
+        return shown == 0 ? -1 : missing;
+    };
+    {
+        platform::TextRecorder recorder;
+        Frame()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        for (const auto& name : names)
+            EXPECT_EQ(missingIn(recorder.Texts(), name.first, false), 0)
+                << name.id << ": characters of her name drawn as hex boxes, or her name not drawn";
+    }
+    Picture("tarlux_names_in_chinese_japanese_korean");
+
+    // Her cover page, printed to a file through the desktop's print dialog.
+    tarlux::SetReviewPrintChooser([](tarlux::TrendPrintChoice& choice) {
+        choice.printCover = 1;
+        choice.printTrend = 0;
+        return true;
+    });
+    platform::TextRecorder recorder;
+    ASSERT_TRUE(PrintToFileOnLetter()) << "the cover page could not be printed through the print dialog";
+    EXPECT_EQ(missingIn(recorder.Texts(), "민지", true), 0) << "characters of her name printed as hex boxes, or not at all";
+    const std::string pdf = m_temp / "output.pdf";
+    const std::string text = testkit::ShellOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(text.find("민지 김"), std::string::npos) << text;
+    EXPECT_TRUE(testkit::SavePdfPageForReview(pdf, 1, "tarlux_name_in_korean_on_paper"));
 }
 
 // The review window on the ward's smaller screens, each a display of the test's own size (ctest

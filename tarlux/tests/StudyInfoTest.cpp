@@ -2,8 +2,8 @@
 // its recording, editing the comment (Save touches only that study's comment and edit date,
 // Cancel brings the stored text back), the patient's and the study's fields legible and
 // read-only, a damaged recording file told and shown as far as it can be read, switching
-// between the trend and the wave page, and the wave page's paper, header and time marks
-// scrolling together.
+// between the trend and the wave page, and the wave page's paper scrolling beneath its header
+// and time marks.
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
@@ -274,11 +274,12 @@ TEST_F(StudyInfo, ADamagedRecordingFileIsToldAndWhatCanBeReadIsShown)
 }
 
 // Rolling the wheel over the wave page, right after its tab was clicked (the focus on the tabs),
-// moves the whole strip up, the sweep speed, the record start and the time marks with the paper,
-// so no grid line runs through them; so it stays after the user switches to the trend page and
-// back. With the focus on the strip the keys move it: the arrows a step, Page Up and Page Down
-// a page sideways, Home and End to its ends.
-TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
+// moves the paper and its label column up beneath the band that holds the sweep speed, the
+// record start and the time marks, which stays in view as it stood, with no grid line running
+// through it; so it stays after the user switches to the trend page and back. With the focus on
+// the strip the keys move it: the arrows a step, Page Up and Page Down a page sideways, Home and
+// End to its ends.
+TEST_F(StudyInfo, TheWavePageScrollsItsPaperBeneathItsHeaderAndTimeMarks)
 {
     RecordingContents contents;
     contents.start = kSecond;
@@ -298,7 +299,8 @@ TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
         testkit::ClickPumped(item.CenterPoint());
     };
     tarlux::CWaveViewCtrl& view = Dialog().GetWavePage().GetWaveView();
-    // What the view shows against the whole strip drawn unscrolled: the pixels that differ.
+    // What the view shows against the whole strip drawn unscrolled, the band above the paper
+    // where it stood and the rest `vpos` pixels higher: the pixels that differ.
     const auto strayPixels = [&](int vpos) {
         ReviewStation::Pump();
         const platform::Image shown = testkit::Capture(view.m_hWnd);
@@ -317,9 +319,10 @@ TEST_F(StudyInfo, TheWavePageScrollsItsHeaderAndTimeMarksWithThePaper)
         paper.SelectObject(&bitmap);
         view.DrawView(&paper, canvas, 0, 0);
         int stray = 0;
+        const int band = view.GetLayout().HeaderBottom();
         for (int y = 0; y < client.Height() && y + vpos < canvas.Height(); ++y)
             for (int x = 0; x < client.Width(); ++x) {
-                const COLORREF drawn = paper.GetPixel(x, y + vpos);
+                const COLORREF drawn = paper.GetPixel(x, y < band ? y : y + vpos);
                 const std::uint32_t rgb = (GetRValue(drawn) << 16) | (GetGValue(drawn) << 8) | GetBValue(drawn);
                 if ((shown.Pixel(x + origin.x - window.left, y + origin.y - window.top) & 0xFFFFFF) != rgb)
                     ++stray;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 using namespace platform::msgmap;
 
@@ -115,6 +116,16 @@ void CWaveViewCtrl::ResetView()
         return;
     UpdateScrollBars();
     Invalidate(TRUE);
+}
+
+void CWaveViewCtrl::ShowFromStart()
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    // The bars keep their place through a rebuild; another study's strip starts at its start.
+    SetScrollPos(SB_HORZ, 0, FALSE);
+    SetScrollPos(SB_VERT, 0, FALSE);
+    ResetView();
 }
 
 void CWaveViewCtrl::UpdateScrollBars()
@@ -230,16 +241,28 @@ void CWaveViewCtrl::DrawView(CDC* pDC, const CRect& clip, int hpos, int vpos)
         const CRecordReader& reader = CReviewContext::GetInstance()->GetReader();
         const int x0 = m_layout.offset + m_layout.OriginX() - hpos;
         const int y0 = m_layout.offset + m_layout.OriginY() - vpos;
+        // What moves up and down (the paper and the label column) stays below the band that
+        // holds the header and the time marks, so they are in view wherever the page stands.
+        CRect below = clip;
+        below.top = std::max<int>(below.top, m_layout.HeaderBottom());
         // The paper scrolls both ways inside its own part of the page, right of the label
-        // column; the labels and the header move only up and down with it.
-        CRect paper = clip;
+        // column; the labels move only up and down with it, the time marks only sideways.
+        CRect paper = below;
         paper.left = std::max<int>(paper.left, m_layout.PaperLeft());
-        const int saved = pDC->SaveDC();
-        pDC->IntersectClipRect(&paper);
-        DrawGrid(pDC, paper, x0, y0, reader);
-        DrawWaves(pDC, x0, y0, reader);
-        pDC->RestoreDC(saved);
-        DrawLabels(pDC, y0, vpos, reader);
+        CRect marks = clip;
+        marks.left = paper.left;
+        marks.bottom = std::min<int>(marks.bottom, m_layout.HeaderBottom());
+        const auto clipped = [pDC](const CRect& area, const std::function<void()>& draw) {
+            const int saved = pDC->SaveDC();
+            pDC->IntersectClipRect(&area);
+            draw();
+            pDC->RestoreDC(saved);
+        };
+        clipped(paper, [&] { DrawGrid(pDC, paper, x0, y0); });
+        clipped(marks, [&] { DrawTimeMarks(pDC, marks, x0, reader); });
+        clipped(paper, [&] { DrawWaves(pDC, x0, y0, reader); });
+        clipped(below, [&] { DrawLabels(pDC, y0, vpos, reader); });
+        DrawHeader(pDC, reader);
         if (reader.IsLoaded() && !reader.HasWaveSnapshot())
             DrawNoWaveform(pDC, paper, x0, y0);
     }
@@ -247,16 +270,14 @@ void CWaveViewCtrl::DrawView(CDC* pDC, const CRect& clip, int hpos, int vpos)
         pDC->SelectObject(oldFont);
 }
 
-void CWaveViewCtrl::DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader)
+void CWaveViewCtrl::DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0)
 {
     DrawFineGrid(pDC, paper, x0, y0);
     DrawCoarseGrid(pDC, paper, x0, y0);
-    DrawTimeMarks(pDC, paper, x0, y0, reader);
 }
 
 void CWaveViewCtrl::DrawLabels(CDC* pDC, int y0, int vpos, const CRecordReader& reader)
 {
-    DrawHeader(pDC, y0, reader);
     DrawGains(pDC, y0);
     DrawCalibrationPulses(pDC, y0);
     DrawChannelNames(pDC, vpos, reader);
@@ -335,34 +356,46 @@ void CWaveViewCtrl::DrawCoarseGrid(CDC* pDC, const CRect& clip, int x0, int y0)
     pDC->SelectObject(oldPen);
 }
 
-// The header and the time marks stand above the paper and scroll up and down with it, so the
-// grid never runs through them; sideways only the time marks move, with the paper.
-int CWaveViewCtrl::HeaderTop(int y0) const { return y0 - m_layout.OriginY(); }
-
-void CWaveViewCtrl::DrawHeader(CDC* pDC, int y0, const CRecordReader& reader)
+// The header and the time marks stand in the band above the paper, which never scrolls up or
+// down, so the grid never runs through them; sideways only the time marks move, with the paper.
+void CWaveViewCtrl::DrawHeader(CDC* pDC, const CRecordReader& reader)
 {
     const int offset = m_layout.offset;
     pDC->SetTextColor(Colour(ReviewConfig().GraphText));
     CString text;
     text.Format("%s: %s", KTGF::GetString(IDS_SWEEP_SPEED).GetString(),
                 NRConstMap::GetMapTextByConst(NRConstMap::CMAP_ECG_SPEED, m_layout.sweepSpeed).GetString());
-    pDC->TextOut(offset, HeaderTop(y0), text);
+    pDC->TextOut(offset, offset, text);
     if (HasSnapshotTime(reader)) {
         text.Format("%s: %s", KTGF::GetString(IDS_RECORD_START).GetString(),
                     reader.GetSnapshotTime().Format("%Y-%m-%d %H:%M:%S").GetString());
-        pDC->TextOut(offset + kRecordStartX, HeaderTop(y0), text);
+        pDC->TextOut(offset + kRecordStartX, offset, text);
     }
 }
 
-void CWaveViewCtrl::DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader)
+void CWaveViewCtrl::DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, const CRecordReader& reader)
 {
+    // The heavy lines' tops in the band: what the paper's grid draws there when the strip's top
+    // is in view, in view however far the paper is scrolled down.
+    const int grid = m_layout.grid;
+    CPen thick(PS_SOLID, 2, Colour(ReviewConfig().GridOuter));
+    CPen* oldPen = pDC->SelectObject(&thick);
+    for (int i = 0; i <= m_layout.widthGrids; i += 5) {
+        const int x = x0 + i * grid;
+        if (x < paper.left - 2)
+            continue;
+        if (x > paper.right)
+            break;
+        pDC->MoveTo(x, m_layout.TickTop());
+        pDC->LineTo(x, m_layout.TickTop() + m_layout.heightGrids * grid);
+    }
+    pDC->SelectObject(oldPen);
     if (!HasSnapshotTime(reader))
         return;
-    const int grid = m_layout.grid;
     pDC->SetTextColor(Colour(ReviewConfig().GraphText));
     const COleDateTime snapshot = reader.GetSnapshotTime();
     for (int k = 0; k * m_layout.markStep < m_layout.widthGrids; ++k) {
-        CRect box(x0 + m_layout.mm + k * m_layout.markStep * grid, HeaderTop(y0), 0, 0);
+        CRect box(x0 + m_layout.mm + k * m_layout.markStep * grid, m_layout.offset, 0, 0);
         box.right = box.left + 5 * grid;
         box.bottom = box.top + 2 * grid - m_layout.mm;
         if (box.left > paper.right)

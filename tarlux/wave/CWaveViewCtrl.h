@@ -4,7 +4,10 @@
 // pulses, channel names and leads. The strip is usually larger than the window, so both scroll
 // bars move over it (in pixels), and so do the wheel (up and down) and the keys: the arrows a
 // step, Page Up and Page Down a page sideways, Home and End to the strip's ends. Sideways the
-// paper moves inside its own part of the page: the label column beside it stays. Every paint
+// paper moves inside its own part of the page: the label column beside it stays. Up and down
+// the paper and the label column move beneath the band at the top that holds the sweep speed,
+// the snapshot's start and the time marks, which stays in view. A study opens at the strip's
+// start; a new size or new settings keep the place. Every paint
 // draws the whole visible part again off screen, with the scale taken from the device's
 // resolution and the settings of the moment. A recording without a wave snapshot shows the
 // paper without traces and says that no waveform was recorded.
@@ -46,6 +49,8 @@ public:
 
     // Sets the scroll bars for the current size and settings and draws again.
     void ResetView();
+    // As ResetView, with the strip's start in view: another study was loaded.
+    void ShowFromStart();
     void UpdateScrollBars();
     // The layout the device and the settings give now.
     void CalcScale();
@@ -70,15 +75,16 @@ public:
 private:
     // The paper, drawn inside `paper` (the part of the page right of the label column) with the
     // strip's corner at (x0, y0): the grids and the time marks, then the traces.
-    void DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader);
+    void DrawGrid(CDC* pDC, const CRect& paper, int x0, int y0);
     void DrawFineGrid(CDC* pDC, const CRect& paper, int x0, int y0);
     void DrawCoarseGrid(CDC* pDC, const CRect& paper, int x0, int y0);
-    void DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, int y0, const CRecordReader& reader);
+    // The time marks stand in the band above the paper and move sideways with it.
+    void DrawTimeMarks(CDC* pDC, const CRect& paper, int x0, const CRecordReader& reader);
     void DrawWaves(CDC* pDC, int x0, int y0, const CRecordReader& reader);
-    // What stays put sideways: the header above the paper and the label column beside it.
+    // What stays put sideways: the label column beside the paper, moving up and down with it.
     void DrawLabels(CDC* pDC, int y0, int vpos, const CRecordReader& reader);
-    int HeaderTop(int y0) const;
-    void DrawHeader(CDC* pDC, int y0, const CRecordReader& reader);
+    // The sweep speed and the snapshot's start, in the band above the paper.
+    void DrawHeader(CDC* pDC, const CRecordReader& reader);
     void DrawGains(CDC* pDC, int y0);
     void DrawCalibrationPulses(CDC* pDC, int y0);
     void DrawChannelNames(CDC* pDC, int vpos, const CRecordReader& reader);

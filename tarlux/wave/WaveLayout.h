@@ -35,6 +35,11 @@ struct WaveLayout
     // The left edge of the paper on the canvas: the channel boundaries reach 2 mm out of the
     // strip. Left of it is the label column, which the paper never scrolls over.
     int PaperLeft() const { return offset + OriginX() - 2 * mm; }
+    // The band above the paper that holds the header and the time marks (down to the marks'
+    // bottom, 1 mm above the strip) stays in view while the paper scrolls up and down beneath it.
+    int HeaderBottom() const { return offset + OriginY() - mm; }
+    // Where the heavy lines under the time marks begin, 2 mm above the strip.
+    int TickTop() const { return offset + OriginY() - 2 * mm; }
 };
 
 // Channel table: height in large squares, baseline row from the strip top, samples per packet.

@@ -1,6 +1,7 @@
 // The central station's start-up and exit.
 #include "tarvic/app/CTarvicIIApp.h"
 
+#include "tarvic/app/AdmissionsAtEnd.h"
 #include "tarvic/app/CAboutDlg.h"
 #include "tarvic/app/CTarvicCommandLineInfo.h"
 #include "tarvic/app/ComRegistration.h"
@@ -8,6 +9,7 @@
 #include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
+#include "tarvic/app/StationEnd.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/doc/CTarvicIIDoc.h"
 #include "tarvic/frame/CMainFrame.h"
@@ -125,8 +127,9 @@ BOOL CTarvicIIApp::InitInstance()
     KTInstance::RegWindow(main, instance);
     platform::SetInstanceActivationWindow(static_cast<const char*>(instance), main);
     // A termination request closes the station in order, without asking (as the exit command's
-    // close does).
-    platform::SetTerminationHandler([main] {
+    // close does); what asked is noted, for the run log and for the beds' admissions.
+    platform::SetTerminationHandler([main](platform::TerminationCause cause) {
+        NoteStationEnd(EndAskedBy(cause));
         if (::IsWindow(main))
             ::PostMessage(main, WM_CLOSE, ID_APP_EXIT, 0);
     });
@@ -134,8 +137,10 @@ BOOL CTarvicIIApp::InitInstance()
     const CString dataFolder = PrepareDataFolder(g_Config, IniPath());
     SetDataFolder(dataFolder);
     const DatabaseFilePreparation prepared = PrepareDatabaseFile(dataFolder, ProgramFolder());
+    // The station keeps an image of its database file, so that another file copied over it in
+    // place never takes what the station held with it.
+    g_Database.KeepFileImage(TRUE);
     ConnectDatabase(g_Database, dataFolder);
-    const CString damage = CheckDatabaseSoundness(g_Database);
     const CString lostDatabase = RecordingsWithoutTheirDatabase(prepared, dataFolder);
     // Before the station handles its first message (only a database box above may have pumped;
     // a recording started meanwhile holds its working file and is left alone). The boxes come
@@ -143,21 +148,32 @@ BOOL CTarvicIIApp::InitInstance()
     RecordingRecoveryReport recovered;
     if (CTarvicIIView* view = GetView())
         recovered = CompleteInterruptedRecordings(g_Database, view->StudyRows(), dataFolder);
-    if (!damage.IsEmpty())
-        StationMessageBox(damage, MB_OK | MB_ICONERROR);
+    const std::vector<KeptAdmission> kept = TakeKeptAdmissions(dataFolder);
     if (!lostDatabase.IsEmpty())
         StationMessageBox(lostDatabase, MB_OK | MB_ICONWARNING);
-    TellCompletedRecordings(recovered);
+    std::vector<KeptAdmission> again = TellWhatTheLastEndLeft(recovered, kept);
+    if (CTarvicIIView* view = GetView(); view != nullptr && !again.empty())
+        AdmitAgainWhenTheirMonitorsCome(std::move(again), view->GetClientManager());
+    // The quick check of the database runs from now on, off this thread; what it finds is told
+    // once start-up's own boxes are answered.
+    StartDatabaseWatch(g_Database, [this] {
+        CTarvicIIView* view = GetView();
+        return view != nullptr ? view->AdmittedPatients() : std::vector<TBLPatientRow>();
+    });
     return TRUE;
 }
 
 int CTarvicIIApp::ExitInstance()
 {
     platform::SetTerminationHandler(nullptr);
+    tarvic::ForgetOfferedAdmissions();
+    tarvic::ForgetStationEnd();
     if (m_bCrashDumps) {
         tarvic::RestoreCrashDumpFilter();
         m_bCrashDumps = 0;
     }
+    // What the station holds is put back in its place or written out before it lets go of it.
+    tarvic::LetGoOfDatabase(g_Database);
     g_Database.Disconnect();
     tarvic::ResetDatabaseWatch();
     tarvic::SetDataFolder(CString());

@@ -2,7 +2,8 @@
 // written into the "MemoryDump" folder beside the program, named from the local time
 // ("%04d%02d%02d_%02d%02d%02d.dmp"; a second crash within the same second replaces the first),
 // and the fault then ends the program as it would have. Nothing is reported when no report can
-// be written.
+// be written. The run log's last line then says that a fault ended the station, and names the
+// report.
 #pragma once
 
 #include "platform/core/Types.h"

@@ -13,9 +13,17 @@
 #include "nyraclient/startup/NyraRunLog.h"
 
 #include "platform/core/Check.h"
-#include "platform/core/File.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Sync.h"
+#include "platform/core/WinThread.h"
+#include "platform/msg/WindowApi.h"
 
-#include <cstring>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace tarvic {
 
@@ -29,6 +37,10 @@ constexpr char kLogPutBack[] = "[ DATABASE ] A copy of the open database was put
 constexpr char kLogNotPutBack[] = "[ DATABASE ] The open database could not be put back - %s: %s";
 constexpr char kLogReplaced[] =
     "[ DATABASE ] The database was replaced while the station ran - %s: the new file is used now (the one before: %s)";
+constexpr char kLogWrittenOut[] =
+    "[ DATABASE ] What the database held was written out before the new file was taken - %s: %s";
+constexpr char kLogNotWrittenOut[] =
+    "[ DATABASE ] What the database held could not be written out, so the new file is not taken - %s: %s";
 constexpr char kLogPatientsAdded[] = "[ DATABASE ] The admitted patients were added to the new database - %s: %s";
 constexpr char kLogRefused[] =
     "[ DATABASE ] The database was replaced while the station ran by %s - %s (%s): the open database is kept, %s";
@@ -37,8 +49,9 @@ constexpr char kLogRefused[] =
 constexpr char kCopySuffix[] = ".restored";
 // The name a database put in the place of the open one has while the old one's files are cleared.
 constexpr char kIncomingSuffix[] = ".incoming";
-// How every SQLite database file begins.
-constexpr char kDatabaseHeader[] = "SQLite format 3";
+// The mark of the copy of the station's database written out before another file is taken:
+// "<name>.replaced-<time>".
+constexpr char kWrittenOutMark[] = "replaced";
 
 // What a file put in the database's place is, when it is not a database the station can take:
 // the mark of the name it is set aside under, what the user is told it is, and the run log's
@@ -64,14 +77,45 @@ struct FileInPlace
     CString words;
 };
 
-// Both are touched on the user-interface thread only.
+// What the user-interface thread and a scheduled quick check share: the check's own connection
+// is opened and used on its thread alone.
+struct ScheduledCheck
+{
+    // Set by the user-interface thread before the thread starts.
+    CString path;
+    std::pair<dev_t, ino_t> file{0, 0};
+    // Set by the user-interface thread when the check must give up.
+    std::atomic<bool> stop{false};
+    // Set by the check's thread once `result` holds its answer.
+    std::atomic<bool> done{false};
+    std::mutex lock; // guards `result`; held only to copy it
+    DatabaseCheck result;
+};
+
+// The watch of the running station.
+struct Watch
+{
+    KTAdo* database{nullptr};
+    AdmittedPatients admitted;
+    UINT_PTR timer{0};
+    ULONGLONG lastCheckStart{0};
+    // The check that runs or waits to be told, and the end of its thread.
+    std::shared_ptr<ScheduledCheck> check;
+    platform::WaitHandle checkEnd;
+    // A box of the watch is on screen: the timer tells nothing more meanwhile.
+    bool telling{false};
+    // What the last unfinished check said, so that it is logged once.
+    CString notFinished;
+};
+
+// All of these are touched on the user-interface thread only.
 bool s_damageTold = false;
 // What was told about the place last, so that the same event is told once.
 CString s_placeTold;
 // The failure whose file the quick check found readable, so that the same failure is not
 // checked again at every write.
 CString s_checkedFailure;
-
+Watch s_watch;
 
 // Connects `database` to `path` again; the cause goes to the run log when it cannot.
 void Reconnect(KTAdo& database, const CString& path)
@@ -92,19 +136,126 @@ CString TellDamage(const CString& path, const CString& words)
     return FormatText(IDS_DATABASE_DAMAGED_RUNNING, {path});
 }
 
-// ==== a file in the database's place =============================================================
+// ==== the scheduled quick check ==================================================================
 
-bool BeginsAsADatabase(const CString& path)
+// The check's thread: a connection of its own to the station's database file, the quick check
+// within its time limit, and the answer for the user-interface thread.
+UINT RunScheduledCheck(LPVOID param)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return false;
-    char header[sizeof kDatabaseHeader] = {};
-    return file.Read(header, sizeof header) == sizeof header && std::memcmp(header, kDatabaseHeader, sizeof header) == 0;
+    const std::unique_ptr<std::shared_ptr<ScheduledCheck>> handed(static_cast<std::shared_ptr<ScheduledCheck>*>(param));
+    ScheduledCheck& check = **handed;
+    DatabaseCheck result{DatabaseSoundness::NotFinished, "the database could not be opened for it"};
+    KTAdo database;
+    // Another program's lock never keeps the check (and so the station's end) waiting long.
+    database.SetBusyTimeout(appcommon::kDatabaseWaitMs);
+    if (database.ConnectDB(check.path, kDatabasePassword)) {
+        // A file that took the path meanwhile is the place watch's to look at.
+        result = database.GetFileIdentity() == check.file
+                     ? database.QuickCheck(kScheduledCheckLimitMs, &check.stop)
+                     : DatabaseCheck{DatabaseSoundness::NotFinished, "another file is at the path"};
+    }
+    database.Disconnect();
+    {
+        const std::lock_guard<std::mutex> guard(check.lock);
+        check.result = result;
+    }
+    check.done = true;
+    return 0;
 }
 
+// Asks the check that runs to give up and waits for its thread's end (the engine stops it within
+// a few steps, an opening within kDatabaseWaitMs); its answer is dropped.
+void StopScheduledCheck()
+{
+    if (!s_watch.check)
+        return;
+    s_watch.check->stop = true;
+    s_watch.checkEnd.Wait();
+    s_watch.checkEnd.reset();
+    s_watch.check.reset();
+}
+
+void StartScheduledCheck()
+{
+    KTAdo& database = *s_watch.database;
+    auto check = std::make_shared<ScheduledCheck>();
+    check->path = database.GetDataSource();
+    check->file = database.GetFileIdentity();
+    auto* handed = new std::shared_ptr<ScheduledCheck>(check);
+    CWinThread* thread =
+        AfxBeginThread(RunScheduledCheck, handed, THREAD_PRIORITY_BELOW_NORMAL, 0, CREATE_SUSPENDED);
+    if (thread == nullptr) {
+        delete handed;
+        return;
+    }
+    s_watch.check = check;
+    s_watch.checkEnd = platform::WaitHandle(thread->m_hThread);
+    s_watch.lastCheckStart = GetTickCount64();
+    thread->ResumeThread();
+}
+
+// What a finished check found, once: the text that tells the user, or empty.
+CString TakeScheduledCheck()
+{
+    if (!s_watch.check || !s_watch.check->done)
+        return CString();
+    DatabaseCheck result;
+    {
+        const std::lock_guard<std::mutex> guard(s_watch.check->lock);
+        result = s_watch.check->result;
+    }
+    s_watch.checkEnd.Wait();
+    s_watch.checkEnd.reset();
+    s_watch.check.reset();
+    const CString path = s_watch.database->GetDataSource();
+    switch (result.soundness) {
+    case DatabaseSoundness::Sound:
+        s_watch.notFinished.Empty();
+        return CString();
+    case DatabaseSoundness::NotFinished:
+        if (result.text != s_watch.notFinished)
+            RunLog.Log(kLogNotChecked, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(result.text));
+        s_watch.notFinished = result.text;
+        return CString();
+    case DatabaseSoundness::Damaged:
+        return TellDamage(path, result.text);
+    }
+    return CString();
+}
+
+void TellFromTheWatch(const CString& text, UINT icon)
+{
+    if (text.IsEmpty())
+        return;
+    s_watch.telling = true;
+    StationMessageBox(text, MB_OK | icon);
+    s_watch.telling = false;
+}
+
+void OnWatchTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_watch.telling || s_watch.database == nullptr)
+        return;
+    KTAdo& database = *s_watch.database;
+    // The place first: a file put there while nothing is written is taken or refused now.
+    if (database.IsConnected()) {
+        const std::vector<TBLPatientRow> admitted = s_watch.admitted ? s_watch.admitted() : std::vector<TBLPatientRow>();
+        TellFromTheWatch(KeepDatabaseInPlace(database, admitted), MB_ICONWARNING);
+    }
+    TellFromTheWatch(TakeScheduledCheck(), MB_ICONERROR);
+    if (s_watch.check || s_damageTold || !database.IsConnected() ||
+        GetTickCount64() - s_watch.lastCheckStart < kScheduledCheckPeriodMs)
+        return;
+    if (database.CheckFilePlace().place == DatabasePlace::InPlace)
+        StartScheduledCheck();
+}
+
+// ==== a file in the database's place =============================================================
+
 // Looks at the file at `path` as it lies: the log and the shared-memory file beside it are still
-// the open database's, and the engine would take them for the new file's own.
+// the open database's, and the engine would take them for the new file's own. (The file may be the
+// one the station has open, with another file's bytes: it is read through the engine, so that the
+// station's locks on it stay.)
 FileInPlace LookAtFileInPlace(const CString& path)
 {
     FileInPlace found;
@@ -119,7 +270,7 @@ FileInPlace LookAtFileInPlace(const CString& path)
         if (file.GetLastFault() == DatabaseFault::Damaged)
             found.foreign = &kDamagedDatabase;
         else
-            found.foreign = BeginsAsADatabase(path) ? &kOtherDatabase : &kNotADatabase;
+            found.foreign = KTAdo::BeginsAsADatabase(path) ? &kOtherDatabase : &kNotADatabase;
         return found;
     }
     for (const char* table : {TBLPatientRow::kTableName, TBLStudyRow::kTableName, TBLUserRow::kTableName}) {
@@ -138,30 +289,70 @@ FileInPlace LookAtFileInPlace(const CString& path)
     return found;
 }
 
-// ==== putting a copy back ========================================================================
+// ==== writing the database out ===================================================================
 
-// A whole copy of the open database beside `path`, what its log holds included: empty, or why
-// there is none.
-CString CopyBeside(KTAdo& database, const CString& path)
+// "<name>.<mark>-<yyyymmdd-hhmmss>" of the file at `path`.
+CString MarkedName(const CString& path, const char* mark)
 {
-    // Whatever the log holds goes into the file first, so the copy needs nothing beside it.
-    database.ExecuteSQL("PRAGMA wal_checkpoint(TRUNCATE)");
-    if (!database.CopyDatabaseTo(path + kCopySuffix))
-        return appcommon::OneLine(database.GetLastErrorString());
-    return CString();
+    const CString stamp = COleDateTime::GetCurrentTime().Format("%Y%m%d-%H%M%S");
+    return path.Mid(path.ReverseFind('/') + 1) + "." + mark + "-" + stamp;
 }
 
-// Closes the connection to the open file, which no longer has the name `path`, and clears what
-// the engine leaves of it beside the path (nothing else may stand at the path now): the engine
-// keeps the log and the shared-memory file of a file that lost its name. A log emptied into the
-// file before holds nothing and goes with its index; one that still holds anything would be
-// applied to the next file at the path, and is set aside.
+CString FolderOf(const CString& path)
+{
+    return path.Left(path.ReverseFind('/') + 1);
+}
+
+// A whole copy of the open database at `copy`, what its log holds included, read back as it lies:
+// empty, or why there is none.
+CString WriteOut(KTAdo& database, const CString& copy)
+{
+    if (!database.CopyDatabaseTo(copy))
+        return appcommon::OneLine(database.GetLastErrorString());
+    KTAdo written;
+    DatabaseCheck check{DatabaseSoundness::Damaged, CString()};
+    if (written.ConnectAsItLies(copy, kDatabasePassword))
+        check = written.QuickCheck(kQuickCheckMs);
+    else
+        check.text = appcommon::OneLine(written.GetLastErrorString());
+    written.Disconnect();
+    if (check.soundness != DatabaseSoundness::Damaged)
+        return CString();
+    KTGF::DeleteFileA(copy, FALSE);
+    return "the copy " + copy + " does not read back: " + check.text;
+}
+
+// A whole copy of the open database beside `path`: empty, or why there is none.
+CString CopyBeside(KTAdo& database, const CString& path)
+{
+    // Whatever the log holds goes into the open file first where that file still holds the
+    // database (one moved elsewhere then holds everything too); nothing is put into another file.
+    database.EmptyLogIntoFile();
+    return WriteOut(database, path + kCopySuffix);
+}
+
+// Whether this process has the file that `path` names open under that name.
+bool OpenInThisProcess(const CString& path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+        if (std::filesystem::read_symlink(entry.path(), error).string() == path.str())
+            return true;
+    return false;
+}
+
+// Closes the connection to the open file, which no longer has the name `path` or holds another
+// file's bytes now, and clears what the engine leaves of it beside the path (nothing else may
+// stand at the path meanwhile): its log and shared-memory file, whose content the copy written
+// out before holds, would be applied to the next file at the path as its own. A log that is not
+// the connection's (one that came with a file put in place) and what cannot be removed are set
+// aside.
 void LetGoOfTheOldFile(KTAdo& database, const CString& path)
 {
+    const bool itsLog = OpenInThisProcess(path + "-wal");
     database.Disconnect();
-    const CString log = path + "-wal";
-    if (KTGF::IsFile(log) && KTGF::GetFileSize(log, FALSE) == 0) {
-        KTGF::DeleteFileA(log, FALSE);
+    if (itsLog) {
+        KTGF::DeleteFileA(path + "-wal", FALSE);
         KTGF::DeleteFileA(path + "-shm", FALSE);
     }
     SetAsideLogsWithoutDatabase(path);
@@ -203,10 +394,8 @@ BOOL PutCopyBack(KTAdo& database, const CString& path)
 // name that says what it is and a copy of the open database takes its place. Tells what happened.
 CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlace& found)
 {
-    const CString stamp = COleDateTime::GetCurrentTime().Format("%Y%m%d-%H%M%S");
-    const CString asideName =
-        path.Mid(path.ReverseFind('/') + 1) + "." + found.foreign->mark + "-" + stamp;
-    const CString aside = path.Left(path.ReverseFind('/') + 1) + asideName;
+    const CString asideName = MarkedName(path, found.foreign->mark);
+    const CString aside = FolderOf(path) + asideName;
     CString why = CopyBeside(database, path);
     bool setAside = false;
     if (why.IsEmpty()) {
@@ -232,16 +421,18 @@ CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlac
 
 // ==== taking a database put in its place =========================================================
 
-// The rows of the admitted patients as the open database holds them (the bed's own copy where it
-// holds none).
-std::vector<TBLPatientRow> PatientsOf(KTAdo& database, const std::vector<TBLPatientRow>& admitted)
+// The rows of the admitted patients as the database written out to `copy` holds them (the bed's
+// own copy where it holds none).
+std::vector<TBLPatientRow> PatientsOf(const CString& copy, const std::vector<TBLPatientRow>& admitted)
 {
+    KTAdo database;
+    const bool connected = database.ConnectAsItLies(copy, kDatabasePassword) == 1;
     std::vector<TBLPatientRow> rows;
     for (const TBLPatientRow& patient : admitted) {
         TBLPatient stored(&database);
         stored.SetShowErrors(0);
         stored.P_ID = patient.P_ID;
-        rows.push_back(stored.Get() == 1 ? static_cast<const TBLPatientRow&>(stored) : patient);
+        rows.push_back(connected && stored.Get() == 1 ? static_cast<const TBLPatientRow&>(stored) : patient);
     }
     return rows;
 }
@@ -267,12 +458,21 @@ CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlac
                         const std::vector<TBLPatientRow>& admitted)
 {
     RunLog.Log(kLogReplaced, static_cast<LPCTSTR>(path),
-               check.nowAt.IsEmpty() ? "deleted" : static_cast<LPCTSTR>(check.nowAt));
-    const std::vector<TBLPatientRow> patients = PatientsOf(database, admitted);
-    // The log beside the path is still the old file's: emptied into that file, it gives the new
-    // one nothing of the old; the new file steps aside while what is left of the old one is
-    // cleared, should another program have kept the log from being emptied.
-    database.ExecuteSQL("PRAGMA wal_checkpoint(TRUNCATE)");
+               check.place == DatabasePlace::Overwritten ? "overwritten in place"
+               : check.nowAt.IsEmpty()                   ? "deleted"
+                                                         : static_cast<LPCTSTR>(check.nowAt));
+    // Everything the station's database holds is written out first: the file the station has
+    // open is lost once it lets go of it (it has no name left, or another file's bytes).
+    const CString copy = FolderOf(path) + MarkedName(path, kWrittenOutMark);
+    if (const CString why = WriteOut(database, copy); !why.IsEmpty()) {
+        RunLog.Log(kLogNotWrittenOut, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(why));
+        return FormatText(IDS_DATABASE_NOT_WRITTEN_OUT, {path});
+    }
+    RunLog.Log(kLogWrittenOut, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(copy));
+    const std::vector<TBLPatientRow> patients = PatientsOf(copy, admitted);
+    // A file moved elsewhere gets what the log holds too. The new file steps aside while what is
+    // left of the old one beside the path is cleared.
+    database.EmptyLogIntoFile();
     const CString name = path.Mid(path.ReverseFind('/') + 1);
     if (KTGF::RenameFile(path, name + kIncomingSuffix) == 0) {
         LetGoOfTheOldFile(database, path);
@@ -282,37 +482,44 @@ CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlac
     }
     Reconnect(database, path);
     CString text = FormatText(IDS_DATABASE_REPLACED, {path});
+    const CString writtenOut = "\n\n" + FormatText(IDS_DATABASE_WRITTEN_OUT, {copy});
     if (!database.IsConnected())
-        return text;
+        return text + writtenOut;
     // The next file put in its place is another event.
     s_placeTold.Empty();
     // The rows of the running recordings go there from now on: each needs its patient.
     const CString added = AddMissingPatients(database, patients);
-    if (added.IsEmpty())
-        return text;
-    RunLog.Log(kLogPatientsAdded, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(added));
-    return text + " " + LoadText(IDS_DATABASE_PATIENTS_ADDED);
+    if (!added.IsEmpty()) {
+        RunLog.Log(kLogPatientsAdded, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(added));
+        text += " " + LoadText(IDS_DATABASE_PATIENTS_ADDED);
+    }
+    return text + writtenOut;
 }
 
 } // namespace
 
-CString CheckDatabaseSoundness(KTAdo& database)
+void StartDatabaseWatch(KTAdo& database, AdmittedPatients admitted)
 {
     WARD_CHECK_UI_THREAD();
-    if (!database.IsConnected())
-        return CString();
-    const CString path = database.GetDataSource();
-    const DatabaseCheck check = database.QuickCheck(kQuickCheckMs);
-    switch (check.soundness) {
-    case DatabaseSoundness::Sound:
-        return CString();
-    case DatabaseSoundness::NotFinished:
-        RunLog.Log(kLogNotChecked, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(check.text));
-        return CString();
-    case DatabaseSoundness::Damaged:
-        return TellDamage(path, check.text);
-    }
-    return CString();
+    StopDatabaseWatch();
+    s_watch.database = &database;
+    s_watch.admitted = std::move(admitted);
+    s_watch.timer = ::SetTimer(nullptr, 0, kPlaceWatchMs, OnWatchTimer);
+    if (database.IsConnected())
+        StartScheduledCheck();
+}
+
+void StopDatabaseWatch()
+{
+    WARD_CHECK_UI_THREAD();
+    if (s_watch.timer != 0)
+        ::KillTimer(nullptr, s_watch.timer);
+    s_watch.timer = 0;
+    StopScheduledCheck();
+    s_watch.database = nullptr;
+    s_watch.admitted = nullptr;
+    s_watch.lastCheckStart = 0;
+    s_watch.notFinished.Empty();
 }
 
 CString DamageToTell(KTAdo& database, const CString& error)
@@ -366,8 +573,10 @@ CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& a
     if (event == s_placeTold)
         return CString();
     s_placeTold = event;
+    // No other connection of the station may have the file open while its files change.
+    StopScheduledCheck();
 
-    if (check.place == DatabasePlace::Replaced) {
+    if (check.place == DatabasePlace::Replaced || check.place == DatabasePlace::Overwritten) {
         const FileInPlace found = LookAtFileInPlace(path);
         if (found.foreign != nullptr)
             return RefuseFileInPlace(database, path, found);
@@ -387,8 +596,21 @@ CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& a
     return text + "\n\n" + (putBack ? LoadText(IDS_DATABASE_PUT_BACK) : FormatText(IDS_DATABASE_NOT_PUT_BACK, {path}));
 }
 
+void LetGoOfDatabase(KTAdo& database)
+{
+    WARD_CHECK_UI_THREAD();
+    StopDatabaseWatch();
+    if (!database.IsConnected())
+        return;
+    // What could not be done when it was told is tried once more: what the station holds is lost
+    // once it ends.
+    s_placeTold.Empty();
+    KeepDatabaseInPlace(database, {});
+}
+
 void ResetDatabaseWatch()
 {
+    StopDatabaseWatch();
     s_damageTold = false;
     s_placeTold.Empty();
     s_checkedFailure.Empty();

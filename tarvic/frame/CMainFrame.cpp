@@ -1,6 +1,7 @@
 // The main window: its bars, full screen and the smallest size.
 #include "tarvic/frame/CMainFrame.h"
 
+#include "tarvic/app/StationEnd.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/app/StationMessages.h"
 #include "tarvic/res/TarvicResourceIds.h"
@@ -227,6 +228,8 @@ void CMainFrame::OnClose()
             PostMessage(WM_CLOSE, ID_APP_EXIT);
         return;
     }
+    // Answered Yes at the station, unless a termination request came first.
+    tarvic::NoteStationEnd(tarvic::StationEnd::Exit);
     const CString& screenshot = tarvic::Options().screenshotPath;
     if (!screenshot.IsEmpty())
         platform::CaptureWindow(m_hWnd).SavePng(screenshot);

@@ -18,6 +18,7 @@
 #include "nrdata/table/TBLPatient.h"
 #include "nrdata/table/TBLStudy.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Collections.h"
 #include "platform/core/File.h"
 
@@ -38,6 +39,8 @@ constexpr char kLogCompleted[] =
     "[ RECORD ] Interrupted recording completed - %s: %llu records, %llu of them added now";
 constexpr char kLogKept[] = "[ RECORD ] Interrupted recording kept - %s: %s";
 constexpr char kLogInUse[] = "[ RECORD ] Recording still being written elsewhere, left alone - %s";
+constexpr char kLogOfferTaken[] = "[ START ] Admitting again what the last end left was chosen - %s";
+constexpr char kLogOfferDeclined[] = "[ START ] Admitting again what the last end left was declined - %s";
 constexpr char kLogRowWaits[] = "[ RECORD ] Interrupted recording committed, its study row waits for the "
                                 "database - %s: %llu records, %llu of them added now";
 
@@ -270,8 +273,8 @@ FileOutcome CompleteWithRow(KTAdo& db, StudyRowWriter& rows, const CString& path
                static_cast<unsigned long long>(recovered.appended));
     const BOOL stored = rows.Complete(row, path, FALSE);
     result.outcome = Outcome::Completed;
-    result.study = {PatientText(PatientNamed(db, patientId, recorded)), head.bed, row.S_START_TIME, recovered.records,
-                    stored};
+    const TBLPatientRow named = PatientNamed(db, patientId, recorded);
+    result.study = {PatientText(named), named, head.bed, row.S_START_TIME, recovered.records, stored};
     return result;
 }
 
@@ -293,17 +296,9 @@ CString FolderOf(const CString& path)
 std::set<CString> ReadLeftAtEnd(const CString& folder)
 {
     std::set<CString> names;
-    CFile note;
-    if (!note.Open(KTGF::MakePath(folder, kLeftAtEndName), CFile::modeRead | CFile::shareDenyNone))
-        return names;
     std::string text;
-    char buffer[4096];
-    try {
-        for (UINT got; (got = note.Read(buffer, sizeof buffer)) > 0;)
-            text.append(buffer, got);
-    } catch (CFileException* error) {
-        error->Delete();
-    }
+    if (!platform::ReadWholeFile(KTGF::MakePath(folder, kLeftAtEndName).GetString(), text))
+        return names;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -314,13 +309,46 @@ std::set<CString> ReadLeftAtEnd(const CString& folder)
     return names;
 }
 
-// What became of the beds of a killed station's recordings: they came back unadmitted and not
-// recording. A line for each recording, each once.
-CString NoLongerAdmitted(const RecordingRecoveryReport& report)
+// Whether the patient of a killed station's recording can be offered back to her bed: the
+// recording names the bed, and she is known by name (the database's record, or the recording's
+// own patient block: the admitted patient), not by an id alone.
+bool OfferableBack(const RecoveredStudy& study)
+{
+    return !study.leftInOrder && study.bed != 0 && !study.patientRow.P_ID.IsEmpty() &&
+           !(study.patientRow.P_FIRST_NAME.IsEmpty() && study.patientRow.P_LAST_NAME.IsEmpty());
+}
+
+// The recordings of a killed station whose patients are offered back: at each bed the one that
+// began last (the patient in that bed when the station was killed), unless the note of an end
+// names that bed or that patient already.
+std::vector<const RecoveredStudy*> OfferedStudies(const RecordingRecoveryReport& report,
+                                                  const std::vector<KeptAdmission>& kept)
+{
+    std::map<int, const RecoveredStudy*> lastAtBed;
+    for (const RecoveredStudy& study : report.completed) {
+        if (!OfferableBack(study))
+            continue;
+        const bool noted = std::any_of(kept.begin(), kept.end(), [&](const KeptAdmission& a) {
+            return a.bed == study.bed || a.patient.P_ID == study.patientRow.P_ID;
+        });
+        const RecoveredStudy*& last = lastAtBed[study.bed];
+        if (!noted && (last == nullptr || last->start < study.start))
+            last = &study;
+    }
+    std::vector<const RecoveredStudy*> offered;
+    for (const auto& [bed, study] : lastAtBed)
+        if (study != nullptr)
+            offered.push_back(study);
+    return offered;
+}
+
+// The recordings of a killed station whose patients are not offered back: they are no longer
+// admitted. A line for each, each once.
+CString NoLongerAdmitted(const RecordingRecoveryReport& report, const std::vector<const RecoveredStudy*>& offered)
 {
     std::vector<CString> lines;
     for (const RecoveredStudy& study : report.completed) {
-        if (study.leftInOrder)
+        if (study.leftInOrder || std::find(offered.begin(), offered.end(), &study) != offered.end())
             continue;
         CString bed;
         bed.Format("%d", study.bed);
@@ -332,6 +360,32 @@ CString NoLongerAdmitted(const RecordingRecoveryReport& report)
     CString text;
     for (const CString& line : lines)
         text += (text.IsEmpty() ? "" : "\n") + line;
+    return text;
+}
+
+// What is offered back: the admissions the last end kept and the patients of the killed
+// station's recordings offered, by bed.
+std::vector<KeptAdmission> OfferedBack(const std::vector<KeptAdmission>& kept,
+                                       const std::vector<const RecoveredStudy*>& studies)
+{
+    std::vector<KeptAdmission> offered = kept;
+    for (const RecoveredStudy* study : studies)
+        offered.push_back({study->bed, study->patientRow, CString(), CString(), true});
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const KeptAdmission& a, const KeptAdmission& b) { return a.bed < b.bed; });
+    return offered;
+}
+
+// The patients to be offered back, a line each: who, at which bed, and whether it was recorded.
+CString OfferedLines(const std::vector<KeptAdmission>& offered)
+{
+    CString text;
+    for (const KeptAdmission& admission : offered) {
+        CString bed;
+        bed.Format("%d", admission.bed);
+        text += "\n- " + FormatText(admission.recording ? IDS_ADMITTED_AT_BED_RECORDED : IDS_ADMITTED_AT_BED,
+                                    {PatientText(admission.patient), bed});
+    }
     return text;
 }
 
@@ -421,19 +475,30 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
         });
         const RecordedHead head = ReadRecordedHead(path);
         const std::optional<TBLPatientRow> recorded = RecordedPatientOf(head.patient, *name);
-        report.completed.push_back({recorded ? PatientText(*recorded) : name->patientPart, head.bed,
-                                    StartOf(name->studyId), recovered.records, FALSE, inOrder});
+        report.completed.push_back({recorded ? PatientText(*recorded) : name->patientPart,
+                                    recorded ? *recorded : TBLPatientRow(), head.bed, StartOf(name->studyId),
+                                    recovered.records, FALSE, inOrder});
     }
     // What the note named is done with now, or is named again by the next orderly end.
     KTGF::DeleteFileA(KTGF::MakePath(recordsFolder, kLeftAtEndName), FALSE);
     return report;
 }
 
-void TellCompletedRecordings(const RecordingRecoveryReport& report)
+std::vector<KeptAdmission> TellWhatTheLastEndLeft(const RecordingRecoveryReport& report,
+                                                  const std::vector<KeptAdmission>& kept)
 {
-    if (report.IsEmpty())
-        return;
+    const std::vector<const RecoveredStudy*> offeredStudies = OfferedStudies(report, kept);
+    const std::vector<KeptAdmission> offered = OfferedBack(kept, offeredStudies);
+    if (report.IsEmpty() && offered.empty())
+        return {};
     CString text;
+    const auto paragraph = [&text](const CString& words) {
+        if (words.IsEmpty())
+            return;
+        if (!text.IsEmpty())
+            text += "\n\n";
+        text += words;
+    };
     bool rowsLater = false;
     // Those a killed station left, then those an orderly end left for want of the database.
     for (const BOOL inOrder : {FALSE, TRUE}) {
@@ -448,22 +513,30 @@ void TellCompletedRecordings(const RecordingRecoveryReport& report)
         }
         if (group.IsEmpty())
             continue;
-        if (!text.IsEmpty())
-            text += "\n\n";
-        text += LoadText(inOrder ? IDS_RECOVERED_LEFT_IN_ORDER : IDS_RECOVERED_INTRO) + group;
+        paragraph(LoadText(inOrder ? IDS_RECOVERED_LEFT_IN_ORDER : IDS_RECOVERED_INTRO) + group);
         if (!inOrder)
-            text += "\n\n" + NoLongerAdmitted(report);
+            paragraph(NoLongerAdmitted(report, offeredStudies));
     }
     if (rowsLater)
-        text += "\n\n" + LoadText(IDS_RECOVERED_ROWS_LATER);
+        paragraph(LoadText(IDS_RECOVERED_ROWS_LATER));
     if (!report.kept.empty()) {
-        if (!text.IsEmpty())
-            text += "\n\n";
-        text += LoadText(IDS_RECOVERY_KEPT);
+        CString names;
         for (const CString& name : report.kept)
-            text += "\n- " + name;
+            names += "\n- " + name;
+        paragraph(LoadText(IDS_RECOVERY_KEPT) + names);
     }
-    StationMessageBox(text, MB_OK | (report.kept.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    if (offered.empty()) {
+        StationMessageBox(text, MB_OK | (report.kept.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+        return {};
+    }
+    // The end the note tells of was orderly: it is named as such; after a kill the recordings
+    // above have said already that the station did not end in order.
+    paragraph(LoadText(kept.empty() ? IDS_ADMITTED_THEN : IDS_ADMITTED_AT_UNCHOSEN_END) + OfferedLines(offered));
+    paragraph(LoadText(IDS_ADMIT_AGAIN_QUESTION));
+    const bool again =
+        StationMessageBox(text, MB_YESNO | (report.kept.empty() ? MB_ICONQUESTION : MB_ICONWARNING)) == IDYES;
+    RunLog.Log(again ? kLogOfferTaken : kLogOfferDeclined, static_cast<LPCTSTR>(AdmissionsText(offered)));
+    return again ? offered : std::vector<KeptAdmission>();
 }
 
 } // namespace tarvic

@@ -18,8 +18,14 @@
 // written now, stays where it is. The run log gets a line for each file, and the user one box
 // that names them all; those an orderly end left (its note names them) are told apart, since
 // the station did end in order then. A killed station's beds come back unadmitted and not
-// recording: the box says so of each recording's patient and bed.
+// recording: the box names each recording's patient at her bed and offers to admit her there
+// again, together with the admissions an end nobody at the station chose kept
+// (tarvic/app/AdmissionsAtEnd.h), all in the one box.
 #pragma once
+
+#include "tarvic/app/AdmissionsAtEnd.h"
+
+#include "nrdata/table/TBLPatient.h"
 
 #include "platform/core/CString.h"
 #include "platform/core/OleDateTime.h"
@@ -36,6 +42,9 @@ class StudyRowWriter;
 struct RecoveredStudy
 {
     CString patient; // as messages name a patient
+    // Her id and names, from the database or the recording's own patient block (the id alone
+    // when neither gives them).
+    TBLPatientRow patientRow;
     // The monitor number of the bed the recording was made at, from the recording's head; 0
     // when it does not say.
     int bed{0};
@@ -63,7 +72,11 @@ RecordingRecoveryReport CompleteInterruptedRecordings(KTAdo& database, StudyRowW
 // does not take them for the leftovers of a station that was killed.
 void NoteLeftAtOrderlyEnd(const std::vector<CString>& workingPaths);
 
-// One box that names what the report holds; nothing when it holds nothing.
-void TellCompletedRecordings(const RecordingRecoveryReport& report);
+// One box that names what the report holds and the admissions `kept` by the last end (the note
+// of an end nobody chose); nothing when there is nothing to tell. The admissions, with those of
+// the killed station's recordings whose bed is known, are offered back: the box asks, and the
+// answer is the admissions to make again (none for No).
+std::vector<KeptAdmission> TellWhatTheLastEndLeft(const RecordingRecoveryReport& report,
+                                                  const std::vector<KeptAdmission>& kept);
 
 } // namespace tarvic

@@ -7,6 +7,7 @@
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "appcommon/StationDatabase.h"
+#include "nyraclient/record/CRecordFile.h"
 #include "nyraclient/record/RecordRecovery.h"
 #include "nyraclient/startup/NyraRunLog.h"
 
@@ -15,6 +16,7 @@
 
 #include "platform/core/Check.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 
@@ -26,25 +28,32 @@ constexpr char kLogNotStored[] = "[ RECORD ] Study row not stored - %s %s: %s";
 constexpr char kLogStoredAgain[] = "[ RECORD ] Study rows are stored again";
 constexpr char kLogCommitted[] = "[ RECORD ] Committed copy brought up to date - %s: %llu records";
 constexpr char kLogNotCommitted[] = "[ RECORD ] Committed copy not brought up to date - %s: %s";
+constexpr char kLogHeldWritten[] = "[ RECORD ] Records held back written - %s: %llu records";
 constexpr char kLogLeft[] = "[ RECORD ] Left for the next start - %s";
+constexpr char kLogHeldLost[] = "[ RECORD ] Records held back not written - %s: %llu records";
 
-// Every write waits only briefly for another program's lock; the connection's own wait is back
-// once the write is done.
-class QuickWrites
+// The rows' writes wait at most `ms` for another program's lock; the connection's own wait is
+// back once they are done.
+class BusyWait
 {
 public:
-    explicit QuickWrites(KTAdo& db) : m_db(db), m_usual(db.GetBusyTimeout())
-    {
-        m_db.SetBusyTimeout(std::min(m_usual, StudyRowWriter::kQuickBusyMs));
-    }
-    ~QuickWrites() { m_db.SetBusyTimeout(m_usual); }
-    QuickWrites(const QuickWrites&) = delete;
-    QuickWrites& operator=(const QuickWrites&) = delete;
+    BusyWait(KTAdo& db, int ms) : m_db(db), m_usual(db.GetBusyTimeout()) { m_db.SetBusyTimeout(std::min(m_usual, ms)); }
+    ~BusyWait() { m_db.SetBusyTimeout(m_usual); }
+    BusyWait(const BusyWait&) = delete;
+    BusyWait& operator=(const BusyWait&) = delete;
 
 private:
     KTAdo& m_db;
     const int m_usual;
 };
+
+bool SameKey(const TBLStudyRow& a, const TBLStudyRow& b)
+{
+    return a.S_ID == b.S_ID && a.S_STUDY_ID == b.S_STUDY_ID;
+}
+
+// The source under which the study rows report refused writes (WriteRefusals.h).
+const CString kRowsSource;
 
 using appcommon::OneLine;
 
@@ -55,9 +64,16 @@ using appcommon::OneLine;
 BOOL StudyRowWriter::Store(const TBLStudyRow& row)
 {
     WARD_CHECK_UI_THREAD();
-    const BOOL stored = Write(row);
+    // A newer row of the recording takes the place of one that waits: it holds all of that one.
+    const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                      [&](const Waiting& w) { return !w.IsEnd() && SameKey(w.row, row); });
+    if (waiting != m_waiting.end())
+        waiting->row = row;
+    else
+        m_waiting.push_back(Waiting{row});
+    const bool waits = FlushWaiting(&row);
     TellWhenDue();
-    return stored;
+    return waits ? FALSE : TRUE;
 }
 
 bool StudyRowWriter::ReadyToWrite()
@@ -81,7 +97,7 @@ BOOL StudyRowWriter::Write(const TBLStudyRow& row)
         NoteFailure(row, m_db.GetLastErrorString());
         return FALSE;
     }
-    QuickWrites quick(m_db);
+    BusyWait wait(m_db, m_waitMs);
     TBLStudy study(&m_db);
     study.SetShowErrors(0);
     static_cast<TBLStudyRow&>(study) = row;
@@ -108,6 +124,19 @@ void StudyRowWriter::NoteFailure(const TBLStudyRow& row, const CString& error)
     // A file the connection can no longer read, found damaged: the user knows why rows fail.
     if (m_failure == DatabaseFault::Unreadable && DatabaseDamageTold())
         m_failure = DatabaseFault::Damaged;
+    // A database that cannot be written because it, its folder or its disk is read-only is told
+    // at once: the engine says so, or (a disk remounted read-only under the open file) only
+    // that its write failed, and the file system says why.
+    if (m_db.IsConnected() && m_failure != DatabaseFault::InUse && m_failure != DatabaseFault::Damaged) {
+        const CString database = m_db.GetDataSource();
+        CString inTheWay = m_failure == DatabaseFault::ReadOnly ? m_db.FileInTheWayOfWrites() : CString();
+        if (inTheWay.IsEmpty() && platform::WhyNotWritable(database) != platform::WriteRefusal::None)
+            inTheWay = database;
+        if (!inTheWay.IsEmpty()) {
+            m_rowsRefused = true;
+            m_refusals.Refused(kRowsSource, inTheWay);
+        }
+    }
     if (m_failingSince)
         return;
     m_failingSince = GetTickCount64();
@@ -117,12 +146,22 @@ void StudyRowWriter::NoteFailure(const TBLStudyRow& row, const CString& error)
 
 void StudyRowWriter::NoteSuccess()
 {
+    if (m_rowsRefused) {
+        m_rowsRefused = false;
+        m_refusals.GoesThrough(kRowsSource);
+    }
     if (!m_failingSince)
         return;
     m_failingSince.reset();
     m_told = false;
     m_diskFullTold = false;
     RunLog.Log(kLogStoredAgain);
+}
+
+void StudyRowWriter::NoteFileRefused(const CString& workingPath, const CString& path)
+{
+    if (platform::WhyNotWritable(path) != platform::WriteRefusal::None)
+        m_refusals.Refused(workingPath, path);
 }
 
 void StudyRowWriter::TellWhenDue()
@@ -136,11 +175,13 @@ void StudyRowWriter::TellWhenDue()
         StationMessageBox(text, MB_OK | icon);
     }
     m_telling = false;
+    m_refusals.TellWhenDue();
     if (!m_failingSince || m_told || GetTickCount64() - *m_failingSince < kTellAfterMs)
         return;
     m_told = true;
     // The user knows already why the rows are refused.
-    if ((m_failure == DatabaseFault::DiskFull && m_diskFullTold) || m_failure == DatabaseFault::Damaged)
+    if ((m_failure == DatabaseFault::DiskFull && m_diskFullTold) || m_failure == DatabaseFault::Damaged ||
+        m_rowsRefused)
         return;
     m_telling = true;
     const bool recording = !m_recording || m_recording();
@@ -152,45 +193,103 @@ void StudyRowWriter::TellWhenDue()
 
 // ==== completing a recording =====================================================================
 
-BOOL StudyRowWriter::Complete(const TBLStudyRow& row, const CString& workingPath, BOOL commitMissing)
+BOOL StudyRowWriter::Complete(const TBLStudyRow& row, const CString& workingPath, BOOL commitMissing,
+                              std::vector<BYTE> held)
 {
     WARD_CHECK_UI_THREAD();
-    Pending pending{row, workingPath, commitMissing};
-    const BOOL done = TryComplete(pending);
-    if (!done)
-        m_pending.push_back(pending);
+    // The completed row holds all that a row of the running recording still waiting would.
+    std::erase_if(m_waiting, [&](const Waiting& w) { return !w.IsEnd() && SameKey(w.row, row); });
+    Waiting end{row, workingPath, commitMissing || !held.empty()};
+    end.held = std::move(held);
+    m_waiting.push_back(std::move(end));
+    const bool waits = FlushWaiting(&row);
     TellWhenDue();
-    return done;
+    return waits ? FALSE : TRUE;
 }
 
-BOOL StudyRowWriter::TryComplete(Pending& pending)
+bool StudyRowWriter::FlushWaiting(const TBLStudyRow* key)
+{
+    const auto waitsStill = [&] {
+        return key != nullptr && std::any_of(m_waiting.begin(), m_waiting.end(),
+                                             [&](const Waiting& w) { return SameKey(w.row, *key); });
+    };
+    if (m_flushing)
+        return waitsStill();
+    m_flushing = true;
+    // TryComplete pumps no messages, so nothing changes the list under it.
+    for (size_t i = 0; i < m_waiting.size();) {
+        const Attempt attempt = TryComplete(m_waiting[i]);
+        if (attempt == Attempt::Done) {
+            m_waiting.erase(m_waiting.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if (attempt == Attempt::Locked)
+            break;
+        ++i;
+    }
+    m_flushing = false;
+    return waitsStill();
+}
+
+StudyRowWriter::Attempt StudyRowWriter::TryComplete(Waiting& waiting)
 {
     using namespace nyraclient::record;
-    if (pending.commitMissing) {
-        const RecoveredRecording committed = FinishRecording(pending.workingPath);
+    if (!waiting.IsEnd()) {
+        if (Write(waiting.row))
+            return Attempt::Done;
+        return m_failure == DatabaseFault::InUse ? Attempt::Locked : Attempt::Waits;
+    }
+    if (!waiting.held.empty()) {
+        const RecoveredRecording added = AppendHeldRecords(waiting.workingPath, waiting.held);
+        if (added.status == RecoveryStatus::Finished) {
+            RunLog.Log(kLogHeldWritten, static_cast<LPCTSTR>(waiting.workingPath),
+                       static_cast<unsigned long long>(added.appended));
+            waiting.held.clear();
+        } else {
+            NoteFileRefused(waiting.workingPath, waiting.workingPath);
+            if (added.status == RecoveryStatus::Unreadable) {
+                // No working file to add them to: they cannot be kept anywhere the review station
+                // looks.
+                RunLog.Log(kLogHeldLost, static_cast<LPCTSTR>(waiting.workingPath),
+                           static_cast<unsigned long long>(waiting.held.size() / nrdata::record::kRecordSize));
+                waiting.held.clear();
+            }
+        }
+    }
+    if (waiting.commitMissing && waiting.held.empty()) {
+        const RecoveredRecording committed = FinishRecording(waiting.workingPath);
         if (committed.status == RecoveryStatus::Finished) {
-            pending.row.S_LENGTH = static_cast<LONG>(committed.records);
-            pending.commitMissing = FALSE;
-            RunLog.Log(kLogCommitted, static_cast<LPCTSTR>(pending.workingPath),
+            waiting.row.S_LENGTH = static_cast<LONG>(committed.records);
+            waiting.commitMissing = FALSE;
+            RunLog.Log(kLogCommitted, static_cast<LPCTSTR>(waiting.workingPath),
                        static_cast<unsigned long long>(committed.records));
         } else {
-            if (!pending.toldWhy)
-                RunLog.Log(kLogNotCommitted, static_cast<LPCTSTR>(pending.workingPath),
+            if (!waiting.toldWhy)
+                RunLog.Log(kLogNotCommitted, static_cast<LPCTSTR>(waiting.workingPath),
                            static_cast<LPCTSTR>(OneLine(committed.problem)));
-            pending.toldWhy = TRUE;
+            waiting.toldWhy = TRUE;
+            NoteFileRefused(waiting.workingPath, CommittedPathOf(waiting.workingPath));
             // A working file that cannot be trusted is left for the next start to name.
             if (committed.status == RecoveryStatus::Unreadable) {
-                pending.commitMissing = FALSE;
-                pending.keepWorking = TRUE;
+                waiting.commitMissing = FALSE;
+                waiting.keepWorking = TRUE;
             }
         }
     }
     // The row shows what the committed copy holds, also while its last records wait.
-    if (!Write(pending.row) || pending.commitMissing)
-        return FALSE;
-    if (!pending.keepWorking)
-        KTGF::DeleteFileA(pending.workingPath, FALSE);
-    return TRUE;
+    if (!Write(waiting.row))
+        return m_failure == DatabaseFault::InUse ? Attempt::Locked : Attempt::Waits;
+    if (waiting.commitMissing || !waiting.held.empty())
+        return Attempt::Waits;
+    if (!waiting.keepWorking && !KTGF::DeleteFileA(waiting.workingPath, FALSE) &&
+        GetFileAttributes(waiting.workingPath) != INVALID_FILE_ATTRIBUTES) {
+        // The folder does not let it go now: it goes at the next try, or the next start finds
+        // the recording complete.
+        NoteFileRefused(waiting.workingPath, waiting.workingPath);
+        return Attempt::Waits;
+    }
+    m_refusals.GoesThrough(waiting.workingPath);
+    return Attempt::Done;
 }
 
 void StudyRowWriter::CompleteLater(const CString& workingPath, std::function<BOOL()> attempt)
@@ -202,7 +301,7 @@ void StudyRowWriter::CompleteLater(const CString& workingPath, std::function<BOO
 void StudyRowWriter::RetryPending()
 {
     WARD_CHECK_UI_THREAD();
-    if (m_retrying || (m_pending.empty() && m_later.empty()))
+    if (m_retrying || (m_waiting.empty() && m_later.empty()))
         return;
     m_retrying = true;
     // The recordings whose rows had to wait for the database first: what they complete now
@@ -217,31 +316,44 @@ void StudyRowWriter::RetryPending()
         still.insert(still.end(), std::make_move_iterator(m_later.begin()), std::make_move_iterator(m_later.end()));
         m_later.swap(still);
     }
-    std::vector<Pending> waiting;
-    waiting.swap(m_pending);
-    std::vector<Pending> still;
-    for (Pending& pending : waiting)
-        if (!TryComplete(pending))
-            still.push_back(pending);
-    // Completions that came in meanwhile stay after the older ones.
-    still.insert(still.end(), m_pending.begin(), m_pending.end());
-    m_pending.swap(still);
+    FlushWaiting(nullptr);
     m_retrying = false;
     TellWhenDue();
 }
 
 void StudyRowWriter::LeavePending()
 {
+    WARD_CHECK_UI_THREAD();
+    // One more pass that may wait for another program's lock: the screen is going anyway.
+    const ULONGLONG start = GetTickCount64();
+    while (!m_waiting.empty() && !m_flushing) {
+        const ULONGLONG spent = GetTickCount64() - start;
+        if (spent >= ULONGLONG(kEndWaitMs))
+            break;
+        const size_t before = m_waiting.size();
+        m_waitMs = kEndWaitMs - int(spent);
+        FlushWaiting(nullptr);
+        m_waitMs = kBusyWaitMs;
+        // A pass that stored nothing (the lock held throughout, or a disk that refuses) ends it.
+        if (m_waiting.size() == before)
+            break;
+    }
     std::vector<CString> left;
-    for (const Pending& pending : m_pending)
-        left.push_back(pending.workingPath);
+    for (const Waiting& waiting : m_waiting) {
+        if (!waiting.IsEnd())
+            continue;
+        left.push_back(waiting.workingPath);
+        if (!waiting.held.empty())
+            RunLog.Log(kLogHeldLost, static_cast<LPCTSTR>(waiting.workingPath),
+                       static_cast<unsigned long long>(waiting.held.size() / nrdata::record::kRecordSize));
+    }
     for (const Later& recovery : m_later)
         left.push_back(recovery.workingPath);
     for (const CString& path : left)
         RunLog.Log(kLogLeft, static_cast<LPCTSTR>(path));
     if (!left.empty())
         NoteLeftAtOrderlyEnd(left);
-    m_pending.clear();
+    m_waiting.clear();
     m_later.clear();
 }
 

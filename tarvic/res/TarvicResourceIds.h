@@ -50,7 +50,7 @@ constexpr UINT ID_PICTURE_RECORDS_DEMO = 32812;
 constexpr UINT ID_PICTURE_REVIEW_DEMO = 32813;
 
 // ---- strings -----------------------------------------------------------------------------------
-// The main window's title: not in the English table (a language module may carry it).
+// The main window's title: the program's name, as the window manager shows it.
 constexpr UINT IDS_MAIN_TITLE = 57344;
 using appcommon::IDS_DATABASE_NOT_FOUND;
 constexpr UINT IDS_REVIEW_NOT_RUN = 12072;
@@ -92,10 +92,17 @@ constexpr UINT IDS_DATABASE_NOT_PUT_BACK = 12437;
 constexpr UINT IDS_DATABASE_REPLACED = 12438;
 // A patient chosen in a list whose record the database does not give.
 constexpr UINT IDS_PATIENT_NOT_READ = 12439;
-// After a recording a killed station left: its patient is no longer admitted (to the bed of that
-// number, or to a bed the recording does not name).
+// After a recording a killed station left whose patient cannot be offered back: she is no longer
+// admitted (to the bed of that number, or to a bed the recording does not name).
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED_BED = 12440;
 constexpr UINT IDS_RECOVERED_NOT_ADMITTED = 12441;
+// The patients the last end left admitted, offered back: the introduction after an end nobody at
+// the station chose, or after a kill; a line for each (the patient, her bed), and the question.
+constexpr UINT IDS_ADMITTED_AT_UNCHOSEN_END = 12470;
+constexpr UINT IDS_ADMITTED_THEN = 12471;
+constexpr UINT IDS_ADMITTED_AT_BED = 12472;
+constexpr UINT IDS_ADMITTED_AT_BED_RECORDED = 12473;
+constexpr UINT IDS_ADMIT_AGAIN_QUESTION = 12474;
 // A file put in the database's place while the station runs: what it is (when it is not a
 // database the station can take, then what the station did), or the patients added to it.
 constexpr UINT IDS_DATABASE_REPLACED_BY = 12450;
@@ -105,6 +112,10 @@ constexpr UINT IDS_FOREIGN_NOT_A_DATABASE = 12453;
 constexpr UINT IDS_FOREIGN_DAMAGED_DATABASE = 12454;
 constexpr UINT IDS_FOREIGN_OTHER_DATABASE = 12455;
 constexpr UINT IDS_DATABASE_PATIENTS_ADDED = 12456;
+// A sound database taken in place of the open one: where the open one was written out first, or
+// that it could not be and the new file was not taken.
+constexpr UINT IDS_DATABASE_WRITTEN_OUT = 12490;
+constexpr UINT IDS_DATABASE_NOT_WRITTEN_OUT = 12491;
 // A configured serial port that cannot be opened: the port, its device and why (one of the
 // causes), then what to check.
 constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12460;
@@ -114,6 +125,15 @@ constexpr UINT IDS_SERIAL_CAUSE_ACCESS_DENIED = 12463;
 constexpr UINT IDS_SERIAL_CAUSE_IN_USE = 12464;
 constexpr UINT IDS_SERIAL_CAUSE_NOT_SERIAL = 12465;
 constexpr UINT IDS_SERIAL_CAUSE_OTHER = 12466; // %1: the system's own words
+// The data folder refuses the station's writes: the cause (the disk, a folder, a file; %1 the
+// place), then what the station does meanwhile (recordings still run, or only rows wait), then
+// what to do.
+constexpr UINT IDS_DATA_DISK_READ_ONLY = 12480;
+constexpr UINT IDS_DATA_FOLDER_READ_ONLY = 12481;
+constexpr UINT IDS_DATA_FILE_READ_ONLY = 12482;
+constexpr UINT IDS_DATA_KEPT_RECORDING = 12483;
+constexpr UINT IDS_DATA_KEPT_ROWS = 12484;
+constexpr UINT IDS_DATA_ASK_IT = 12485;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

@@ -1,6 +1,5 @@
 // The central station's English string table and its dialog templates. A command's string is
-// its status-bar prompt, a line feed and its tool tip. The main window's title (57344) is left
-// out on purpose: in English the station's window carries no title text.
+// its status-bar prompt, a line feed and its tool tip.
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "appcommon/StationStrings.h"
@@ -16,6 +15,9 @@ namespace {
 constexpr platform::StringEntry kStrings[] = {
     // ---- the document template: title, document name, new-file name ----------------------------
     {IDR_MAINFRAME, "Tarvic II\n\nTarvicII\n\n\nTarvicII.Document\nTarvicII Document"},
+    // The main window's title: the window manager shows it in the title bar, the window list and
+    // the task bar, and screen readers name the window by it.
+    {IDS_MAIN_TITLE, "Tarvic II"},
     // ---- messages --------------------------------------------------------------------------------
     {IDS_REVIEW_NOT_RUN, "Can not execute [Tarlux.exe].\nCheck [Tarlux.exe] is installed correctly."},
     {IDS_NO_MORE_CLIENTS, "No more clients are available!"},
@@ -80,11 +82,26 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_FOREIGN_DAMAGED_DATABASE, "a damaged or incomplete database"},
     {IDS_FOREIGN_OTHER_DATABASE, "a database that the central station cannot open"},
     {IDS_DATABASE_PATIENTS_ADDED, "The patients admitted to the beds have been added to it."},
+    {IDS_DATABASE_WRITTEN_OUT, "Everything the station's database held until then (patients, study records and "
+                               "users) has been saved beside it as:\n%1"},
+    {IDS_DATABASE_NOT_WRITTEN_OUT,
+     "The database %1 was replaced by another file while the central station was running, but the station could "
+     "not save what its own database holds (the run log tells why). So it has not taken the new file: study "
+     "records go on into its own database, and the station tries again to save it when it ends. Please ask the IT "
+     "staff to look at the data folder."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     {IDS_RECOVERED_NOT_ADMITTED_BED,
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
     {IDS_RECOVERED_NOT_ADMITTED,
      "%1 is no longer admitted, and her bed is not being recorded until she is admitted again."},
+    {IDS_ADMITTED_AT_UNCHOSEN_END, "The central station was not ended by \"Exit Program\" last time: the system "
+                                   "ended it, or its desktop session ended. These patients were admitted then:"},
+    {IDS_ADMITTED_THEN, "These patients were admitted then:"},
+    {IDS_ADMITTED_AT_BED, "%1 at bed %2"},
+    {IDS_ADMITTED_AT_BED_RECORDED, "%1 at bed %2, being recorded"},
+    {IDS_ADMIT_AGAIN_QUESTION, "Admit them to these beds again? Each is admitted as soon as the monitor of her "
+                               "bed is connected and names her, and a bed that was being recorded is recorded "
+                               "again."},
     {IDS_SERIAL_PORT_NOT_OPENED, "Serial port %1 (%2) cannot be opened: %3. No monitor can connect on it."},
     {IDS_SERIAL_PORT_CHECK, "Check the port under Serial Setting in the Configuration, and its device in the "
                             "[SERIAL_DEVICES] section of TarvicII.ini."},
@@ -94,6 +111,17 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_SERIAL_CAUSE_IN_USE, "the device is in use by another program or port"},
     {IDS_SERIAL_CAUSE_NOT_SERIAL, "the device is not a serial port"},
     {IDS_SERIAL_CAUSE_OTHER, "the system refuses it (%1)"},
+    {IDS_DATA_DISK_READ_ONLY, "The data folder cannot be written: the disk it is on has become read-only (the "
+                              "system does so after disk errors):\n%1"},
+    {IDS_DATA_FOLDER_READ_ONLY, "The data folder cannot be written: this folder is read-only:\n%1"},
+    {IDS_DATA_FILE_READ_ONLY, "A file of the data folder cannot be written: it is read-only:\n%1"},
+    {IDS_DATA_KEPT_RECORDING, "The recordings go on. The station keeps what they record meanwhile, and the study "
+                              "records, and writes them as soon as the data folder can be written again. Please "
+                              "keep the central station running until then: what it keeps would be lost if it "
+                              "were closed."},
+    {IDS_DATA_KEPT_ROWS, "The station keeps the study records of the recordings that ended and writes them as "
+                         "soon as the data folder can be written again."},
+    {IDS_DATA_ASK_IT, "Please ask the IT staff to make it writable."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

@@ -66,15 +66,8 @@ CString SerialPortFaults::Text(UINT port, const platform::SerialPort::OpenFailur
                               { PortName(port).GetString(), failure.device.c_str(), CauseOf(failure).GetString() });
 }
 
-void SerialPortFaults::OpenFailed(UINT port, const platform::SerialPort::OpenFailure& failure)
+void SerialPortFaults::Log(UINT port, const platform::SerialPort::OpenFailure& failure)
 {
-    WARD_CHECK_UI_THREAD();
-    if (failure.fault == OpenFault::None)
-        return;
-    const auto told = m_Told.find(port);
-    if (told != m_Told.end() && told->second == failure.fault)
-        return;
-    m_Told[port] = failure.fault;
     const CString cause = CauseOf(failure);
     CString line;
     line.Format(kLogNotOpened, port, failure.device.c_str(), cause.GetString());
@@ -85,11 +78,41 @@ void SerialPortFaults::OpenFailed(UINT port, const platform::SerialPort::OpenFai
         line += detail;
     }
     RunLog.Log("%s", line.GetString());
-    m_Waiting.push_back(Text(port, failure));
+}
+
+void SerialPortFaults::OpenFailed(UINT port, const platform::SerialPort::OpenFailure& failure)
+{
+    WARD_CHECK_UI_THREAD();
+    if (failure.fault == OpenFault::None)
+        return;
+    const auto contains = [port](const std::vector<UINT>& ports) {
+        return std::find(ports.begin(), ports.end(), port) != ports.end();
+    };
+    const bool shown = contains(ShownPorts());
+    const auto told = m_Told.find(port);
+    if (told != m_Told.end() && told->second.fault == failure.fault) {
+        // Told already; a line still to be read names the device of now.
+        if (told->second.device == failure.device || !(shown || contains(m_Waiting)))
+            return;
+    }
+    m_Told[port] = failure;
+    Log(port, failure);
+    if (shown)
+        ShowAgain(ShownPorts());
+    else if (!contains(m_Waiting))
+        m_Waiting.push_back(port);
     ShowWaiting();
 }
 
-void SerialPortFaults::Opened(UINT port) { m_Told.erase(port); }
+void SerialPortFaults::Opened(UINT port)
+{
+    WARD_CHECK_UI_THREAD();
+    m_Told.erase(port);
+    std::erase(m_Waiting, port);
+    std::vector<UINT> shown = ShownPorts();
+    if (std::erase(shown, port) > 0)
+        ShowAgain(shown);
+}
 
 void SerialPortFaults::FramesWithoutConnect(UINT port, int frames, int seconds)
 {
@@ -105,29 +128,56 @@ void SerialPortFaults::KeepOnly(const std::vector<UINT>& ports)
     const auto configured = [&](UINT port) { return std::find(ports.begin(), ports.end(), port) != ports.end(); };
     std::erase_if(m_Told, [&](const auto& entry) { return !configured(entry.first); });
     std::erase_if(m_FramesLogged, [&](UINT port) { return !configured(port); });
+    std::erase_if(m_Waiting, [&](UINT port) { return !configured(port); });
+    std::vector<UINT> shown = ShownPorts();
+    if (std::erase_if(shown, [&](UINT port) { return !configured(port); }) > 0)
+        ShowAgain(shown);
 }
 
 HWND SerialPortFaults::GetBox() const { return m_pBox != nullptr ? m_pBox->GetSafeHwnd() : nullptr; }
+
+std::vector<UINT>& SerialPortFaults::ShownPorts()
+{
+    if (GetBox() == nullptr)
+        m_Shown.clear();
+    return m_Shown;
+}
 
 void SerialPortFaults::ShowWaiting()
 {
     WARD_CHECK_UI_THREAD();
     if (m_Waiting.empty() || GetBox() != nullptr)
         return;
+    if (!Show(m_Waiting))
+        return; // the lines wait for the next poll
+    m_Waiting.clear();
+    ++m_nBoxes;
+}
+
+void SerialPortFaults::ShowAgain(std::vector<UINT> ports)
+{
+    if (GetBox() != nullptr)
+        m_pBox->DestroyWindow();
+    m_Shown.clear();
+    if (!ports.empty() && !Show(ports))
+        m_Waiting.insert(m_Waiting.begin(), ports.begin(), ports.end());
+}
+
+bool SerialPortFaults::Show(const std::vector<UINT>& ports)
+{
     platform::msg::MessageBoxRequest request;
     request.owner = m_owner ? m_owner() : nullptr;
     request.caption = tarvic::LoadText(tarvic::IDS_STATION_CAPTION);
-    for (const CString& line : m_Waiting)
-        request.text += line + "\n";
+    for (UINT port : ports)
+        request.text += Text(port, m_Told[port]) + "\n";
     request.text += "\n" + tarvic::LoadText(tarvic::IDS_SERIAL_PORT_CHECK);
     request.type = MB_OK | MB_ICONWARNING;
     // The answered box has destroyed its window; its object goes with the next one.
-    m_pBox = std::make_unique<CMessageBoxDialog>(request);
-    if (!m_pBox->CreateModeless(nullptr)) {
-        m_pBox.reset();
-        return; // the lines wait for the next poll
-    }
-    m_Waiting.clear();
-    ++m_nBoxes;
+    auto box = std::make_unique<CMessageBoxDialog>(request);
+    if (!box->CreateModeless(nullptr))
+        return false;
+    m_pBox = std::move(box);
+    m_Shown = ports;
     m_pBox->ShowNotice({});
+    return true;
 }

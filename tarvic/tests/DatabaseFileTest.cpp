@@ -1,15 +1,20 @@
 // The station's database file as the ward's IT staff may leave it: moved, deleted or replaced
 // while beds record (the rows go on where the stations look for them, and the user is told once;
-// a file that is no sound database is never taken), damaged before the start or under the running
-// station (told once, recordings go on, a click that cannot work says why), on a disk the system
-// remounted read-only (the folder is named), missing beside the recordings of the database
-// before, with that database's write-ahead log still in the folder (set aside, never applied to
-// the new database), and with another database's write-ahead log put beside it (set aside, named
-// and told once). What the station stored is read back with the sqlite3 program.
+// a file that is no sound database is never taken, and one that is taken only once what the
+// station held is saved beside it), another station's database moved or copied over it while beds
+// record, while none does and as the station ends, damaged before the start or under the running
+// station (told once, recordings go on, a click that cannot work says why), also in pages no
+// write reads (the scheduled quick check), on a disk the system remounted read-only (the folder
+// is named), missing beside the recordings of the database before, with that database's
+// write-ahead log still in the folder (set aside, never applied to the new database), and with
+// another database's write-ahead log put beside it (set aside, named and told once). What the
+// station stored is read back with the sqlite3 program, from the files as they lie where it
+// matters which file holds what; and every database file the station takes is its owner's alone.
 #include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
+#include "tarvic/app/DatabaseWatch.h"
 #include "tarvic/dialogs/CAdmitPatientDlg.h"
 #include "tarvic/res/BedDialogIds.h"
 
@@ -18,6 +23,7 @@
 #include "nyraclient/client/ClientMessages.h"
 #include "nyraclient/record/CRecordFile.h"
 
+#include "platform/core/Clock.h"
 #include "testkit/ControlParent.h"
 #include "testkit/DatabaseRows.h"
 #include "testkit/Pump.h"
@@ -28,10 +34,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 using namespace stationtest;
 
@@ -125,6 +134,47 @@ protected:
         return rows.value_or(std::vector<std::string>());
     }
 
+    // The rows of `sql` on the database file `path` alone, as it lies on the disk.
+    static std::vector<std::string> RowsAsItLies(const std::string& path, const std::string& sql)
+    {
+        const auto rows = testkit::DatabaseRowsAsItLies(path, sql);
+        EXPECT_TRUE(rows.has_value()) << "the sqlite3 program could not read " << path << " as it lies";
+        return rows.value_or(std::vector<std::string>());
+    }
+
+    // Who may use the file at `path`: its mode's permission bits.
+    static unsigned ModeOf(const std::string& path)
+    {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+    }
+
+    // Another station's sound database, as a restore from its backup brings it: its own patient
+    // and study, readable by everyone (0644).
+    std::string AnotherStationsDatabase() const
+    {
+        fs::remove_all(folder / "Other");
+        folder.MakeDir("Other");
+        const std::string other = folder / "Other/TarvicII.mdb";
+        fs::copy_file(BinFile("TarvicII.mdb"), other);
+        {
+            KTAdo db;
+            EXPECT_EQ(db.ConnectDB(other.c_str(), tarvic::kDatabasePassword), 1);
+            TBLPatient patient(&db);
+            patient.P_ID = "Q-0001";
+            patient.P_FIRST_NAME = "Eva";
+            patient.P_LAST_NAME = "Lund";
+            EXPECT_EQ(patient.Add(), 1);
+            TBLStudy study(&db);
+            study.S_ID = "Q-0001";
+            study.SetStartTime(COleDateTime(2026, 11, 2, 9, 0, 0), 1);
+            study.S_LENGTH = 600;
+            EXPECT_EQ(study.Add(), 1);
+        }
+        fs::permissions(other, fs::perms(0644));
+        return other;
+    }
+
     // The lengths of the study rows, "<patient>|<length>" by patient.
     std::vector<std::string> StudyLengths() const
     {
@@ -210,6 +260,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder / "Data"))
             if (entry.path().filename().string().rfind(prefix, 0) == 0)
                 found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
         return found;
     }
 
@@ -236,6 +287,8 @@ TEST_F(DatabaseFile, MovedDeletedOrReplacedWhileABedRecordsTheRowsGoOnWhereTheSt
         // Whether the database in place holds the patient registered before (a new file gets the
         // patients admitted to the beds).
         bool keepsWhatWasWritten;
+        // Whether the text ends naming the copy of the station's database saved beside it.
+        bool savedBeside{false};
     };
     const std::string database = Database(), moved = folder / "Backup/TarvicII.mdb";
     const std::string putBack = "\n\nThe station has put a copy of it back in its place, with everything written until "
@@ -255,8 +308,9 @@ TEST_F(DatabaseFile, MovedDeletedOrReplacedWhileABedRecordsTheRowsGoOnWhereTheSt
          },
          "The database " + database + " was replaced by another file while the central station was running. Study "
                                       "records are stored in the new file from now on. The patients admitted to the "
-                                      "beds have been added to it.",
-         "[ DATABASE ] The database was replaced while the station ran - " + database, true},
+                                      "beds have been added to it.\n\nEverything the station's database held until "
+                                      "then (patients, study records and users) has been saved beside it as:\n",
+         "[ DATABASE ] The database was replaced while the station ran - " + database, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +343,9 @@ TEST_F(DatabaseFile, MovedDeletedOrReplacedWhileABedRecordsTheRowsGoOnWhereTheSt
         ASSERT_TRUE(RowIn(database, key, row));
         EXPECT_EQ(row.S_LENGTH, 20);
         ASSERT_EQ(shown.size(), 1u) << Texts(shown);
-        EXPECT_EQ(shown[0].text, c.text.c_str());
+        const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
+        ASSERT_EQ(copies.size(), c.savedBeside ? 1u : 0u);
+        EXPECT_EQ(shown[0].text, (c.text + (c.savedBeside ? copies[0] : std::string())).c_str());
         EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
         EXPECT_NE(log.Text().find(c.logLine), std::string::npos) << log.Text();
         {
@@ -319,8 +375,9 @@ TEST_F(DatabaseFile, DamagedBeforeTheStartTheStationSaysSoAndAClickThatFillsNoth
     const RunLogHere log(folder / "run.log");
     StartStation({.emptyDatabase = false});
 
+    // The quick check at the start runs off the screen's thread; its box comes once it is done.
     const std::string damaged = "The database is damaged:\n" + Database();
-    auto shown = platform::msg::TakeShownMessageBoxes();
+    auto shown = WaitForBoxes();
     ASSERT_EQ(shown.size(), 1u) << Texts(shown);
     EXPECT_EQ(shown[0].text, DamagedText().c_str());
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
@@ -595,10 +652,14 @@ TEST_F(DatabaseFile, ASoundDatabasePutInItsPlaceIsTakenWithThePatientsOfItsRecor
 
     const auto shown = WaitForBoxes();
     ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+    const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
+    ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(shown[0].text, ("The database " + Database() +
                               " was replaced by another file while the central station was running. Study records are "
                               "stored in the new file from now on. The patients admitted to the beds have been added "
-                              "to it.")
+                              "to it.\n\nEverything the station's database held until then (patients, study records "
+                              "and users) has been saved beside it as:\n" +
+                              copies[0])
                                  .c_str());
     EXPECT_NE(log.Text().find("[ DATABASE ] The admitted patients were added to the new database - " + Database() +
                               ": P-0050, P-0051"),
@@ -625,11 +686,15 @@ TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndTol
         // The pages overwritten: by the name of what they hold, or the file's first page.
         std::vector<std::string> names;
         const char* engineSays;
+        // Whether the station puts its database back whole: a file whose first page no longer
+        // begins as its database holds another file's bytes to the station, which set that file
+        // aside and put back what it keeps of its database and what its log holds.
+        bool putBack;
     };
     const Case cases[] = {
         {"the study records and their index", {"TBLStudy", "sqlite_autoindex_TBLStudy_1"},
-         "database disk image is malformed"},
-        {"the file's first page", {}, "file is not a database"},
+         "database disk image is malformed", false},
+        {"the file's first page", {}, "file is not a database", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -660,25 +725,50 @@ TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndTol
 
         const auto shown = WaitForBoxes();
         ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
-        EXPECT_EQ(shown[0].text, DamagedText().c_str());
-        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
-        const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ");
-        ASSERT_EQ(lines.size(), 1u) << log.Text();
-        EXPECT_NE(lines[0].find("[ DATABASE ] The database is damaged - " + Database() + ": "), std::string::npos)
-            << lines[0];
-        EXPECT_NE(lines[0].find(c.engineSays), std::string::npos) << lines[0];
+        if (c.putBack) {
+            const std::vector<std::string> aside = FilesNamed("TarvicII.mdb.not-a-database-");
+            ASSERT_EQ(aside.size(), 1u) << log.Text();
+            EXPECT_EQ(shown[0].text,
+                      ("The database " + Database() +
+                       " was replaced by another file while the central station was running, but that file is not "
+                       "a database.\n\nThe station has kept its database: it has set the file aside as\n" +
+                       aside[0] +
+                       "\nand put a copy of its database back in its place, with everything written until then. "
+                       "Study records are stored there from now on.")
+                          .c_str());
+            EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+            EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database was replaced while the station ran "
+                                                       "by a file that is not a database")
+                          .size(),
+                      1u)
+                << log.Text();
+            // Everything written until then is there, and the rows go on in it.
+            EXPECT_EQ(Rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+            EXPECT_EQ(Rows("SELECT M_ID FROM TBLUser"), std::vector<std::string>{"DR-1"});
+            EXPECT_TRUE(StudyLengthsBecome({"P-0050|20", "P-0051|20"}));
+        } else {
+            EXPECT_EQ(shown[0].text, DamagedText().c_str());
+            EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+            const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ");
+            ASSERT_EQ(lines.size(), 1u) << log.Text();
+            EXPECT_NE(lines[0].find("[ DATABASE ] The database is damaged - " + Database() + ": "), std::string::npos)
+                << lines[0];
+            EXPECT_NE(lines[0].find(c.engineSays), std::string::npos) << lines[0];
+        }
 
         // Told once; the recordings go on to their files.
         ward.Seconds(10);
         testkit::Pump();
         EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
-        EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ").size(), 1u);
+        EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ").size(), c.putBack ? 0u : 1u);
         for (NyraClientInfo* bed : {ward.firstBed, ward.secondBed}) {
             EXPECT_TRUE(bed->IsRecording());
             const std::string committed = nyraclient::record::CommittedPathOf(bed->GetRecordPath()).GetString();
             EXPECT_TRUE(PumpUntil([&] { return nrdata::record::RecordCountOf(fs::file_size(committed)) == 30u; },
                                   std::chrono::seconds(60)));
         }
+        if (c.putBack)
+            EXPECT_TRUE(StudyLengthsBecome({"P-0050|30", "P-0051|30"}));
     }
 }
 
@@ -734,6 +824,166 @@ TEST_F(DatabaseFile, OnADiskRemountedReadOnlyTheStationNamesTheFolder)
         EXPECT_EQ(testkit::ReadText(Database()).substr(0, 15), "SQLite format 3");
         StopStation();
     }
+}
+
+// Another station's sound database put in the running station's place, moved over it (mv, a
+// new file at the path) or copied over it (cp, the station's own file with another's bytes): the
+// station takes it only once everything its own database held is saved beside it, says so once,
+// naming the copy in its box and its run log, never puts its log into the new file nor leaves it
+// beside it, and keeps the new file its owner's alone. So while beds record, while none does (the
+// watch finds it) and when the station ends right after (then the run log alone tells).
+TEST_F(DatabaseFile, AnotherStationsDatabasePutInItsPlaceIsTakenOnceWhatTheStationHeldIsSavedBesideIt)
+{
+    enum class When
+    {
+        BedsRecord,
+        NoBedRecords,
+        StationEnds,
+    };
+    struct Case
+    {
+        const char* what;
+        const char* how;
+        When when;
+    };
+    const Case cases[] = {
+        {"moved over it while beds record", "mv", When::BedsRecord},
+        {"copied over it while beds record", "cp", When::BedsRecord},
+        {"moved over it while no bed records", "mv", When::NoBedRecords},
+        {"copied over it while no bed records", "cp", When::NoBedRecords},
+        {"moved over it as the station ends", "mv", When::StationEnds},
+        {"copied over it as the station ends", "cp", When::StationEnds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunLogHere log(folder / "run.log");
+        Ward ward;
+        ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(ward));
+        if (c.when != When::BedsRecord) {
+            for (NyraClientInfo* bed : {ward.firstBed, ward.secondBed})
+                bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+            ASSERT_TRUE(PumpUntil([&] { return !ward.firstBed->IsRecording() && !ward.secondBed->IsRecording(); }));
+            ASSERT_TRUE(StudyLengthsBecome({"P-0050|10", "P-0051|10"}));
+        }
+        const std::string other = AnotherStationsDatabase();
+        const size_t logBefore = log.Text().size();
+
+        ASSERT_EQ(testkit::RunProgram({c.how, other, Database()}).exitCode, 0);
+        std::vector<platform::msg::MessageBoxRequest> shown;
+        if (c.when == When::BedsRecord)
+            ward.Seconds(10);
+        if (c.when != When::StationEnds)
+            shown = WaitForBoxes();
+        else
+            StopStation();
+
+        const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
+        ASSERT_EQ(copies.size(), 1u) << "what the station held is saved beside the database\n" << log.Text();
+        const std::string copy = copies[0];
+        const auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] What the database held was written out");
+        ASSERT_EQ(lines.size(), 1u) << log.Text();
+        EXPECT_NE(lines[0].find(" - " + Database() + ": " + copy), std::string::npos) << lines[0];
+        if (c.when != When::StationEnds) {
+            ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+            EXPECT_EQ(shown[0].text,
+                      ("The database " + Database() +
+                       " was replaced by another file while the central station was running. Study records are "
+                       "stored in the new file from now on. The patients admitted to the beds have been added to "
+                       "it.\n\nEverything the station's database held until then (patients, study records and "
+                       "users) has been saved beside it as:\n" +
+                       copy)
+                          .c_str());
+            EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+            if (c.when == When::BedsRecord) {
+                // The recordings' rows go on in the new file.
+                EXPECT_TRUE(StudyLengthsBecome({"P-0050|20", "P-0051|20", "Q-0001|600"}));
+                ward.Seconds(10);
+                EXPECT_TRUE(StudyLengthsBecome({"P-0050|30", "P-0051|30", "Q-0001|600"}));
+            }
+            testkit::Pump();
+            EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+            StopStation();
+        }
+
+        // The files as they lie once the station has ended: the copy holds what the station held,
+        // the database what it came with and what the station added since; nothing else of the
+        // station's stays beside it.
+        EXPECT_EQ(FilesNamed("TarvicII.mdb"), (std::vector<std::string>{Database(), copy}))
+            << testing::PrintToString(FilesNamed("TarvicII.mdb"));
+        EXPECT_EQ(RowsAsItLies(copy, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(RowsAsItLies(copy, "SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient ORDER BY P_ID"),
+                  (std::vector<std::string>{"P-0050|Anna|Berg", "P-0051|Anna|Berg"}));
+        EXPECT_EQ(RowsAsItLies(copy, "SELECT M_ID, M_NAME FROM TBLUser"), std::vector<std::string>{"DR-1|DOCTOR ONE"});
+        EXPECT_EQ(RowsAsItLies(copy, "SELECT S_ID, S_LENGTH FROM TBLStudy ORDER BY S_ID"),
+                  (std::vector<std::string>{"P-0050|10", "P-0051|10"}));
+        EXPECT_EQ(RowsAsItLies(Database(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        const std::vector<std::string> patients =
+            c.when == When::StationEnds
+                ? std::vector<std::string>{"Q-0001|Eva|Lund"}
+                : std::vector<std::string>{"P-0050|Anna|Berg", "P-0051|Anna|Berg", "Q-0001|Eva|Lund"};
+        EXPECT_EQ(RowsAsItLies(Database(), "SELECT P_ID, P_FIRST_NAME, P_LAST_NAME FROM TBLPatient ORDER BY P_ID"),
+                  patients);
+        const std::vector<std::string> studies =
+            c.when == When::BedsRecord ? std::vector<std::string>{"P-0050|30", "P-0051|30", "Q-0001|600"}
+                                       : std::vector<std::string>{"Q-0001|600"};
+        EXPECT_EQ(RowsAsItLies(Database(), "SELECT S_ID, S_LENGTH FROM TBLStudy ORDER BY S_ID"), studies);
+        EXPECT_EQ(ModeOf(Database()), 0600u);
+        EXPECT_EQ(ModeOf(copy), 0600u);
+        fs::remove(copy);
+    }
+}
+
+// A database restored from a copy that anyone may read (cp -p keeps its mode) is its owner's
+// alone once the station has taken it, and so are the log and shared-memory file beside it.
+TEST_F(DatabaseFile, ADatabaseFileTheStationTakesIsItsOwnersAlone)
+{
+    PrepareDatabase(1);
+    fs::permissions(Database(), fs::perms(0644));
+    StartStation({.emptyDatabase = false});
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        ASSERT_TRUE(fs::exists(Database() + suffix));
+        EXPECT_EQ(ModeOf(Database() + suffix), 0600u);
+    }
+}
+
+// Damage in pages that no write reads (the users' table and index of an idle station) is found
+// by the quick check that runs every few minutes off the screen's thread, and told once, as damage
+// a write meets is told.
+TEST_F(DatabaseFile, DamageInPagesNoWriteReadsIsFoundByTheScheduledCheckAndToldOnce)
+{
+    PrepareDatabase(3);
+    const RunLogHere log(folder / "run.log");
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    StartStation({.emptyDatabase = false});
+    // The check at the start finds nothing.
+    testkit::AdvancePumped(clock, 10000);
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    const size_t logBefore = log.Text().size();
+
+    DamagePagesOf(Database(), {"TBLUser", "sqlite_autoindex_TBLUser_1"});
+    std::vector<platform::msg::MessageBoxRequest> shown;
+    const bool told = PumpUntil(
+        [&] {
+            testkit::AdvancePumped(clock, 2000);
+            for (auto& box : platform::msg::TakeShownMessageBoxes())
+                shown.push_back(box);
+            return !shown.empty();
+        },
+        std::chrono::seconds(120));
+    ASSERT_TRUE(told) << "the damage was not told within 10 minutes of the station's clock\n" << log.Text();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown);
+    EXPECT_EQ(shown[0].text, DamagedText().c_str());
+    EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+    auto lines = LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ");
+    ASSERT_EQ(lines.size(), 1u) << log.Text();
+    EXPECT_NE(lines[0].find("[ DATABASE ] The database is damaged - " + Database() + ": "), std::string::npos)
+        << lines[0];
+
+    // Told once: the checks after it say nothing more.
+    testkit::AdvancePumped(clock, 2 * tarvic::kScheduledCheckPeriodMs, 2000);
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    EXPECT_EQ(LinesFrom(log.Text(), logBefore, "[ DATABASE ] The database is damaged - ").size(), 1u) << log.Text();
 }
 
 } // namespace

@@ -51,10 +51,10 @@ protected:
 TEST_F(StationFrame, FullScreenFrameWithToolbarClockAndEmptyGrid)
 {
     StartStation({.windowMode = 0});
-    // In English the window carries no title; the database was copied into the data folder.
+    // The window carries the program's name; the database was copied into the data folder.
     CString title;
     frame->GetWindowText(title);
-    EXPECT_EQ(title, "");
+    EXPECT_EQ(title, "Tarvic II");
     EXPECT_TRUE(folder.Exists("Data/TarvicII.mdb"));
     EXPECT_TRUE(g_Database.IsConnected());
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
@@ -120,8 +120,8 @@ TEST_F(StationFrame, FullScreenFrameWithToolbarClockAndEmptyGrid)
     EXPECT_EQ(changed, 0);
 }
 
-// The title is the string table's own (none in English), without a document name, also after
-// the idle updates of a running station.
+// The title is the string table's own (the program's name in English), without a document
+// name, also after the idle updates of a running station.
 TEST_F(StationFrame, TheTitleIsTheStringTablesMainTitleWithoutADocumentName)
 {
     struct Case
@@ -129,7 +129,7 @@ TEST_F(StationFrame, TheTitleIsTheStringTablesMainTitleWithoutADocumentName)
         int language;
         const char* title;
     };
-    const Case cases[] = { { 3, "" }, { 5, "Zentrale Überwachung" } };
+    const Case cases[] = { { 3, "Tarvic II" }, { 5, "Zentrale Überwachung" } };
     std::filesystem::copy_file(std::filesystem::path(testkit::TestModuleFolder("tarvic")) / "LANG_GER.so",
                                folder / "LANG_GER.so");
     for (const Case& c : cases) {

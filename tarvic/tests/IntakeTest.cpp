@@ -611,15 +611,8 @@ TEST_F(StationIntake, AComPortThatCannotBeOpenedIsToldOncePerCauseUntilItWorks)
     ASSERT_TRUE(otherProgram.OpenDevice(held.SlavePath()));
     folder.MakeDir("not-a-port");
     folder.Write("not-a-port.txt", "not a serial port\n");
-    const std::string ini = folder / "TarvicII.ini";
-    platform::SetSerialDeviceIniFile(ini);
-    struct ResetIni
-    {
-        ~ResetIni() { platform::SetSerialDeviceIniFile(""); }
-    } resetIni;
-    const auto map = [&](const std::string& device) {
-        ASSERT_TRUE(WritePrivateProfileString("SERIAL_DEVICES", "COM7", device.c_str(), ini.c_str()));
-    };
+    const SerialDevicesInIni devices(folder / "TarvicII.ini");
+    const auto map = [&](const std::string& device) { ASSERT_TRUE(devices.Map(kSerialPort, device)); };
 
     platform::ScopedTestClock clock;
     StationSettings settings{.serialPort = int(kSerialPort)};
@@ -701,6 +694,45 @@ TEST_F(StationIntake, AComPortThatCannotBeOpenedIsToldOncePerCauseUntilItWorks)
     EXPECT_TRUE(OpenBoxTexts().empty());
     EXPECT_EQ(Count(log.Text(), "[ SERIAL PORT ]"), told) << log.Text();
     EXPECT_EQ(ports->GetFaults().BoxesShown(), told);
+}
+
+// COM7 cannot be opened and its box is open when COM8, which worked, fails too: COM8's line waits
+// for the box after it. COM8 works again (pseudo-terminals mapped in the ini file) before that
+// box was answered: its line goes unseen, and once COM7's box is answered no box tells of a port
+// that works.
+TEST_F(StationIntake, AWaitingLineOfAPortThatWorksAgainIsNeverShown)
+{
+    const RunLogHere log(folder / "run.log");
+    testkit::SerialFarEnd eight(kSerialPort + 1, false);
+    ASSERT_TRUE(eight.Ok());
+    SerialLine::ForgetLineSpeed(eight.Master());
+    const SerialDevicesInIni devices(folder / "TarvicII.ini");
+    const auto mapEight = [&](const std::string& device) { ASSERT_TRUE(devices.Map(kSerialPort + 1, device)); };
+
+    platform::ScopedTestClock clock;
+    StationSettings settings{.serialPort = int(kSerialPort)};
+    settings.extraSections = "Serial Name2=8\n[SERIAL_DEVICES]\nCOM7=/dev/nonexistent\nCOM8=" + eight.SlavePath() + "\n";
+    StartStation(settings);
+    CSerialPortManager* ports = view->GetSerialPortManager();
+    const auto pollUntil = [&](const std::function<bool()>& done) { return PollUntil(clock, done); };
+    ASSERT_TRUE(pollUntil([&] { return !OpenBoxTexts().empty() && SerialLine::OpenedByStation(eight.Master()); }))
+        << log.Text();
+
+    // COM8's device goes; its link, silent, lets the port go after 15 s and the port fails.
+    ASSERT_NO_FATAL_FAILURE(mapEight("/dev/nonexistent-8"));
+    ASSERT_TRUE(pollUntil([&] { return Count(log.Text(), "[ SERIAL PORT ] COM8 - /dev/nonexistent-8") == 1; }))
+        << log.Text();
+    ASSERT_EQ(OpenBoxTexts().size(), 1u);
+    EXPECT_EQ(OpenBoxTexts().front().find("COM8"), std::string::npos) << OpenBoxTexts().front();
+
+    SerialLine::ForgetLineSpeed(eight.Master());
+    ASSERT_NO_FATAL_FAILURE(mapEight(eight.SlavePath()));
+    ASSERT_TRUE(pollUntil([&] { return SerialLine::OpenedByStation(eight.Master()); }));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheBox());
+    const int attempts = ports->GetFailedOpenCount();
+    // COM7 is tried three more times meanwhile.
+    EXPECT_TRUE(pollUntil([&] { return ports->GetFailedOpenCount() >= attempts + 3; }));
+    EXPECT_EQ(OpenBoxTexts(), std::vector<std::string>{}) << "a box told of a port that works";
 }
 
 } // namespace

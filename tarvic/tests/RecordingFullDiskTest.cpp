@@ -1,8 +1,11 @@
-// Two beds record onto a data folder on a small disk of its own (a tmpfs) that fills up: while
-// it is full, the committed ".FMF" of each bed is its head and whole records at every change of
-// its size (the review station may read it at any moment), and so is the working ".TMP"; once
-// there is room again each recording is completed with every record its working file held, and
-// the study row read back from the database file agrees.
+// Two beds record onto a data folder whose disk gives out under them:
+// - a small disk of its own (a tmpfs) fills up: while it is full, the committed ".FMF" of each
+//   bed is its head and whole records at every change of its size (the review station may read
+//   it at any moment), and so is the working ".TMP"; once there is room again each recording is
+//   completed with every record its working file held;
+// - the disk turns read-only (as the system remounts one after disk errors): it is told at once,
+//   once, and the recordings go on; once it can be written again nothing of that time is lost.
+// Each time the study row read back from the database file as it lies agrees with the file.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
@@ -11,13 +14,14 @@
 #include "nyraclient/client/ClientMessages.h"
 
 #include "testkit/Pump.h"
-#include "testkit/RunProgram.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -122,23 +126,7 @@ bool IsHeadAndWholeRecords(long long size)
     return size >= (long long)kHeadSize && (size - (long long)kHeadSize) % (long long)kRecordSize == 0;
 }
 
-// S_LENGTH of a study row, read from the database file by python3's sqlite3; empty when there is none.
-std::string StudyLengthInFile(const std::string& database, const CString& patientId, const CString& studyId)
-{
-    const testkit::ProgramResult result = testkit::RunProgram(
-        {"python3", "-c",
-         "import sqlite3, sys\n"
-         "rows = sqlite3.connect(sys.argv[1]).execute("
-         "'SELECT S_LENGTH FROM TBLStudy WHERE S_ID = ? AND S_STUDY_ID = ?', sys.argv[2:]).fetchall()\n"
-         "print(';'.join(str(r[0]) for r in rows))\n",
-         database, std::string(patientId), std::string(studyId)});
-    std::string text = result.output;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
-class RecordingOnAFullDisk : public StationTest
+class TwoRecordingBeds : public StationTest
 {
 protected:
     struct Bed
@@ -179,7 +167,34 @@ protected:
         bed.committed = stem + ".FMF";
     }
 
+    // The bed's committed file holds the first `count` parameter packets its monitor sent, in
+    // order, and nothing else; its study row, read from the database file as it lies, says so.
+    void ExpectCommitted(const Bed& bed, size_t count)
+    {
+        SCOPED_TRACE(bed.patient);
+        const std::vector<BYTE> committed = ReadBytes(bed.committed);
+        ASSERT_EQ(committed.size(), kHeadSize + count * kRecordSize);
+        ASSERT_LE(count, bed.sent.size());
+        for (size_t r = 0; r < count; ++r)
+            ASSERT_EQ(
+                monitorsim::Bytes(committed.begin() + std::ptrdiff_t(kHeadSize + r * kRecordSize),
+                                  committed.begin() + std::ptrdiff_t(kHeadSize + (r + 1) * kRecordSize)),
+                bed.sent[r])
+                << "record " << r;
+        EXPECT_EQ(StudyLengthsInFile(folder / "Data/TarvicII.mdb",
+                                     true)[std::string(bed.study.S_ID) + " " + std::string(bed.study.S_STUDY_ID)],
+                  long(count));
+    }
+
     Bed beds[2]{{"127.0.0.2", "P-0031"}, {"127.0.0.3", "P-0032"}};
+};
+
+class RecordingOnAFullDisk : public TwoRecordingBeds
+{
+};
+
+class RecordingOnAReadOnlyDisk : public TwoRecordingBeds
+{
 };
 
 TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCompletedOnceThereIsRoom)
@@ -272,16 +287,96 @@ TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCo
         SCOPED_TRACE(bed.patient);
         const std::vector<BYTE> committed = ReadBytes(bed.committed);
         EXPECT_EQ(committed, workingAtStop[i]);
-        const size_t records = (committed.size() - kHeadSize) / kRecordSize;
-        ASSERT_LE(records, bed.sent.size());
-        for (size_t r = 0; r < records; ++r)
-            ASSERT_EQ(
-                monitorsim::Bytes(committed.begin() + std::ptrdiff_t(kHeadSize + r * kRecordSize),
-                                  committed.begin() + std::ptrdiff_t(kHeadSize + (r + 1) * kRecordSize)),
-                bed.sent[r])
-                << "record " << r;
-        EXPECT_EQ(StudyLengthInFile(folder / "Data/TarvicII.mdb", bed.study.S_ID, bed.study.S_STUDY_ID),
-                  std::to_string(records));
+        ExpectCommitted(bed, (committed.size() - kHeadSize) / kRecordSize);
+    }
+}
+
+TEST_F(RecordingOnAReadOnlyDisk, ItIsToldAtOnceAndNothingOfThatTimeIsLostOnceItCanBeWrittenAgain)
+{
+    StartStation();
+    SetFreeMegabytes(5000);
+    const RunLogHere log(folder / "run.log");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(StartRecording(beds[i], i + 1));
+    for (int second = 0; second < 12; ++second)
+        for (Bed& bed : beds)
+            ASSERT_NO_FATAL_FAILURE(Second(bed));
+    for (Bed& bed : beds)
+        ASSERT_TRUE(PumpUntil(
+            [&] { return bed.client->GetFileLength() == 12 && bed.client->GetCommittedLength() == 10; }));
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    const std::string data = folder / "Data";
+    auto readOnly = std::make_unique<testkit::ReadOnlyMount>(data, true);
+    if (!readOnly->Mounted())
+        GTEST_SKIP() << readOnly->Why();
+
+    // The next second of each bed meets the read-only disk: told at once, while the station's
+    // clock stands, and in one box for both beds.
+    for (Bed& bed : beds)
+        ASSERT_NO_FATAL_FAILURE(Second(bed));
+    std::vector<platform::msg::MessageBoxRequest> told;
+    const auto takeTold = [&] {
+        for (auto& box : platform::msg::TakeShownMessageBoxes())
+            told.push_back(std::move(box));
+        return !told.empty();
+    };
+    PumpUntil(takeTold);
+    PumpUntil([&] { return beds[0].client->GetFileLength() == 12 && beds[1].client->GetFileLength() == 12; });
+    takeTold();
+    ASSERT_EQ(told.size(), 1u) << log.Text();
+    EXPECT_EQ(told[0].text, ("The data folder cannot be written: the disk it is on has become read-only (the system "
+                             "does so after disk errors):\n" +
+                             data +
+                             "\n\nThe recordings go on. The station keeps what they record meanwhile, and the study "
+                             "records, and writes them as soon as the data folder can be written again. Please keep "
+                             "the central station running until then: what it keeps would be lost if it were "
+                             "closed.\n\nPlease ask the IT staff to make it writable.")
+                                .c_str());
+    EXPECT_EQ(told[0].caption, "Tarvic II");
+    EXPECT_EQ(told[0].Icon(), UINT(MB_ICONERROR));
+
+    // Ninety seconds read-only; the second bed's recording ends meanwhile. Nothing more is told.
+    for (int second = 0; second < 90; ++second) {
+        for (Bed& bed : beds) {
+            if (bed.client->IsRecording()) {
+                ASSERT_NO_FATAL_FAILURE(Second(bed));
+            }
+        }
+        if (second == 30)
+            beds[1].client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+        testkit::AdvancePumped(clock, 1000);
+    }
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    EXPECT_TRUE(beds[0].client->IsRecording());
+    EXPECT_FALSE(beds[1].client->IsRecording());
+    for (const Bed& bed : beds)
+        EXPECT_EQ(nrdata::record::RecordCountOf(fs::file_size(bed.working)), 12u) << bed.patient;
+
+    // Writable again: what was held is written, and the ended recording is completed.
+    readOnly.reset();
+    bool written = false;
+    for (int second = 0; second < 30 && !written; ++second) {
+        ASSERT_NO_FATAL_FAILURE(Second(beds[0]));
+        testkit::AdvancePumped(clock, 1000);
+        written = PumpUntil(
+            [&] {
+                return !fs::exists(beds[1].working) && beds[0].client->GetFileLength() == beds[0].sent.size();
+            },
+            std::chrono::seconds(2));
+    }
+    ASSERT_TRUE(written) << log.Text();
+    beds[0].client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    const std::string text = log.Text();
+    EXPECT_EQ(Count(text, "[ RECORD ] Data folder not writable, the disk is read-only - " + data + "\n"), 1) << text;
+    EXPECT_EQ(Count(text, "[ RECORD ] Data folder writable again"), 1) << text;
+    for (const Bed& bed : beds)
+        EXPECT_EQ(Count(text, "[ RECORD ] Writes held, the disk refuses them - " + bed.working + ": "), 1) << text;
+
+    StopStation();
+    for (const Bed& bed : beds) {
+        EXPECT_FALSE(fs::exists(bed.working)) << bed.working;
+        ExpectCommitted(bed, bed.sent.size());
     }
 }
 

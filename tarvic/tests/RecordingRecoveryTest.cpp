@@ -3,10 +3,10 @@
 // killed before its first commit), each working file removed once its row is stored; a working
 // file that cannot be read stays and is named, one that another station still writes is left
 // alone; one box tells the user, and says that each recording's patient is no longer admitted to
-// her bed, which records no more. Rows the database refuses at start-up are stored later, under
-// the recording's own patient and study when another program kept the database from telling
-// them at start-up. What an orderly end left for want of the database is told as that, not as
-// the leftovers of a crash.
+// her bed, which records no more, or, where the recording names her bed and her, offers her back
+// to it. Rows the database refuses at start-up are stored later, under the recording's own
+// patient and study when another program kept the database from telling them at start-up. What
+// an orderly end left for want of the database is told as that, not as the leftovers of a crash.
 #include "testkit/OtherProgramsLock.h"
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
@@ -106,12 +106,15 @@ TEST_F(StartUpRecovery, EveryInterruptedRecordingIsCompletedAndOneBoxNamesThem)
               "have been completed:\n"
               "- Eva Lind (A/B:7): recording started 2026-12-10 09:30:00, 0:00:05 long\n"
               "- P-0020: recording started 2026-12-10 09:00:00, 0:00:30 long\n\n"
-              "Eva Lind (A/B:7) is no longer admitted to bed 3, and the bed is not being recorded until she "
-              "is admitted again.\n"
               "P-0020 is no longer admitted, and her bed is not being recorded until she is admitted again.\n\n"
               "These working files could not be completed and were left in the Records folder (the "
               "run log tells why):\n"
-              "- P-0021_20261210100000.TMP");
+              "- P-0021_20261210100000.TMP\n\n"
+              "These patients were admitted then:\n"
+              "- Eva Lind (A/B:7) at bed 3, being recorded\n\n"
+              "Admit them to these beds again? Each is admitted as soon as the monitor of her bed is connected "
+              "and names her, and a bed that was being recorded is recorded again.");
+    EXPECT_EQ(shown[0].Buttons(), UINT(MB_YESNO));
     EXPECT_EQ(shown[0].caption, "Tarvic II");
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
 
@@ -281,10 +284,14 @@ TEST_F(StartUpRecovery, UnderAnotherProgramsLockEachRecordingKeepsItsOwnPatientA
               "BEA DAHL (AB\\12) is no longer admitted to bed 1, and the bed is not being recorded until she "
               "is admitted again.\n"
               "CARO NEIL (O'NEIL\"7) is no longer admitted to bed 1, and the bed is not being recorded until "
-              "she is admitted again.\n"
-              "DORA LUND (../../PWN') is no longer admitted to bed 1, and the bed is not being recorded until "
               "she is admitted again.\n\n"
-              "Their study records are stored as soon as the database can be written again.");
+              "Their study records are stored as soon as the database can be written again.\n\n"
+              "These patients were admitted then:\n"
+              "- DORA LUND (../../PWN') at bed 1, being recorded\n\n"
+              "Admit them to these beds again? Each is admitted as soon as the monitor of her bed is connected "
+              "and names her, and a bed that was being recorded is recorded again.");
+    // The last patient of the bed is offered back; the others had left it before.
+    EXPECT_EQ(shown[1].Buttons(), UINT(MB_YESNO));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(ReadBytes(RecordFile(cases[i].patient.id.c_str(), cases[i].start.Format("%Y%m%d%H%M%S"), ".FMF")),
                   recordings[i].File(kSeconds))

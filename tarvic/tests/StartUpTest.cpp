@@ -179,7 +179,7 @@ TEST(StationStartUp, LanguagesWithoutAModuleLeaveEnglishAndNumberThree)
         EXPECT_EQ(config.Language, 3) << language;
         EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
         EXPECT_EQ(tarvic::LoadText(tarvic::IDS_EXIT_PROGRAM), "Exit Program?");
-        EXPECT_EQ(tarvic::LoadText(tarvic::IDS_MAIN_TITLE), "");
+        EXPECT_EQ(tarvic::LoadText(tarvic::IDS_MAIN_TITLE), "Tarvic II");
     }
 }
 

@@ -6,12 +6,14 @@
 // data and one second more, the header texts with the study's start, and the trend store kept
 // from trimming until the job has ended on every way out; what the pages say: time labels that
 // name the time of their marks, a header that names the trend it prints and how it stands to the
-// recording, and a legend that names every curve with its scale.
+// recording, a legend that names every curve with its scale, and names in Chinese, Japanese and
+// Korean as written, on the bed's caption and on the cover.
 #include "support/StationFixture.h"
 
 #include "tarvic/view/TrendPrintPlan.h"
 
 #include "appcommon/CTrendPrintDlg.h"
+#include "appcommon/GestationalAge.h"
 #include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/ClientMessages.h"
 
@@ -20,6 +22,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
+#include "platform/gdi/TextRecorder.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
@@ -28,7 +31,6 @@
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TextLayout.h"
 #include "testkit/TrendTimeLabels.h"
-#include "platform/gdi/TextRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -194,17 +196,19 @@ protected:
 
     // The framework's print dialog prints to `pdf`, on the paper and at the resolution given (0:
     // the printer's own), for a printer that reports `margins` (hundredths of a millimetre of the
-    // upright paper: left, top, right, bottom; -1 none); `seen` runs while it is open.
+    // upright paper: left, top, right, bottom; -1 none), turned as `orientation` says (0: as
+    // the station proposes); `seen` runs while it is open.
     void PrintTo(const std::string& pdf, std::function<void()> seen = {}, short paper = 0,
-                 short dotsPerInch = 0, std::array<short, 4> margins = {-1, -1, -1, -1})
+                 short dotsPerInch = 0, std::array<short, 4> margins = {-1, -1, -1, -1}, short orientation = 0)
     {
-        boxes.AnswerDialog([pdf, seen, paper, dotsPerInch, margins](const platform::msg::CommonDialogRequest&) {
+        boxes.AnswerDialog([pdf, seen, paper, dotsPerInch, margins, orientation](const platform::msg::CommonDialogRequest&) {
             if (seen)
                 seen();
             platform::msg::CommonDialogAnswer answer;
             answer.accepted = true;
             answer.outputFile = pdf.c_str();
             answer.paperSize = paper;
+            answer.orientation = orientation;
             answer.dotsPerInch = dotsPerInch;
             answer.hardMarginLeft = margins[0];
             answer.hardMarginTop = margins[1];
@@ -228,6 +232,10 @@ protected:
     }
 
     std::string Pdf(const char* name) { return folder / name; }
+
+    // The named patient `named` admitted to `bed` (defined with the test that uses it).
+    static void AdmitNamed(NyraClientInfo* bed, MonitorSim& monitor, const testkit::NamedPatient& named,
+                           unsigned seconds);
 
     MonitorSim* sim { nullptr };
     testkit::ScriptedDialogs boxes;
@@ -776,7 +784,10 @@ TEST_F(TrendPrinting, APrintedTrendNamesWhatItShowsOfTheRecording)
     EXPECT_NE(header.find("Trend Start : " + trendStart), std::string::npos) << header;
     EXPECT_NE(header.find("Length : 01:00:00"), std::string::npos) << header;
     EXPECT_EQ(header.find("Record Start"), std::string::npos) << header;
-    EXPECT_NE(header.find(note), std::string::npos) << header;
+    // The note may take two lines of the header, within the grid's width.
+    std::string headerLines = header;
+    std::replace(headerLines.begin(), headerLines.end(), '\n', ' ');
+    EXPECT_NE(headerLines.find(note), std::string::npos) << header;
 
     // On the page: the note a line below the header's second line, left of the page's right
     // margin, above the graph and its captions.
@@ -873,6 +884,163 @@ TEST_F(TrendPrinting, TheCoverGivesTheGestationalAgeAsTheReviewStationsDoes)
     EXPECT_EQ(value, "38 Weeks");
     EXPECT_GT(weeks->top, ga->bottom);
     EXPECT_LT(std::fabs((weeks->left + weeks->right) / 2 - (ga->left + ga->right) / 2), 10.0) << "under its label";
+}
+
+// Mothers named in Chinese, Japanese and Korean: the admitted bed's caption on the screen and the
+// printed cover page show each name as written, no character drawn as a box of hex digits for
+// want of a font, and the printed page's text holds the name again.
+TEST_F(TrendPrinting, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritten)
+{
+    NyraClientInfo* bed = StartWithBed();
+    const struct
+    {
+        const char* id;
+        const char* first;
+        const char* last;
+    } names[] = {{"P-ZH", "秀英", "王"}, {"P-JA", "さくら", "山田"}, {"P-KO", "민지", "김"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.id);
+        const auto missingIn = [&](const std::vector<platform::DrawnText>& texts, bool printed) {
+            int shown = 0, missing = 0;
+            for (const platform::DrawnText& text : texts)
+                if (text.printed == printed && text.text.find(name.first) != std::string::npos) {
+                    ++shown;
+                    missing += text.missingGlyphs;
+                }
+            return shown == 0 ? -1 : missing;
+        };
+        platform::TextRecorder recorder;
+        TBLPatient patient(&g_Database);
+        patient.P_ID = name.id;
+        patient.P_FIRST_NAME = name.first;
+        patient.P_LAST_NAME = name.last;
+        patient.P_BIRTHDAY = COleDateTime(1992, 6, 1, 0, 0, 0);
+        AdmitPatient(bed, *sim, patient);
+        Feed(bed, 60);
+        // The caption of her bed, drawn by its painters.
+        EXPECT_TRUE(PumpUntil([&] { return missingIn(recorder.Texts(), false) >= 0; })) << "her name is not on the screen";
+        EXPECT_EQ(missingIn(recorder.Texts(), false), 0) << "characters of her name drawn as hex boxes";
+        testkit::SaveForReview(testkit::Capture(frame->GetSafeHwnd()), std::string("tarvic_name_on_screen_") + name.id);
+
+        const std::string pdf = Pdf((std::string(name.id) + ".pdf").c_str());
+        PrintTo(pdf);
+        Print(bed, [](CTrendPrintDlg& d) { Click(d, CTrendPrintDlg::IDC_PRINT_TREND, BST_UNCHECKED); });
+        EXPECT_EQ(missingIn(recorder.Texts(), true), 0) << "characters of her name printed as hex boxes, or not at all";
+        const std::string text = PdfText(pdf, 1);
+        EXPECT_NE(text.find(std::string(name.first) + " " + name.last), std::string::npos) << text;
+        EXPECT_TRUE(testkit::SavePdfPageForReview(pdf, 1, std::string("tarvic_name_on_paper_") + name.id));
+        bed->Discharge();
+    }
+}
+
+} // namespace
+
+// ---- every page names its patient whole ---------------------------------------------------------
+
+namespace {
+
+// Today, from its first second.
+COleDateTime Today()
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    return COleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+}
+
+// The named patient `named` (testkit::NamedPatients) admitted to `bed` with every date and count
+// of her record (testkit::NamedRecordOn), recording from the trend's first second with the
+// doctor and the nurse of the longest names, `seconds` of the ruler trace long.
+void TrendPrinting::AdmitNamed(NyraClientInfo* bed, MonitorSim& monitor, const testkit::NamedPatient& named,
+                               unsigned seconds)
+{
+    if (bed->IsAdmitted()) {
+        bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+        bed->Discharge();
+    }
+    TBLPatient record(&g_Database);
+    record.P_ID = named.id;
+    record.P_FIRST_NAME = named.firstName;
+    record.P_LAST_NAME = named.lastName;
+    record.P_COMMENT = named.comment;
+    const testkit::NamedRecord dates = testkit::NamedRecordOn(Today());
+    record.P_BIRTHDAY = dates.birthday;
+    record.P_REG_DATE = dates.registered;
+    record.P_LMP = dates.lmp;
+    record.P_EDC = dates.edc;
+    record.P_GR = dates.gravida;
+    record.P_PA = dates.para;
+    AdmitPatient(bed, monitor, record);
+    bed->m_strDoctorID = testkit::kNamedDoctor.id;
+    bed->m_strNurseID = testkit::kNamedNurse.id;
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    EXPECT_TRUE(bed->IsRecording());
+    FeedRulerTrace(bed, seconds);
+}
+
+// Every job the table names (A4 and Letter, portrait and landscape, every speed, the whole trend
+// and a one-minute range), each of a patient with the longest names the admission takes or with
+// accents or Japanese names: the cover names everything whole in its framed cells, every trend
+// page's header names every field whole, within the grid's width and above its captions, in one
+// size, and every trend page names the time of a mark (the range is a short page whose only
+// mark stands on an odd minute).
+TEST_F(TrendPrinting, EveryPrintedPageNamesItsPatientWhole)
+{
+    StartStation();
+    for (const testkit::NamedUser& named : { testkit::kNamedDoctor, testkit::kNamedNurse }) {
+        TBLUser user(&g_Database);
+        user.M_ID = named.id;
+        user.M_NAME = named.name;
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = std::string(named.id) == testkit::kNamedDoctor.id ? 2 : 1;
+        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2026, 1, 2, 8, 0, 0);
+        ASSERT_EQ(user.Add(), 1);
+    }
+    // Two beds, the most a station takes: the patients take turns on them.
+    MonitorSim* monitors[2] {};
+    NyraClientInfo* beds[2] { ConnectMonitor("127.0.0.2", &monitors[0]), ConnectMonitor("127.0.0.3", &monitors[1]) };
+    ASSERT_TRUE(beds[0] && beds[1]);
+    constexpr unsigned kSeconds = 12 * 60 + 40;
+    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases();
+    const std::vector<testkit::NamedPatient>& patients = testkit::NamedPatients();
+    for (size_t p = 0; p < patients.size(); ++p) {
+        NyraClientInfo* bed = beds[p % 2];
+        AdmitNamed(bed, *monitors[p % 2], patients[p], kSeconds);
+        const testkit::NamedRecord dates = testkit::NamedRecordOn(Today());
+        const std::string weeks =
+            appcommon::GestationalAgeText(dates.lmp, dates.edc, COleDateTime::GetCurrentTime()).GetString();
+        const COleDateTime start = bed->GetStartTimeOfTrend();
+        for (size_t k = p; k < cases.size(); k += patients.size()) {
+            const testkit::PrintedNamesCase& c = cases[k];
+            SCOPED_TRACE(c.name);
+            const auto [first, last] = testkit::PrintedSeconds(c, start, kSeconds);
+            // Both monitors keep their links (a link silent for 15 seconds is closed).
+            for (MonitorSim* monitor : monitors) {
+                ASSERT_TRUE(monitor->Send(monitor->VersionPacket()));
+                Await(*monitor, 1);
+            }
+            const std::string pdf = Pdf((c.name + ".pdf").c_str());
+            PrintTo(pdf, {}, c.paper, 0, {-1, -1, -1, -1}, c.orientation);
+            Print(bed, [&](CTrendPrintDlg& d) {
+                Speed(d, c.speed - 1);
+                if (c.whole)
+                    return;
+                Click(d, CTrendPrintDlg::IDC_SELECT_RANGE, BST_CHECKED);
+                d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, static_cast<int>(first / 60));
+                d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, static_cast<int>(last / 60));
+            });
+
+            const testkit::PrintedNames names = testkit::PrintedNamesOf(
+                testkit::PrintedJobOf(patients[p], dates, weeks, start, kSeconds, first, last));
+            for (const std::string& problem : testkit::PrintedNameProblems(pdf, true, names, folder.Dir(), c.name))
+                ADD_FAILURE() << c.name << ": " << problem;
+            // Each paper and way it is turned, for a person to look at: the cover and a trend page.
+            if (c.speed == 3 || (c.speed == 1 && c.whole))
+                for (const char* page : { "-1", "-2" }) {
+                    platform::Image picture;
+                    if (picture.Load((folder / (c.name + page + ".png")).c_str()))
+                        testkit::SaveForReview(picture, "tarvic_names_" + c.name + page);
+                }
+        }
+    }
 }
 
 } // namespace

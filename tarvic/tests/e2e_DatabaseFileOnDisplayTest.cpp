@@ -2,9 +2,11 @@
 // damaged, and on a data folder whose database is gone while its Records folder holds the
 // recordings of it. Each start shows its box over the running station (a picture of each is
 // kept for review), the clock runs behind it, and once the box is answered the station runs on
-// without another. And a start with several boxes (no sound device, another program holding the
-// database, a recording a killed station left): they come one after another, each as a start
-// that shows it alone shows it.
+// without another. Another station's database copied or moved over the database of the running
+// program, no bed recording: the box comes over the running station, and once the program has
+// ended the files as they lie hold what each database held. And a start with several boxes (no
+// sound device, another program holding the database, a recording a killed station left): they
+// come one after another, each as a start that shows it alone shows it.
 #include "support/DamagedDatabase.h"
 #include "support/RecordingFaults.h"
 #include "support/ScreenPlaces.h"
@@ -13,7 +15,9 @@
 #include "nrdata/table/RecordFileStem.h"
 #include "nrdata/table/TBLPatient.h"
 
+#include "testkit/DatabaseRows.h"
 #include "testkit/OtherProgramsLock.h"
+#include "testkit/RunProgram.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +27,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace stationtest;
 
@@ -63,7 +69,7 @@ protected:
     {
         pid = station.Start(FreePortsArguments(), {std::string("DISPLAY=") + std::getenv("DISPLAY"),
                                                    "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
-        mainWindow = pid > 0 ? testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$") : 0;
+        mainWindow = pid > 0 ? testkit::WaitForMainWindowOf(pid) : 0;
         return mainWindow != 0;
     }
 
@@ -114,13 +120,80 @@ TEST_F(DatabaseFileOnDisplay, ADamagedOrALostDatabaseIsToldOnceOverTheRunningSta
         Picture(c.picture);
         EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
         ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-        ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+        ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
         EXPECT_TRUE(ClockTicks());
         EXPECT_NE(station.RunLogs().find(c.logLine), std::string::npos) << station.RunLogs();
         kill(pid, SIGTERM);
         const int status = StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         pid = -1;
+        fs::remove_all(station.program / "Log");
+    }
+}
+
+// A database of the stations at `path` holding one patient, `id`, and nothing of a log.
+void DatabaseWithPatient(const std::string& templateFile, const std::string& path, const char* id)
+{
+    fs::copy_file(templateFile, path, fs::copy_options::overwrite_existing);
+    KTAdo db;
+    ASSERT_EQ(db.ConnectDB(path.c_str(), tarvic::kDatabasePassword), 1);
+    TBLPatient patient(&db);
+    patient.P_ID = id;
+    patient.P_FIRST_NAME = "ANNA";
+    patient.P_LAST_NAME = "BERG";
+    ASSERT_EQ(patient.Add(), 1);
+}
+
+// Another station's database copied over the database of the running program (cp: the
+// program's own file, with the other's bytes) or moved over it (mv: a new file at its path), while
+// no bed records: the box comes over the running station and the clock goes on behind it. Once
+// the program has ended, the files as they lie hold what each database held: the station's own
+// patient in the copy it saved beside the database (named in the run log), the other station's in
+// the database, which is whole, its owner's alone and has no log of the station beside it.
+TEST_F(DatabaseFileOnDisplay, AnotherStationsDatabasePutOverTheRunningOneIsToldAndNothingIsLost)
+{
+    for (const char* how : {"cp", "mv"}) {
+        SCOPED_TRACE(how);
+        ASSERT_NO_FATAL_FAILURE(DatabaseWithPatient(station.program / "TarvicII.mdb", Database(), "P-0001"));
+        ASSERT_TRUE(StartStation());
+        ASSERT_TRUE(WaitUntil([&] { return StationProcess::HasOpen(pid, Database()); }, testkit::kWindowDeadline))
+            << station.RunLogs();
+        const std::string other = station.program / "other.mdb";
+        ASSERT_NO_FATAL_FAILURE(DatabaseWithPatient(station.program / "TarvicII.mdb", other, "Q-0001"));
+        ASSERT_EQ(chmod(other.c_str(), 0644), 0);
+
+        ASSERT_EQ(testkit::RunProgram({how, other, Database()}).exitCode, 0);
+        const CRect box = Dialog("Tarvic II", nullptr, mainWindow);
+        ASSERT_FALSE(box.IsRectEmpty()) << "the station said nothing\n" << station.RunLogs();
+        Picture(std::string("tarvic_DatabaseFile_AnotherStationsDatabase_") + how);
+        EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
+        ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
+        ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
+        kill(pid, SIGTERM);
+        const int status = StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        pid = -1;
+
+        std::vector<std::string> copies;
+        for (const auto& entry : fs::directory_iterator(DataFolder()))
+            if (entry.path().filename().string().starts_with("TarvicII.mdb.replaced-"))
+                copies.push_back(entry.path().string());
+        ASSERT_EQ(copies.size(), 1u) << station.RunLogs();
+        EXPECT_NE(station.RunLogs().find("[ DATABASE ] What the database held was written out before the new file was "
+                                         "taken - " +
+                                         Database() + ": " + copies[0]),
+                  std::string::npos)
+            << station.RunLogs();
+        EXPECT_EQ(testkit::DatabaseRowsAsItLies(copies[0], "SELECT P_ID FROM TBLPatient"),
+                  std::vector<std::string>{"P-0001"});
+        EXPECT_EQ(testkit::DatabaseRowsAsItLies(Database(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        EXPECT_EQ(testkit::DatabaseRowsAsItLies(Database(), "SELECT P_ID FROM TBLPatient"),
+                  std::vector<std::string>{"Q-0001"});
+        EXPECT_FALSE(fs::exists(Database() + "-wal"));
+        struct stat info {};
+        ASSERT_EQ(stat(Database().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        fs::remove(copies[0]);
         fs::remove_all(station.program / "Log");
     }
 }
@@ -195,10 +268,10 @@ TEST_F(DatabaseFileOnDisplay, WithoutSoundUnderAnotherProgramsLockTheStartUpBoxe
         StationProcess::WaitForEnd(pid, std::chrono::seconds(30));
         pid = -1;
     };
-    // Answers a one-button box by its OK and waits until it is gone.
+    // Answers a box by its default button (Return, typed into the box) and waits until it is
+    // gone. The recording's box also offers its patient back; its default, Yes, keeps her.
     const auto answer = [&](testkit::XWindow box) {
-        const CRect place = testkit::WindowOnScreen(box);
-        ASSERT_TRUE(testkit::ClickAt(CPoint(place.CenterPoint().x, place.bottom - 22)));
+        ASSERT_TRUE(testkit::PressKeysInto(box, {"Return"}));
         ASSERT_TRUE(WaitUntil(
             [&] {
                 const std::vector<testkit::XWindow> shown = testkit::ShownWindowsOf(pid);

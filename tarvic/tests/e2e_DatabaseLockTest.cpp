@@ -260,7 +260,7 @@ protected:
         if (!StartStation({std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
                            "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"}))
             return false;
-        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
+        mainWindow = testkit::WaitForMainWindowOf(pid);
         return mainWindow != 0;
     }
 
@@ -288,7 +288,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
     Picture("tarvic_DatabaseLock_InUseAtStartUp");
     EXPECT_TRUE(ClockTicks()) << "the clock stood still behind the box";
     ASSERT_TRUE(testkit::ClickAt(OkOfBox(box)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     EXPECT_TRUE(ClockTicks());
     lock.reset();
 
@@ -331,7 +331,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
     Picture("tarvic_DatabaseLock_SaveRefused");
     EXPECT_TRUE(ClockTicks()) << "the clock stood still while the save was refused";
     ASSERT_TRUE(testkit::ClickAt(OkOfBox(refused)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     EXPECT_NE(testkit::WaitForWindow("^Add User$", std::chrono::seconds(5)), 0u) << "the dialog went with what was typed";
     EXPECT_LT(LongestRelayGap(viewer, lockFrom, Clock::now()), kHeldUpAtMost);
     {

@@ -105,9 +105,7 @@ protected:
         // Both beds taken (the station acknowledged each one's alarm settings, the last of its
         // announcement), so the layout holds still while the strip is watched.
         for (const auto& monitor : monitors)
-            ASSERT_TRUE(WaitUntil([&] { return monitor->Output().find("station: A0 F1 B2") != std::string::npos; },
-                                  testkit::kWindowDeadline))
-                << monitor->Output();
+            ASSERT_TRUE(monitor->WaitTaken(testkit::kWindowDeadline)) << monitor->Output();
     }
 
     // The whole screen, kept in build/pictures/ for a person to look at.

@@ -13,6 +13,12 @@
 // of them. The word about the database has the keyboard (the window manager's active window;
 // Return typed through the X server answers it). Pictures of every state go to build/pictures/
 // for a person to look at.
+//
+// After an end by SIGTERM with both beds admitted, the next start's boxes come one after another,
+// each clear of the beds and of the other, each with the keyboard as it opens: the box that
+// offers the admissions back while the beds come (the sound word waits meanwhile), then, once it
+// is answered by the keyboard and the beds are admitted again, the word that the station cannot
+// sound.
 #include "support/MonitorSimProcess.h"
 #include "support/ScreenPlaces.h"
 #include "support/StationFixture.h"
@@ -33,8 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 using namespace stationtest;
 using testkit::XWindow;
@@ -110,7 +118,7 @@ protected:
         sound->SetFailing(!withSound);
         StartStation({.windowMode = 0, .extraDefault = "Display Mode=1\n"});
         ASSERT_TRUE(Pump([&] {
-            mainWindow = testkit::WaitForWindowOf(getpid(), std::chrono::milliseconds(1), "^$");
+            mainWindow = testkit::WaitForMainWindowOf(getpid(), std::chrono::milliseconds(1));
             return mainWindow != 0 && Has(testkit::WindowStates(mainWindow), "_NET_WM_STATE_FULLSCREEN");
         })) << "the station did not show full screen";
     }
@@ -119,16 +127,8 @@ protected:
     // stands where the station has the box's client area. 0 while it is not shown there.
     XWindow ShownAs(HWND box)
     {
-        if (box == nullptr || !::IsWindowVisible(box))
-            return 0;
-        CRect client;
-        ::GetClientRect(box, &client);
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.left));
-        ::ClientToScreen(box, reinterpret_cast<POINT*>(&client.right));
-        for (XWindow window : testkit::ShownWindowsOf(getpid()))
-            if (window != mainWindow && testkit::WindowOnScreen(window) == client)
-                return window;
-        return 0;
+        const XWindow shown = testkit::ShownOnDisplay(box);
+        return shown != mainWindow ? shown : 0;
     }
 
     // Waits until `box` shows where the station put it; its window on the X server.
@@ -403,6 +403,143 @@ TEST_P(NoticesOnWardScreens, ADatabaseWordAndAConflictHideNoCaptionOrNumber)
         Picture(std::string("conflict_box_") + layout.name);
         ExpectReadingsInSight(ShownAs(conflictBox()), layout.name);
     }
+}
+
+// ==== the boxes of a start after an end by SIGTERM =================================================
+
+class StartUpBoxesOnDisplay : public NoticesOnDisplay
+{
+protected:
+    void SetUp() override { StartDisplay(CSize(1024, 768)); }
+
+    // The station full screen in the grid of two with its monitors on `port`; `duringStartUp`
+    // runs once its window and view exist, before its boxes.
+    void StartOnPort(UINT port, std::function<void()> duringStartUp = {})
+    {
+        StartStation({.windowMode = 0, .monitorPort = port, .extraDefault = "Display Mode=1\n",
+                      .duringStartUp = std::move(duringStartUp)});
+    }
+
+    // The monitor of bed `number` from `address`, holding its patient, on the station's `port`.
+    static std::unique_ptr<MonitorSimProcess> Monitor(UINT port, const char* address, int number, const char* patient)
+    {
+        auto sim = std::make_unique<MonitorSimProcess>();
+        EXPECT_TRUE(sim->Start({"--tcp", "127.0.0.1:" + std::to_string(port), "--local", address, "--monitor",
+                                std::to_string(number), "--fhr", "140", "--patient", patient}));
+        return sim;
+    }
+
+    NyraClientInfo* AdmittedAt(const char* address, const char* id)
+    {
+        NyraClientInfo* bed = BedFrom(address);
+        return bed != nullptr && bed->IsAdmitted() && bed->GetAdmittedPatient().P_ID == id ? bed : nullptr;
+    }
+};
+
+TEST_F(StartUpBoxesOnDisplay, AfterASigtermTheBoxesComeOneAfterAnotherClearOfTheBedsEachWithTheKeyboard)
+{
+    // The ward as the station left it: both beds admitted.
+    const UINT firstPort = FreePort();
+    StartOnPort(firstPort);
+    steady = Monitor(firstPort, "127.0.0.2", 1, "P1001,LEE,MARY");
+    other = Monitor(firstPort, "127.0.0.3", 2, "P1002,KIM,ANN");
+    for (const auto& [address, id, first, last] :
+         {std::tuple{"127.0.0.2", "P1001", "MARY", "LEE"}, std::tuple{"127.0.0.3", "P1002", "ANN", "KIM"}}) {
+        NyraClientInfo* bed = nullptr;
+        ASSERT_TRUE(Pump([&] {
+            bed = BedFrom(address);
+            return bed != nullptr && !bed->GetPatientPacket().GetPatientId().IsEmpty();
+        })) << "the monitor from " << address << " did not announce itself";
+        TBLPatient patient(&g_Database);
+        patient.P_ID = id;
+        patient.P_FIRST_NAME = first;
+        patient.P_LAST_NAME = last;
+        ASSERT_EQ(patient.Add(), 1);
+        bed->Admit(patient);
+        ASSERT_TRUE(Pump([&] { return bed->IsAdmitted() != 0; }));
+    }
+    // SIGTERM: the station closes in order.
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(Pump([&] { return !MainWindowAlive(); })) << "SIGTERM did not close the station";
+    StopStation();
+    frame = nullptr;
+    view = nullptr;
+    EXPECT_NE(steady->WaitForEnd(std::chrono::seconds(30)), -1);
+    EXPECT_NE(other->WaitForEnd(std::chrono::seconds(30)), -1);
+
+    // The next start, without a sound device; its monitors come back as it starts.
+    sound->SetFailing(true);
+    const UINT nextPort = FreePort();
+    // The box that runs its own loop (the sound word is modeless).
+    const auto offerBox = [&]() -> HWND {
+        const HWND active = ::GetActiveWindow();
+        return platform::msg::ModalLoopDepth() > 0 && active != nullptr &&
+                       ::GetDlgItem(active, CMessageBoxDialog::kTextId) != nullptr
+                   ? active
+                   : nullptr;
+    };
+    const auto soundBox = [&] { return Manager().AlarmSoundBox(); };
+    bool answered = false;
+    // The test's hand inside the box's loop (a timer's, so that the display's input still comes).
+    testkit::RecordingWnd hand;
+    ASSERT_TRUE(hand.CreateTop(CRect(0, 0, 10, 10), WS_POPUP));
+    bool busy = false;
+    hand.onMessage = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (message != WM_TIMER || busy || answered || view == nullptr || offerBox() == nullptr)
+            return message == WM_TIMER;
+        busy = true;
+        const HWND box = offerBox();
+        char text[2048] = "";
+        ::GetDlgItemText(box, CMessageBoxDialog::kTextId, text, sizeof text);
+        EXPECT_EQ(std::string(text), "The central station was not ended by \"Exit Program\" last time: the system ended it, or its "
+                        "desktop session ended. These patients were admitted then:\n"
+                        "- MARY LEE (P1001) at bed 1\n"
+                        "- ANN KIM (P1002) at bed 2\n\n"
+                        "Admit them to these beds again? Each is admitted as soon as the monitor of her bed is "
+                        "connected and names her, and a bed that was being recorded is recorded again.");
+        // The beds come while it is open; it stays clear of them, with the keyboard, and the
+        // sound word waits.
+        if (Pump([&] { return ShownBedWindows(Manager()).size() == 2 && BedsDrawn(); })) {
+            const XWindow shown = WaitShown([&] { return box; });
+            EXPECT_NE(shown, 0u) << "the box is not where the station put it";
+            if (shown != 0) {
+                ExpectReadingsInSight(shown, "the offer over two beds");
+                Picture("start_offer");
+                EXPECT_TRUE(HasTheKeyboard(shown)) << "the box does not have the keyboard";
+            }
+            EXPECT_FALSE(soundBox() != nullptr && ::IsWindowVisible(soundBox())) << "the sound word stands over the box";
+        } else {
+            ADD_FAILURE() << "the beds did not come while the box was open";
+        }
+        answered = true;
+        if (HasFailure() || !testkit::PressKeys({"Return"}))
+            platform::msg::CancelModalLoops(); // nobody else answers it
+        busy = false;
+        return true;
+    };
+    hand.SetTimer(1, 50, nullptr);
+    StartOnPort(nextPort, [&] {
+        // The hand works on this start's window and view while its boxes are open.
+        frame = app->GetMainFrame();
+        view = app->GetView();
+        steady = Monitor(nextPort, "127.0.0.2", 1, "P1001,LEE,MARY");
+        other = Monitor(nextPort, "127.0.0.3", 2, "P1002,KIM,ANN");
+    });
+    hand.KillTimer(1);
+    hand.DestroyWindow();
+    ASSERT_TRUE(answered) << "no box offered the admissions back";
+
+    // Yes: each bed is admitted again; then the word that the station cannot sound, clear of the
+    // beds, with the keyboard.
+    EXPECT_TRUE(Pump([&] { return AdmittedAt("127.0.0.2", "P1001") && AdmittedAt("127.0.0.3", "P1002"); }))
+        << "the beds were not admitted again";
+    const XWindow sound = WaitShown(soundBox);
+    ASSERT_NE(sound, 0u) << "no word that the station cannot sound";
+    ASSERT_TRUE(Pump([&] { return BedsDrawn(); }));
+    ExpectReadingsInSight(WaitShown(soundBox), "the sound word after the offer");
+    Picture("start_sound_word");
+    EXPECT_TRUE(Pump([&] { return testkit::ActiveWindow() == ShownAs(soundBox()) && ::GetActiveWindow() == soundBox(); }))
+        << "the sound word does not have the keyboard";
 }
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, NoticesOnWardScreens,

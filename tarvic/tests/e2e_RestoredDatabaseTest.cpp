@@ -4,7 +4,8 @@
 // is put in place (cp over the file, cp -p keeping its times, or mv), and the TarvicII program is
 // started on that data folder. The copy's two patients are what the database holds then (read
 // with the sqlite3 library); the killed station's log was set aside, not applied, and the run log
-// names it.
+// names it. The copy was made readable by everyone (as a backup tool may leave it): once the
+// station has taken it, it is its owner's alone.
 //
 // The station that is killed runs in a child process of this test program (the station's own
 // start-up, with the test's hands to register patients); the start after it is the program itself,
@@ -21,6 +22,8 @@
 
 #include <csignal>
 #include <filesystem>
+
+#include <sys/stat.h>
 
 using namespace stationtest;
 
@@ -101,16 +104,6 @@ std::vector<std::string> PatientIdsIn(const std::string& path)
     return ids;
 }
 
-// Whether the process `pid` has the file `path` open.
-bool HasOpen(pid_t pid, const std::string& path)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
-        if (fs::read_symlink(entry.path(), error) == path)
-            return true;
-    return false;
-}
-
 std::string SetAsideIn(const std::string& folder)
 {
     for (const auto& entry : fs::directory_iterator(folder))
@@ -133,6 +126,7 @@ TEST(RestoredDatabase, TheCopyPutInPlaceAfterAStationWasKilledKeepsItsRowsAndThe
         const std::string database = data + "/TarvicII.mdb";
         const std::string copy = parent / "TarvicII.mdb";
         ASSERT_EQ(std::system(("cp -p '" + database + "' '" + copy + "'").c_str()), 0);
+        ASSERT_EQ(chmod(copy.c_str(), 0644), 0);
         parent.Write("copied", "1");
         ASSERT_TRUE(WaitUntil([&] { return parent.Exists("registered"); }, kLimit));
         ASSERT_EQ(kill(child, SIGKILL), 0);
@@ -147,12 +141,15 @@ TEST(RestoredDatabase, TheCopyPutInPlaceAfterAStationWasKilledKeepsItsRowsAndThe
         fs::copy_file(stationFolder.path + "/TarvicII.ini", station.program / "TarvicII.ini");
         const pid_t pid = station.Start(FreePortsArguments());
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(WaitUntil([&] { return HasOpen(pid, database); }, kLimit)) << station.RunLogs();
+        ASSERT_TRUE(WaitUntil([&] { return StationProcess::HasOpen(pid, database); }, kLimit)) << station.RunLogs();
         ASSERT_EQ(kill(pid, SIGTERM), 0);
         const int status = StationProcess::WaitForEnd(pid);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
         EXPECT_EQ(PatientIdsIn(database), (std::vector<std::string>{"P-0001", "P-0002"}));
+        struct stat info {};
+        ASSERT_EQ(stat(database.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "the restored database stays readable by others";
         const std::string aside = SetAsideIn(data);
         ASSERT_FALSE(aside.empty()) << "the log was not set aside";
         EXPECT_EQ(testkit::ReadText(aside), log);

@@ -43,7 +43,7 @@ TEST_F(SerialPortOnDisplay, APortWhoseDeviceDoesNotExistIsToldOnceOverTheRunning
     station.home.Write(".asoundrc", "pcm.!default { type null }\n");
     pid = station.Start(FreePortsArguments(), {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
                                                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
-    const testkit::XWindow mainWindow = pid > 0 ? testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$") : 0;
+    const testkit::XWindow mainWindow = pid > 0 ? testkit::WaitForMainWindowOf(pid) : 0;
     ASSERT_NE(mainWindow, 0u);
 
     const CRect box = Dialog("Tarvic II", nullptr, mainWindow);
@@ -55,7 +55,7 @@ TEST_F(SerialPortOnDisplay, APortWhoseDeviceDoesNotExistIsToldOnceOverTheRunning
     EXPECT_EQ(Count(station.RunLogs(), line), 1) << station.RunLogs();
 
     ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     // Seconds go by, the port is tried at each: nothing more is said.
     for (int second = 0; second < 4; ++second)
         EXPECT_TRUE(ClockTicks());

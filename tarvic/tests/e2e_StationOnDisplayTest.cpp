@@ -220,12 +220,7 @@ protected:
         viewerPort = FreePort();
         ASSERT_NE(monitorPort, 0u);
         ASSERT_NE(viewerPort, 0u);
-        station.program.MakeDir("Data");
-        station.program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" +
-                                                  DataFolder() + "\nRecord On Admit=0\n");
-        fs::copy_file(station.program / "TarvicII.mdb", DataFolder() + "/TarvicII.mdb");
-        // The machine may have no sound device: the alarm tones go to ALSA's null device.
-        station.home.Write(".asoundrc", "pcm.!default { type null }\n");
+        station.PrepareWardFolders();
     }
 
     void TearDown() override
@@ -255,14 +250,11 @@ protected:
     // Starts the station on the display without a monitor; true once its main window shows.
     bool StartStationAlone()
     {
-        pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)},
-                            {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
-                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"});
+        pid = station.StartOnDisplay(monitorPort, viewerPort);
         if (pid <= 0)
             return false;
-        // In English the main window has no title: it is found as the station's window without
-        // one (a box the station shows at start-up, "Can't play alarm sound", has a title).
-        mainWindow = testkit::WaitForWindowOf(pid, testkit::kWindowDeadline, "^$");
+        // The main window, not the boxes transient for it ("Can't play alarm sound").
+        mainWindow = testkit::WaitForMainWindowOf(pid);
         if (mainWindow == 0)
             return false;
         // The host passes a changed title on within a second.
@@ -271,10 +263,10 @@ protected:
             [&] {
                 title.clear();
                 testkit::RunTool({"xdotool", "getwindowname", std::to_string(mainWindow)}, title);
-                return title == "\n";
+                return title == "Tarvic II\n";
             },
             std::chrono::seconds(10));
-        EXPECT_EQ(title, "\n") << "the window manager shows no title, and no document name";
+        EXPECT_EQ(title, "Tarvic II\n") << "the window manager shows the program's name, and no document name";
         return true;
     }
 
@@ -387,7 +379,7 @@ TEST_F(StationOnDisplay, FhrAlarmLimitSetByMouseReachesTheMonitorAndTheStoredPac
     EXPECT_EQ(upper, 230);
     // ... the wait box went without a failure message, and the station now holds them: a
     // viewing station that connects is sent the bed's stored alarm packet with them.
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     Picture("tarvic_StationOnDisplay_AlarmApplied");
     const std::vector<BYTE> stored = StoredPacketSeenByViewer(viewerPort, PK_TYPE_ALARM);
     ASSERT_GE(stored.size(), size_t(PKAlarm_v110::kSize)) << "no stored alarm packet reached the viewer";
@@ -733,7 +725,7 @@ protected:
         const CRect box = Dialog("Tarvic II");
         EXPECT_FALSE(box.IsRectEmpty()) << "the capture said nothing";
         EXPECT_TRUE(testkit::PressKeys({"Return"}));
-        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+        EXPECT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
         std::vector<fs::path> found = Captures(emr, prefix);
         EXPECT_EQ(found.size(), before + 1) << "no picture named " << prefix << "...";
         if (found.size() != before + 1)
@@ -755,7 +747,7 @@ protected:
         if (box.IsRectEmpty())
             return box;
         EXPECT_TRUE(ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "the box's OK did not close it";
+        EXPECT_TRUE(testkit::WaitForNoBox("^Tarvic II$")) << "the box's OK did not close it";
         return box;
     }
 
@@ -969,7 +961,7 @@ TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheB
         return count;
     };
     EXPECT_TRUE(WaitUntil([&] { return resends() == 2; }, std::chrono::seconds(10))) << station.RunLogs();
-    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(1)) != 0; },
+    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(1)) != 0; },
                            std::chrono::seconds(4)))
         << "the same conflict was told again";
 }
@@ -984,39 +976,10 @@ std::string Duration(unsigned long long seconds)
     return text;
 }
 
-// The box as the station shows it with `text`: a message box of this program's own, shown on the
-// display and taken from the screen once it looks like `like` (or when the wait ends); empty when
-// it did not show.
-platform::Image BoxShowing(const std::string& text, UINT type, const platform::Image& like)
-{
-    platform::msg::MessageBoxRequest request;
-    request.caption = "Tarvic II";
-    request.text = text.c_str();
-    request.type = type;
-    CMessageBoxDialog box(request);
-    if (!box.CreateModeless(nullptr))
-        return {};
-    box.ShowWindow(SW_SHOW);
-    testkit::PumpDisplayUntil([&] { return testkit::IsOnDisplay(box.m_hWnd); });
-    const XWindow window = testkit::WaitForWindowOf(getpid(), testkit::kWindowDeadline, "^Tarvic II$");
-    testkit::TempFolder temp;
-    platform::Image shown;
-    // The window manager places it and the host paints it meanwhile.
-    testkit::PumpDisplayUntil([&] {
-        testkit::PresentNow();
-        const CRect place = testkit::WindowOnScreen(window);
-        shown = place.IsRectEmpty() ? platform::Image() : testkit::ScreenShot(place, temp / "box.png");
-        return testkit::DifferingPixels(shown, like) == 0;
-    });
-    box.DestroyWindow();
-    return shown;
-}
-
 // The station is killed (kill -9) while the admitted bed records. The next start completes the
-// recording and its box names the patient and says that she is no longer admitted to her bed,
-// which is not recorded until she is admitted again: on the screen, pixel for pixel the box with
-// that text.
-TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartSaysWhichPatientIsNoLongerAdmittedToWhichBed)
+// recording and its box names the patient at her bed and offers to admit her there again: on the
+// screen, pixel for pixel the box with that text.
+TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartNamesThePatientAtHerBedAndOffersHerBack)
 {
     ASSERT_TRUE(StartStationAlone());
     std::unique_ptr<MonitorSimProcess> sim;
@@ -1044,8 +1007,8 @@ TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartSaysWhichPatientIsNoLonge
     Picture("tarvic_StationOnDisplay_StartAfterKill");
     testkit::TempFolder temp;
     const platform::Image shown = testkit::ScreenShot(box, temp / "box.png");
-    ASSERT_TRUE(ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(ClickAt(YesOfQuestion(box)));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
 
     // The recording is whole by the time the box shows: its length is the committed copy's.
     const std::string stem = recordings.begin()->first;
@@ -1057,9 +1020,10 @@ TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartSaysWhichPatientIsNoLonge
     const std::string told = "The central station did not end in order last time. The recordings it was writing "
                              "then have been completed:\n- MARY LEE (P1001): recording started " +
                              started + ", " + Duration(seconds) +
-                             " long\n\nMARY LEE (P1001) is no longer admitted to bed 1, and the bed is not being "
-                             "recorded until she is admitted again.";
-    const platform::Image expected = BoxShowing(told, MB_OK | MB_ICONINFORMATION, shown);
+                             " long\n\nThese patients were admitted then:\n- MARY LEE (P1001) at bed 1, being "
+                             "recorded\n\nAdmit them to these beds again? Each is admitted as soon as the monitor of "
+                             "her bed is connected and names her, and a bed that was being recorded is recorded again.";
+    const platform::Image expected = BoxShowing(told, MB_YESNO | MB_ICONQUESTION, shown);
     testkit::SaveForReview(expected, "tarvic_StationOnDisplay_StartAfterKillExpected");
     EXPECT_EQ(testkit::DifferingPixels(shown, expected), 0) << "the box does not say:\n" << told;
 }
@@ -1272,7 +1236,7 @@ TEST_F(StationOnDisplay, AnUpperLimitRaisedByMouseMovesWhereTheFhr1AlarmStarts)
 
     // Raised to 230 through the bed's settings: the monitor takes the limit and 170 is normal.
     ASSERT_NO_FATAL_FAILURE(RaiseFhr1UpperLimitByMouse());
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     const int normal = viewer.WaitFor(PK_TYPE_PARAM, size_t(alarm), WithFhr1Cause(0), testkit::kWindowDeadline);
     ASSERT_GE(normal, 0) << "the alarm went on after the limit was raised\n" << sim.Output();
     // From then on every second is normal (three more seconds looked at).
@@ -1396,11 +1360,11 @@ TEST_F(StationOnDisplay, WithoutSoundTheStationSaysSoOnceAtStartUpAndStaysInUse)
 
     // The box was open all along; closed by its OK button, it stays closed while the bed alarms
     // and its sounds fail.
-    EXPECT_EQ(testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(5)), boxWindow);
+    EXPECT_EQ(testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(5)), boxWindow);
     const CRect open = testkit::WindowOnScreen(boxWindow);
     ASSERT_TRUE(ClickAt(CPoint(open.CenterPoint().x, open.bottom - 22)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
-    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForWindow("^Tarvic II$", std::chrono::seconds(1)) != 0; },
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
+    EXPECT_FALSE(WaitUntil([] { return testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(1)) != 0; },
                            std::chrono::seconds(8)))
         << "the station said it again at the alarm";
 }
@@ -1456,7 +1420,7 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
         if (wholeTitle.IsNull())
             wholeTitle = TitleBar(box, temp / "whole.png");
         ASSERT_TRUE(testkit::PressKeys({"Return"}));
-        EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "Return did not answer the box";
+        EXPECT_TRUE(testkit::WaitForNoBox("^Tarvic II$")) << "Return did not answer the box";
         EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == mainWindow; }, std::chrono::seconds(10)))
             << "the keyboard did not go back to the station";
         kill(pid, SIGTERM);
@@ -1468,7 +1432,7 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
     XWindow soundBox = 0;
     ASSERT_FALSE(Dialog("Tarvic II", &soundBox).IsRectEmpty());
     ASSERT_TRUE(ClickAt(CPoint(testkit::WindowOnScreen(soundBox).CenterPoint().x, testkit::WindowOnScreen(soundBox).bottom - 22)));
-    ASSERT_TRUE(testkit::WaitForNoWindow("^Tarvic II$"));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     ASSERT_TRUE(ClickAt(kToolbarPatientManager));
     const CRect patients = Dialog("Patient Manager");
     ASSERT_FALSE(patients.IsRectEmpty()) << "the patient manager did not open";
@@ -1495,7 +1459,7 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
                                            << " pixels of title and buttons where the whole title shows " << whole
                                            << " (build/pictures/tarvic_StationOnDisplay_InputIdBoxTitle.png)";
     ASSERT_TRUE(testkit::PressKeys({"Return"}));
-    EXPECT_TRUE(testkit::WaitForNoWindow("^Tarvic II$")) << "Return did not answer the box";
+    EXPECT_TRUE(testkit::WaitForNoBox("^Tarvic II$")) << "Return did not answer the box";
 }
 
 // "Device Position Fix" on, the grid of sixteen, two monitors that both say they are number 5:

@@ -33,19 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::TempFolder;
 
-// A monitor from 127.0.0.2 dials until the station listens (at most `limit`), then announces
-// itself; true when the station acknowledged in time.
-bool MonitorIsServed(MonitorSim& sim, UINT port, std::chrono::milliseconds limit = std::chrono::seconds(40))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    if (!WaitUntil([&] { return sim.ConnectTcp("127.0.0.1", int(port), "127.0.0.2"); }, limit))
-        return false;
-    sim.Send(sim.ConnectPacket());
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const auto replies = sim.WaitReplies(1, int(std::max<long>(left.count(), 1)));
-    return !replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT);
-}
-
 // A viewing station is taken on `port` (and, with this version's broker, closed again).
 // A viewing station is served: the first thing it reads is the client list.
 bool ViewerIsTaken(UINT port)
@@ -151,20 +138,6 @@ bool BedPaints(MonitorSim& sim, std::chrono::steady_clock::time_point deadline)
     return false;
 }
 
-// The last line of the newest run log (the logs are named after their start).
-std::string LastRunLogLine(const fs::path& program)
-{
-    std::vector<fs::path> logs;
-    for (const auto& entry : fs::directory_iterator(program / "Log"))
-        logs.push_back(entry.path());
-    if (logs.empty())
-        return {};
-    std::string text = testkit::ReadText(std::max_element(logs.begin(), logs.end())->string());
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text.substr(text.find_last_of('\n') + 1);
-}
-
 // The working files (".TMP") under the data folder's records: what the next start would have
 // to complete.
 std::vector<std::string> WorkingFiles(const fs::path& program)
@@ -179,7 +152,8 @@ std::vector<std::string> WorkingFiles(const fs::path& program)
 
 // SIGTERM ends the station in order however it finds its beds: just taken, or drawing their
 // first data, when their painters' fonts are still being looked up. Each end is orderly: status
-// 0, the run log's end banner, no crash report, nothing left for the next start to complete.
+// 0, the run log's end banner and its line for SIGTERM last, no crash report, nothing left for the
+// next start to complete.
 // Each end has a deadline of its own, ample on a loaded machine; the ends go on for a minute
 // (fifty at most, a few of each kind at least), so a slow machine or a sanitizer's build ends
 // the station fewer times, each as strictly.
@@ -220,8 +194,7 @@ TEST(StationProcess, EndsInOrderOnSigtermTimeAfterTimeWhileBedsPaint)
         const int status = StationProcess::WaitForEnd(pid, left());
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status << (status == -1 ? " (still running at the deadline)" : "");
         ASSERT_EQ(WEXITSTATUS(status), 0);
-        ASSERT_NE(LastRunLogLine(station.program.Dir()).find("Central End"), std::string::npos)
-            << LastRunLogLine(station.program.Dir());
+        ASSERT_EQ(station.LastRunLogLine(), "[ END ] Ended by SIGTERM (a shutdown, a logout or a service manager)");
         ASSERT_FALSE(station.program.Exists("MemoryDump")) << "a crash report";
         ASSERT_EQ(WorkingFiles(station.program.Dir()), std::vector<std::string>());
     }

@@ -368,7 +368,7 @@ protected:
             answered = !place.IsRectEmpty() && testkit::ClickAt(YesOfQuestion(place) + CPoint(kYesToNo, 0));
         });
         const bool clicked = testkit::ClickAt(button.CenterPoint());
-        const bool closed = Pump([&] { return answered && testkit::WaitForNoWindow("^Tarvic II$", std::chrono::seconds(0)); });
+        const bool closed = Pump([&] { return answered && testkit::WaitForNoBox("^Tarvic II$", std::chrono::seconds(0)); });
         hand.join();
         ASSERT_TRUE(clicked);
         ASSERT_TRUE(closed) << "the Exit box was not answered";

@@ -2,6 +2,7 @@
 // teardown.
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "tarvic/app/AdmissionsAtEnd.h"
 #include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationGlobals.h"
 #include "tarvic/frame/CMainFrame.h"
@@ -209,6 +210,9 @@ void CTarvicIIView::OnDestroy()
         // same file meanwhile.
         KTIni(tarvic::IniPath()).WriteInt(kDisplaySection, kDisplayModeKey, g_Config.DisplayMode);
     }
+    // An end nobody at the station chose (a logout, SIGTERM) keeps who was admitted to which bed
+    // for the next start.
+    tarvic::KeepAdmissionsAtTheEnd(m_ClientManager, tarvic::DataFolder());
     // Every bed goes: recordings end (their rows are completed here) and links close.
     m_ClientManager.ClearAll();
     // Rows the database still refuses are completed at the next start, with their recordings.

@@ -114,6 +114,8 @@ public:
     void StartRecord(NyraClientInfo* pClient);
     void UpdateStudy(NyraClientInfo* pClient);
     void EndRecord(NyraClientInfo* pClient);
+    // The bed's recording file refuses writes as read-only, or takes them again.
+    void RecordHoldChanged(NyraClientInfo* pClient);
     void CheckDiskSpace();
     // The study rows of the recordings (the start-up's completed recordings too).
     tarvic::StudyRowWriter& StudyRows() { return m_StudyRows; }

@@ -1,6 +1,7 @@
 // The pages of a bed's printed trend.
 #include "tarvic/view/TrendPrintPlan.h"
 
+#include "appcommon/PrintedTrendHeader.h"
 #include "nrdata/trend/TrendGraphRenderer.h"
 
 #include "platform/gdi/CDC.h"
@@ -26,13 +27,12 @@ TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, CDC& page) : m_ch
     const int pageHeight = page.GetDeviceCaps(VERTRES);
     const int side = static_cast<int>(pageWidth * 0.03);
     m_margins = CRect(side, static_cast<int>(pageHeight * 0.16), side, static_cast<int>(pageHeight * 0.10));
-    // The printed legend stands left of the grids, the trend speed right of them; the page
-    // header's lines (3 % of the height each, from 5 % down) above them: two, and a third where
-    // the trend is not one whole recording.
-    const int headerEnd = static_cast<int>(pageHeight * 0.05) + 3 * static_cast<int>(pageHeight * 0.03);
+    // The printed legend stands left of the grids, the trend speed right of them, the page
+    // header above them.
     nrdata::trend::LayoutPrintedTrendPaper(&page, CRect(0, 0, pageWidth, pageHeight), m_fhr, m_uc, m_margins,
-                                           m_columns, m_choice.speed, nrdata::trend::kCentralTrendStyle,
-                                           true, headerEnd);
+                                           m_columns, m_choice.speed, nrdata::trend::kCentralTrendStyle, true,
+                                           appcommon::PrintedTrendHeaderLeastEnd(pageHeight),
+                                           appcommon::PrintedTrendHeaderWantedEnd(pageHeight));
 
     // G columns of G/d minutes: counted in whole seconds (G x 60 / d), so that no rounding of a
     // fraction takes a second off a page.

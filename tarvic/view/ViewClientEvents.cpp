@@ -35,6 +35,9 @@ LRESULT CTarvicIIView::OnClientNotify(WPARAM wParam, LPARAM lParam)
     case CLIENT_NOTIFY_RECORD_UPDATE:
         UpdateStudy(client);
         break;
+    case CLIENT_NOTIFY_RECORD_HELD:
+        RecordHoldChanged(client);
+        break;
     case CLIENT_NOTIFY_TREND_SETTING:
         m_Dialogs.trendVisible(*this, *client);
         break;

@@ -14,12 +14,14 @@
 
 #include "appcommon/CTrendPrintDlg.h"
 #include "appcommon/GestationalAge.h"
+#include "appcommon/PrintedCover.h"
+#include "appcommon/PrintedTrendHeader.h"
 #include "nrdata/table/TBLUser.h"
 #include "nyraclient/client/NyraClientInfo.h"
 #include "nyraclient/display/CDisplayInfo.h"
 #include "nyraclient/client/CClientTrendSource.h"
+#include "nrdata/trend/TrendGraphRenderer.h"
 
-#include "platform/gdi/CFont.h"
 #include "platform/ui/framework/FrameworkIds.h"
 #include "platform/ui/printing/PrintInfo.h"
 
@@ -112,33 +114,6 @@ PrintedPatient PatientOf(const NyraClientInfo& client)
     }
     const PKPatient_v110& packet = client.GetPatientPacket();
     return {packet.GetPatientId(), packet.GetFirstName(), packet.GetLastName()};
-}
-
-// ---- drawing -------------------------------------------------------------------------------------
-
-// An "Arial" font `height` pixels high.
-void MakeArial(CFont& font, int height, int weight)
-{
-    font.CreateFont(height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 2, 1, 0, 0, "Arial");
-}
-
-void LineText(CDC* dc, const CString& text, CRect rect, UINT align)
-{
-    dc->DrawText(text, &rect, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-// A framed cell with its text centred.
-void FramedCell(CDC* dc, const CString& text, const CRect& rect)
-{
-    dc->Rectangle(&rect);
-    LineText(dc, text, rect, DT_CENTER);
-}
-
-// One row of framed cells of equal width from `left`.
-void FramedRow(CDC* dc, const CString* texts, int count, int left, int top, int cellWidth, int height)
-{
-    for (int i = 0; i < count; ++i)
-        FramedCell(dc, texts[i], CRect(left + i * cellWidth, top, left + (i + 1) * cellWidth, top + height));
 }
 
 } // namespace
@@ -238,193 +213,94 @@ void CTarvicIIView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 // ==== the page header ============================================================================
 
-void CTarvicIIView::DrawPageHeader(CDC* pDC, int nWidth, int nHeight, CRect rcGraph)
+void CTarvicIIView::DrawPageHeader(CDC* pDC, int, int nHeight, CRect rcGraph)
 {
-    if (!m_pTrendPrint)
+    if (!m_pTrendPrint || !m_pTrendPrint->plan)
         return;
     const TrendPrintJob& job = *m_pTrendPrint;
     const NyraClientInfo& client = *job.client;
-    const int line = static_cast<int>(nHeight * 0.03);
-    const int top = static_cast<int>(nHeight * 0.05);
-    const int cell = rcGraph.Width() / 3;
-
-    CFont font;
-    MakeArial(font, static_cast<int>(line * 0.7), FW_NORMAL);
-    CFont* oldFont = pDC->SelectObject(&font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(0, 0, 0));
-
     const PrintedPatient patient = PatientOf(client);
     const PrintedTrend printed = PrintedTrendOf(client, job);
-    CString texts[2][3];
-    texts[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(), LoadText(bed::IDS_NAME).GetString(),
-                       patient.id.GetString(), patient.firstName.GetString(), patient.lastName.GetString());
-    texts[0][1] = Formatted("%s : %s", LoadText(bed::IDS_EDC),
-                            client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
-    texts[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(), LoadText(bed::IDS_NURSE).GetString(),
-                       UserName(client.m_strDoctorID).GetString(), UserName(client.m_strNurseID).GetString());
-    texts[1][0] = Formatted("%s : %s", LoadText(printed.startLabel), printed.start);
-    texts[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
-    texts[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
-                            Clock(job.choice.first) + "~" + Clock(job.choice.last));
-    // The last cells (the doctor's and the nurse's names with their ids) start right after the
-    // texts of the middle ones and run on to the printable area's right edge; a text still too
-    // long for its cell is drawn smaller, never cut. What the trend is, where it is not one whole
-    // recording, takes a third line across the whole header.
-    const int rightMargin = nWidth;
-    const auto used = [&](int column) {
-        return std::max(pDC->GetTextExtent(texts[0][column]).cx, pDC->GetTextExtent(texts[1][column]).cx);
-    };
-    int middleLeft = rcGraph.left + cell;
-    const auto lastLeftOf = [&](int middle) { return std::min(middle + cell, middle + used(1) + line); };
-    // Names too long for the room left to them (a printer's margins narrowed the page) take what
-    // the first cells' texts leave of theirs.
-    if (lastLeftOf(middleLeft) + used(2) > rightMargin)
-        middleLeft = std::min(middleLeft, rcGraph.left + used(0) + line);
-    const int lastLeft = lastLeftOf(middleLeft);
-    const auto drawFitted = [&](const CString& text, const CRect& rect) {
-        int height = static_cast<int>(line * 0.7);
-        CFont smaller;
-        while (pDC->GetTextExtent(text).cx > rect.Width() && height > line / 3) {
-            height = height * 9 / 10;
-            pDC->SelectObject(&font);
-            smaller.DeleteObject();
-            MakeArial(smaller, height, FW_NORMAL);
-            pDC->SelectObject(&smaller);
-        }
-        LineText(pDC, text, rect, DT_LEFT);
-        pDC->SelectObject(&font);
-    };
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const int left = column == 0 ? rcGraph.left : column == 1 ? middleLeft : lastLeft;
-            const int right = column == 2 ? std::max(left + cell, rightMargin) : left + cell;
-            const int y = top + row * line;
-            drawFitted(texts[row][column], CRect(left, y, right, y + line));
-        }
-    }
-    const CRect noteLine(rcGraph.left, top + 2 * line, std::max(rcGraph.right, rightMargin), top + 3 * line);
-    if (!printed.note.IsEmpty())
-        drawFitted(printed.note, noteLine);
-    pDC->SelectObject(oldFont);
+    appcommon::PrintedTrendHeader header;
+    header.fields[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(),
+                               LoadText(bed::IDS_NAME).GetString(), patient.id.GetString(),
+                               patient.firstName.GetString(), patient.lastName.GetString());
+    header.fields[0][1] = Formatted("%s : %s", LoadText(bed::IDS_EDC),
+                                    client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
+    header.fields[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(),
+                               LoadText(bed::IDS_NURSE).GetString(), UserName(client.m_strDoctorID).GetString(),
+                               UserName(client.m_strNurseID).GetString());
+    header.fields[1][0] = Formatted("%s : %s", LoadText(printed.startLabel), printed.start);
+    header.fields[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
+    header.fields[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
+                                    Clock(job.choice.first) + "~" + Clock(job.choice.last));
+    // What the trend is, where it is not one whole recording, under the fields.
+    header.note = printed.note;
+    appcommon::DrawPrintedTrendHeader(pDC, nHeight, rcGraph, job.plan->Columns(), nrdata::trend::kCentralTrendStyle,
+                                      header);
 }
 
 // ==== the cover page =============================================================================
 
 namespace {
 
-// Where the cover page's parts go, from the page's size.
-struct CoverLayout
+// The patient's part of the cover: the admitted record's, else the monitor's id and name alone.
+void FillCoverPatient(appcommon::PrintedCover& cover, const NyraClientInfo& client)
 {
-    CoverLayout(int pageWidth, int pageHeight)
-        : width(pageWidth), height(pageHeight), left(static_cast<int>(pageWidth * 0.05)),
-          row(static_cast<int>(pageHeight * 0.03)), inset(static_cast<int>(pageWidth * 0.02)),
-          tableWidth(static_cast<int>(pageWidth * 0.9)), top(static_cast<int>(pageHeight * 0.05)),
-          patientTop(static_cast<int>(pageHeight * 0.20)), recordTop(static_cast<int>(pageHeight * 0.40))
-    {
-    }
-    // One line of the table's width, `line` rows below `y`.
-    CRect Line(int y, int line) const { return CRect(left, y + line * row, left + tableWidth, y + (line + 1) * row); }
-
-    int width;
-    int height;
-    int left;       // the left margin
-    int row;        // the height of a line
-    int inset;      // of the frame from the page's edges
-    int tableWidth; // of the sections' lines
-    int top;        // of the title line; the bottom line ends as far from the page's bottom
-    int patientTop;
-    int recordTop;
-};
-
-// The frame round the page, the title line (product, version, when the job started) and the
-// bottom line.
-void DrawCoverFrame(CDC* dc, const CoverLayout& page, const COleDateTime& started)
-{
-    dc->Rectangle(page.inset, page.inset, page.width - page.inset, page.height - page.inset);
-    CString title;
-    title.Format("%s %s %s", LoadText(trend::IDS_COVER_PRODUCT).GetString(),
-                 LoadText(trend::IDS_COVER_VERSION).GetString(), started.Format("%Y-%m-%d, %H:%M:%S").GetString());
-    LineText(dc, title, CRect(page.left, page.top, page.width - page.left, page.top + page.row), DT_RIGHT);
-    LineText(dc, LoadText(trend::IDS_COVER_FOOTER),
-             CRect(page.left, page.height - page.top - page.row, page.width - page.left, page.height - page.top),
-             DT_LEFT);
-}
-
-// The patient section: its title in `bold`, then in `normal` the labels, the values (the
-// admitted record's, else the monitor's id and name alone) and the comment.
-void DrawCoverPatient(CDC* dc, const CoverLayout& page, const NyraClientInfo& client, CFont& bold, CFont& normal)
-{
-    const int top = page.patientTop;
-    dc->SelectObject(&bold);
-    LineText(dc, LoadText(bed::IDS_PATIENT_INFORMATION), page.Line(top, 0), DT_LEFT);
-    dc->SelectObject(&normal);
-    const CString labels[8] = {
+    cover.patientCaption = LoadText(bed::IDS_PATIENT_INFORMATION);
+    cover.patientLabels = {
         LoadText(bed::IDS_ID),       LoadText(bed::IDS_NAME),
         LoadText(bed::IDS_BIRTHDAY), LoadText(bed::IDS_REGISTRATION_DATE),
         LoadText(bed::IDS_LMP),      LoadText(bed::IDS_EDC),
         LoadText(bed::IDS_GR) + "/" + LoadText(bed::IDS_PA), LoadText(trend::IDS_GA),
     };
-    CString values[8];
+    cover.patientValues.assign(8, CString());
     const PrintedPatient patient = PatientOf(client);
-    values[0] = patient.id;
-    values[1] = Formatted("%s %s", patient.firstName, patient.lastName);
-    CString comment = LoadText(bed::IDS_COMMENT) + " :";
-    if (client.IsAdmitted()) {
-        const TBLPatientRow& record = client.GetAdmittedPatient();
-        values[2] = DateText(record.P_BIRTHDAY);
-        values[3] = DateText(record.P_REG_DATE);
-        values[4] = DateText(record.P_LMP);
-        values[5] = DateText(record.P_EDC);
-        CString gr;
-        CString pa;
-        if (record.P_GR != -1)
-            gr.Format("%d", static_cast<int>(record.P_GR));
-        if (record.P_PA != -1)
-            pa.Format("%d", static_cast<int>(record.P_PA));
-        values[6] = gr + "/" + pa;
-        values[7] = appcommon::GestationalAgeText(record.P_LMP, record.P_EDC, COleDateTime::GetCurrentTime());
-        comment = Formatted("%s : %s", LoadText(bed::IDS_COMMENT), record.P_COMMENT);
-    }
-    const int cell = page.tableWidth / 8;
-    FramedRow(dc, labels, 8, page.left, top + page.row, cell, page.row);
-    FramedRow(dc, values, 8, page.left, top + 2 * page.row, cell, page.row);
-    LineText(dc, comment, page.Line(top, 3), DT_LEFT);
+    cover.patientValues[0] = patient.id;
+    cover.patientValues[1] = Formatted("%s %s", patient.firstName, patient.lastName);
+    cover.comment = LoadText(bed::IDS_COMMENT) + " :";
+    if (!client.IsAdmitted())
+        return;
+    const TBLPatientRow& record = client.GetAdmittedPatient();
+    cover.patientValues[2] = DateText(record.P_BIRTHDAY);
+    cover.patientValues[3] = DateText(record.P_REG_DATE);
+    cover.patientValues[4] = DateText(record.P_LMP);
+    cover.patientValues[5] = DateText(record.P_EDC);
+    CString gr;
+    CString pa;
+    if (record.P_GR != -1)
+        gr.Format("%d", static_cast<int>(record.P_GR));
+    if (record.P_PA != -1)
+        pa.Format("%d", static_cast<int>(record.P_PA));
+    cover.patientValues[6] = gr + "/" + pa;
+    cover.patientValues[7] = appcommon::GestationalAgeText(record.P_LMP, record.P_EDC, COleDateTime::GetCurrentTime());
+    cover.comment = Formatted("%s : %s", LoadText(bed::IDS_COMMENT), record.P_COMMENT);
 }
 
-// The recording section: its title in `bold`, then in `normal` the labels, the values, the
-// share of lost signal (only while the bed records, and only of a trend that has entries) and
-// what the trend is where it is not one whole recording.
-void DrawCoverRecord(CDC* dc, const CoverLayout& page, const TrendPrintJob& job, CFont& bold, CFont& normal)
+// The recording's part of the cover: the share of lost signal only while the bed records, and
+// only of a trend that has entries, and what the trend is where it is not one whole recording.
+void FillCoverRecord(appcommon::PrintedCover& cover, const TrendPrintJob& job)
 {
     const NyraClientInfo& client = *job.client;
-    const int top = page.recordTop;
-    dc->SelectObject(&bold);
-    LineText(dc, LoadText(trend::IDS_RECORD_INFORMATION), page.Line(top, 0), DT_LEFT);
-    dc->SelectObject(&normal);
     const PrintedTrend printed = PrintedTrendOf(client, job);
-    const CString labels[5] = {
+    cover.recordCaption = LoadText(trend::IDS_RECORD_INFORMATION);
+    cover.recordLabels = {
         LoadText(printed.startLabel), LoadText(trend::IDS_LENGTH), LoadText(bed::IDS_DOCTOR),
         LoadText(bed::IDS_NURSE),     LoadText(trend::IDS_PRINTED_INTERVAL),
     };
-    const CString values[5] = {
+    cover.recordValues = {
         printed.start,
         Clock(job.trendCount),
         UserName(client.m_strDoctorID),
         UserName(client.m_strNurseID),
         Clock(job.choice.first) + "~" + Clock(job.choice.last),
     };
-    const int cell = page.tableWidth / 5;
-    FramedRow(dc, labels, 5, page.left, top + page.row, cell, page.row);
-    FramedRow(dc, values, 5, page.left, top + 2 * page.row, cell, page.row);
-    CString loss;
-    loss.Format("%s(%%) :", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString());
+    cover.loss.Format("%s(%%) :", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString());
     if (client.IsRecording() && job.trendCount > 0) {
-        loss.Format("%s(%%) : %.1lf", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString(),
-                    client.GetSignalLossOfRecored() * 100.0 / job.trendCount);
+        cover.loss.Format("%s(%%) : %.1lf", LoadText(trend::IDS_LOSS_OF_SIGNAL).GetString(),
+                          client.GetSignalLossOfRecored() * 100.0 / job.trendCount);
     }
-    LineText(dc, loss, page.Line(top, 3), DT_LEFT);
-    LineText(dc, printed.note, page.Line(top, 4), DT_LEFT);
+    cover.note = printed.note;
 }
 
 } // namespace
@@ -434,21 +310,12 @@ void CTarvicIIView::DrawCoverPage(CDC* pDC, int nWidth, int nHeight)
     if (!m_pTrendPrint)
         return;
     const TrendPrintJob& job = *m_pTrendPrint;
-    const CoverLayout page(nWidth, nHeight);
-
-    CFont bold;
-    CFont normal;
-    MakeArial(bold, static_cast<int>(page.row * 0.7), FW_BOLD);
-    MakeArial(normal, static_cast<int>(page.row * 0.7), FW_NORMAL);
-    CFont* oldFont = pDC->SelectObject(&bold);
-    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(0, 0, 0));
-
-    DrawCoverFrame(pDC, page, job.started);
-    DrawCoverPatient(pDC, page, *job.client, bold, normal);
-    DrawCoverRecord(pDC, page, job, bold, normal);
-
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldFont);
+    appcommon::PrintedCover cover;
+    cover.title.Format("%s %s %s", LoadText(trend::IDS_COVER_PRODUCT).GetString(),
+                       LoadText(trend::IDS_COVER_VERSION).GetString(),
+                       job.started.Format("%Y-%m-%d, %H:%M:%S").GetString());
+    cover.footer = LoadText(trend::IDS_COVER_FOOTER);
+    FillCoverPatient(cover, *job.client);
+    FillCoverRecord(cover, job);
+    appcommon::DrawPrintedCover(pDC, nWidth, nHeight, cover);
 }

@@ -132,12 +132,28 @@ void CTarvicIIView::EndRecord(NyraClientInfo* pClient)
         return;
     // The row holds what the committed copy holds. A copy that lacks records of the working file
     // (its last commit met a full disk) is brought up to date before the working file goes.
+    // Records its disk still refused (read-only) are added to the working file once it takes them.
     using nrdata::record::WholeRecordLength;
     const ULONGLONG committed = FileLengthOf(nyraclient::record::CommittedPathOf(working));
     const BOOL commitMissing = WholeRecordLength(committed) < WholeRecordLength(FileLengthOf(working));
-    m_StudyRows.Complete(RowOf(pClient, RecordCountOfFile(committed)), working, commitMissing);
+    m_StudyRows.Complete(RowOf(pClient, RecordCountOfFile(committed)), working, commitMissing,
+                         pClient->GetRecordHeldBack());
     if (const nyraclient::record::RecordWriteError& error = pClient->GetRecordWriteError(); error.IsError())
         TellRecordingStopped(pClient, error);
+}
+
+void CTarvicIIView::RecordHoldChanged(NyraClientInfo* pClient)
+{
+    if (pClient == nullptr || pClient->GetRecordPath().IsEmpty())
+        return;
+    // The recording goes on and holds what its files refuse; the user is told at once, once per
+    // cause, and the rows wait as well.
+    tarvic::WriteRefusals& refusals = m_StudyRows.Refusals();
+    if (const nyraclient::record::RecordWriteHold& hold = pClient->GetRecordHold(); hold.held)
+        refusals.Refused(pClient->GetRecordPath(), hold.path);
+    else
+        refusals.GoesThrough(pClient->GetRecordPath());
+    refusals.TellWhenDue();
 }
 
 void CTarvicIIView::TellRecordingStopped(NyraClientInfo* pClient,

@@ -65,6 +65,8 @@ TESTS_EXTRA = {
     "tarvic": ["tools"],
     # Recordings written by the central station's own file code, for the review station to read.
     "tarlux": ["nyraclient"],
+    # A termination request met while the toolkit runs a loop of its own.
+    "platform/host": ["platform/sys"],
 }
 
 # The folders inside a library, lowest first: a folder includes only itself and the folders

@@ -7,7 +7,9 @@
 // calling thread pumps its own message loop until the user answers, so timers, sockets and
 // messages from other threads keep arriving while the dialog is open. A WM_QUIT that arrives
 // meanwhile cancels the dialog and is posted again for the outer loop; so does the thread's
-// request to end its modal loops (CancelModalLoops).
+// request to end its modal loops (CancelModalLoops). Such a cancel may come while GTK still asks
+// a question of the dialog in a loop of its own (GtkWaitBackend.cpp); the dialog is hidden or
+// answered only once the loop here has the stack again, never under GTK's callback.
 #include "platform/gdi/GdiTypes.h"
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/host/gtk/GtkHostInternal.h"
@@ -41,13 +43,55 @@ struct DialogRun
     int response { GTK_RESPONSE_CANCEL };
 };
 
+// The desktop dialogs running now (besides the print dialog, which only the layer shows).
+std::vector<GtkWidget*> s_running;
+
+// The desktop's dialogs, and the questions GTK asks of them, form a window group of their own: a
+// window made transient for another joins its group, and the layer's windows have theirs, which
+// GTK's modal grabs must not reach (see LayerWindowGroup).
+void JoinDesktopDialogs(GtkWindow* dialog)
+{
+    static GtkWindowGroup* const group = gtk_window_group_new(); // kept for the program's life
+    gtk_window_group_add_window(group, dialog);
+}
+
+class RunningDialog
+{
+public:
+    explicit RunningDialog(GtkWidget* dialog) : m_dialog(dialog) { s_running.push_back(dialog); }
+    ~RunningDialog() { std::erase(s_running, m_dialog); }
+    RunningDialog(const RunningDialog&) = delete;
+    RunningDialog& operator=(const RunningDialog&) = delete;
+
+private:
+    GtkWidget* m_dialog;
+};
+
+// Pumps the thread's messages until `done`, which is looked at before each message: a cancel
+// that comes while a message is handled (a close request ends every modal loop) ends the loop
+// before it takes another. False when WM_QUIT came (it is posted again for the outer loop).
+bool PumpUntil(const bool& done)
+{
+    auto queue = msg::MessageQueue::Current();
+    while (!done) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            queue->WaitForWork();
+            continue;
+        }
+        if (!msg::PumpMessage())
+            return false;
+    }
+    return true;
+}
+
 void OnResponse(GtkDialog*, gint response, gpointer data)
 {
     auto* run = static_cast<DialogRun*>(data);
     run->done = true;
     run->response = response;
     // Wakes the loop below, which waits for messages.
-    PostThreadMessage(msg::CurrentThreadId(), WM_NULL, 0, 0);
+    msg::MessageQueue::Current()->Wake();
 }
 
 // The window a dialog is modal to, for the dialog's life: it is disabled (with the owner's own
@@ -99,9 +143,11 @@ int RunDialog(GtkWidget* dialog, HWND owner)
     ModalOwner modalOwner(owner);
     if (GtkWindow* parent = modalOwner.Parent())
         gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    JoinDesktopDialogs(GTK_WINDOW(dialog));
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
 
     DialogRun run;
+    const RunningDialog running(dialog);
     gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &run);
     // Escape and the window manager's close answer "deleted" and would then destroy the dialog
     // under the caller, which still reads it: the dialog stays until the caller destroys it.
@@ -113,10 +159,11 @@ int RunDialog(GtkWidget* dialog, HWND owner)
         run.response = GTK_RESPONSE_CANCEL;
         run.done = true;
     };
-    const msg::ModalLoopScope scope(cancel);
-    while (!run.done)
-        if (!msg::PumpMessage())
-            cancel(); // WM_QUIT: PumpMessage posted it again
+    {
+        const msg::ModalLoopScope scope(cancel);
+        if (!PumpUntil(run.done))
+            cancel(); // WM_QUIT: posted again
+    }
     g_signal_handler_disconnect(dialog, handler);
     g_signal_handler_disconnect(dialog, keep);
     gtk_widget_hide(dialog);
@@ -460,7 +507,8 @@ void TakeOutRow(GtkWidget* dialog, const char* name)
     g_list_free(children);
 }
 
-// Leaves in the open print dialogs only what the printer DC does (see PrintChoice).
+// Leaves in the open print dialogs only what the printer DC does (see PrintChoice), and puts
+// them among the desktop's dialogs.
 void OfferWhatIsPrinted(DWORD flags)
 {
     GList* windows = gtk_window_list_toplevels();
@@ -468,6 +516,9 @@ void OfferWhatIsPrinted(DWORD flags)
         if (!GTK_IS_PRINT_UNIX_DIALOG(w->data))
             continue;
         GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(w->data);
+        // Shown already: its modal grab leaves the layer's group with it and is not made again;
+        // the layer keeps input from the window under it itself.
+        JoinDesktopDialogs(GTK_WINDOW(dialog));
         gtk_print_unix_dialog_set_manual_capabilities(
             dialog, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_PAGE_SET | GTK_PRINT_CAPABILITY_COPIES
                                          | GTK_PRINT_CAPABILITY_COLLATE | GTK_PRINT_CAPABILITY_REVERSE
@@ -527,7 +578,7 @@ void OnPrintDone(GtkPrintOperation*, GtkPrintOperationResult, gpointer data)
 {
     auto* choice = static_cast<PrintChoice*>(data);
     choice->run.done = true;
-    PostThreadMessage(msg::CurrentThreadId(), WM_NULL, 0, 0);
+    msg::MessageQueue::Current()->Wake();
 }
 
 msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
@@ -552,18 +603,23 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
             gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, modalOwner.Parent(), nullptr);
         if (result == GTK_PRINT_OPERATION_RESULT_IN_PROGRESS) {
             OfferWhatIsPrinted(request.flags);
-            const auto cancel = [&choice, operation] {
+            bool cancelled = false;
+            const auto cancel = [&choice, &cancelled] {
                 choice.run.response = GTK_RESPONSE_CANCEL;
                 choice.run.done = true;
+                cancelled = true;
+            };
+            {
+                const msg::ModalLoopScope scope(cancel);
+                if (!PumpUntil(choice.run.done))
+                    cancel(); // WM_QUIT: posted again
+            }
+            // The dialog answers Cancel once no callback of GTK's is left on the stack above
+            // this loop (a cancel may come while the dialog asks a question of its own).
+            if (cancelled) {
                 CancelPrintDialogs();
                 gtk_print_operation_cancel(operation);
-            };
-            const msg::ModalLoopScope scope(cancel);
-            while (!choice.run.done)
-                if (!msg::PumpMessage()) {
-                    cancel(); // WM_QUIT: PumpMessage posted it again
-                    break;
-                }
+            }
         }
     }
     msg::CommonDialogAnswer answer;
@@ -596,6 +652,11 @@ public:
 } // namespace
 
 void InstallCommonDialogs() { msg::SetCommonDialogService(std::make_shared<GtkCommonDialogService>()); }
+
+bool IsRunningDesktopDialog(GtkWidget* window)
+{
+    return GTK_IS_PRINT_UNIX_DIALOG(window) || std::find(s_running.begin(), s_running.end(), window) != s_running.end();
+}
 
 } // namespace platform::host::gtk
 

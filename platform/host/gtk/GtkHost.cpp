@@ -6,6 +6,7 @@
 #include "platform/core/Check.h"
 #include "platform/gdi/SysColors.h"
 #include "platform/host/gtk/GtkHostInternal.h"
+#include "platform/msg/DisplayConnection.h"
 #include "platform/msg/FdWatch.h"
 #include "platform/msg/Input.h"
 #include "platform/msg/MessageQueue.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <unistd.h>
@@ -82,6 +84,41 @@ gboolean OnFrame(gpointer)
 {
     gtk::PresentChanges();
     return G_SOURCE_CONTINUE;
+}
+
+// ---- the display going away ------------------------------------------------------------------
+//
+// When the X server ends under the program (the desktop session ended: a logout, a shutdown),
+// Xlib calls its I/O error handler and then ends the process, GDK's handler even at once: the
+// station would stop in the middle of its recordings, with nothing said in its run log. Instead
+// the connection is taken as gone: Xlib marks it dead (its later calls return at once), its
+// descriptor is replaced by a quiet one (a dead socket would keep every poll of the main loop
+// ready), the host stops touching GTK, and the program is told, so that it ends in order.
+
+int OnDisplayIoError(Display*)
+{
+    return 0; // the exit handler below decides
+}
+
+void OnDisplayGone(Display* display, void*)
+{
+    if (msg::IsDisplayLost())
+        return;
+    int quiet[2];
+    if (::pipe2(quiet, O_CLOEXEC) == 0) {
+        // The write end stays open for the process's life, so the read end never becomes ready.
+        ::dup2(quiet[0], ConnectionNumber(display));
+        ::close(quiet[0]);
+    }
+    msg::TellDisplayLost();
+}
+
+void WatchDisplayConnection()
+{
+    if (!GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+        return;
+    XSetIOErrorHandler(OnDisplayIoError);
+    XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(gdk_display_get_default()), OnDisplayGone, nullptr);
 }
 
 void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer) { SetScreenFromMonitor(); }
@@ -150,6 +187,7 @@ bool GtkHost::Start()
     if (!gtk_init_check(nullptr, nullptr))
         return false;
     s_choice = Choice::Gtk;
+    WatchDisplayConnection();
     StartOnThisThread();
     // On a display a message box is a real window drawn with the standard controls; without one
     // the window layer's service answers (and tests script it).
@@ -166,7 +204,7 @@ const char* CurrentHostName() { return GtkHost::IsRunning() ? "gtk" : "null"; }
 
 void GtkHost::PresentNow()
 {
-    if (!s_running || !gtk::IsHostThread())
+    if (!s_running || !gtk::IsHostThread() || msg::IsDisplayLost())
         return;
     gtk::PresentChanges();
     while (g_main_context_pending(nullptr))
@@ -181,6 +219,8 @@ bool GtkHost::IsOnDisplay(HWND topLevel) { return s_running && gtk::IsHostThread
 namespace platform::host::gtk {
 
 bool IsHostThread() { return s_running && platform::IsUserInterfaceThread(); }
+
+bool DisplayGone() { return msg::IsDisplayLost(); }
 
 namespace {
 

@@ -17,7 +17,8 @@
 //   that a click on the desktop reaches it too; the desktop's focus leaving all of the program's
 //   windows (GTK's own dialogs count) and coming back is the program's activation;
 // - the user-interface thread's waits run inside the GLib main loop, so GTK events, the
-//   queue's messages, timers and watched sockets keep flowing, also in nested loops;
+//   queue's messages, timers and watched sockets keep flowing, also in nested loops and in the
+//   loops GTK runs by itself inside a wait (a question its print dialog or file chooser asks);
 // - the clipboard text is the desktop's, the common dialogs are GTK's, and the visual style of
 //   tabs and arrow buttons is the desktop's GTK theme (platform/gdi/VisualStyle.h).
 //

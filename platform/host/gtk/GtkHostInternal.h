@@ -21,12 +21,16 @@ namespace platform::host::gtk {
 
 // ---- the host thread -----------------------------------------------------------------------
 bool IsHostThread();
+// The display went away (the desktop session ended): nothing of GTK is touched any more, while
+// the program ends in order without it.
+bool DisplayGone();
 // Runs `work` on the host thread: at once when called there, otherwise when the host thread
 // next runs the GLib main loop.
 void RunOnHostThread(std::function<void()> work);
 
 // ---- waiting (GtkWaitBackend.cpp) ----------------------------------------------------------
-// The user-interface thread's wait folded into the GLib main loop.
+// The user-interface thread's wait folded into the GLib main loop; the loops that GTK runs
+// itself inside the wait (its questions) serve the thread's queue too.
 std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend();
 
 // ---- input (GtkInput.cpp) ------------------------------------------------------------------
@@ -40,6 +44,8 @@ std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend();
 void QueueInput(std::function<void()> input, bool text = false);
 // Hands over the collected input; true when there was some.
 bool DeliverQueuedInput();
+// True while collected input waits to be handed over.
+bool HasQueuedInput();
 // Connects the input signals of a top-level's GTK window and its drawing area.
 void ConnectInput(GtkWidget* window, GtkWidget* area, HWND hwnd);
 // Called before a GTK window is destroyed: the input method lets go of it.
@@ -60,6 +66,8 @@ void ShowCursor(HCURSOR cursor);
 const char* ShownCursorName();
 // The GTK window of a top-level window (of `hwnd`'s top-level), null when it has none.
 GtkWidget* NativeWindowOf(HWND hwnd);
+// True when `window` is the GTK window of one of the layer's top-level windows.
+bool IsHostWindow(GtkWidget* window);
 // A desktop dialog opened from a caption-less pop-up (the colour palette's "More Colours...")
 // shows over it: the pop-up, which the window manager does not stack and which ends with the
 // dialog, is put beneath every window before the dialog shows. Nothing for any other owner.
@@ -85,6 +93,9 @@ void InstallCaptionWidthMeasure();
 
 // ---- common dialogs (GtkCommonDialogs.cpp) -------------------------------------------------
 void InstallCommonDialogs();
+// True when `window` is a desktop dialog that the layer runs now (a file chooser, the colour
+// or the print dialog), as opposed to a window GTK shows by itself (a question of such a dialog).
+bool IsRunningDesktopDialog(GtkWidget* window);
 
 // ---- clipboard (GtkClipboard.cpp) ----------------------------------------------------------
 void InstallClipboard();

@@ -282,12 +282,14 @@ gboolean OnFocusIn(GtkWidget* window, GdkEventFocus*, gpointer data)
     // A window the program itself activated after the desktop's focus came here wins: the
     // focus follows it there, and this older word must not take the activation back (whether
     // the program's request went to the window manager already, or is made as this is handed
-    // over).
+    // over). Nor does a window the program has hidden meanwhile take it (a notice that steps
+    // aside for a box the user must answer): the keys would go to a window nobody sees.
     const bool follow = TakeFocusAnswer(hwnd);
     HWND activeBefore = GetActiveWindow();
     QueueInput([hwnd, activeBefore, follow] {
         msg::SetApplicationActive(true);
-        if (follow && IsWindow(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd && GetActiveWindow() == activeBefore)
+        if (follow && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd &&
+            GetActiveWindow() == activeBefore)
             SetActiveWindow(hwnd);
     });
     return FALSE;
@@ -316,6 +318,8 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data)
 } // namespace
 
 void QueueInput(std::function<void()> input, bool text) { s_input.push_back(PendingInput { std::move(input), text }); }
+
+bool HasQueuedInput() { return !s_input.empty(); }
 
 bool DeliverQueuedInput()
 {

@@ -66,6 +66,16 @@ bool s_frameSeen { false };
 // The pop-up the pointer is grabbed for (see FollowCapture).
 HWND s_grabbed { nullptr };
 
+// The layer's windows form a window group of their own. GTK's own modal windows (a question its
+// print dialog or file chooser asks) grab the input of their group only: a box the layer opens
+// while GTK asks takes its clicks and keys, and the layer keeps input from the windows under a
+// modal window itself (their owner is disabled).
+GtkWindowGroup* LayerWindowGroup()
+{
+    static GtkWindowGroup* const group = gtk_window_group_new(); // kept for the program's life
+    return group;
+}
+
 HostWindow* Find(HWND hwnd)
 {
     auto it = s_windows.find(hwnd);
@@ -631,6 +641,7 @@ HostWindow* Ensure(HWND hwnd)
 
     w->window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(w->window);
+    gtk_window_group_add_window(LayerWindowGroup(), window);
     gtk_window_set_decorated(window, w->decorated);
     gtk_window_set_resizable(window, w->resizable);
     // The position names the content's corner, wherever the manager puts its frame.
@@ -722,6 +733,8 @@ void Drop(HWND hwnd)
 
 void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
 {
+    if (DisplayGone())
+        return;
     switch (event) {
     case msg::TopLevelEvent::Created: break;
     case msg::TopLevelEvent::Shown:
@@ -761,6 +774,8 @@ void OnTopLevelEvent(HWND hwnd, msg::TopLevelEvent event)
 
 void PresentChanges()
 {
+    if (DisplayGone())
+        return;
     // The layer tells nothing when a title changes: titles are compared about twice a second.
     static unsigned frame = 0;
     bool lookAtTitles = ++frame % 30 == 0;
@@ -876,6 +891,11 @@ GtkWidget* NativeWindowOf(HWND hwnd)
     return w ? w->window : nullptr;
 }
 
+bool IsHostWindow(GtkWidget* window)
+{
+    return std::any_of(s_windows.begin(), s_windows.end(), [window](const auto& entry) { return entry.second->window == window; });
+}
+
 HWND TransientOwnerOf(HWND owner)
 {
     HostWindow* w = ManagedOwner(owner);
@@ -902,6 +922,8 @@ void ShowCursor(HCURSOR cursor)
 {
     const char* name = platform::StandardCursorName(cursor);
     s_cursorName = name ? name : "default";
+    if (DisplayGone())
+        return;
     GdkDisplay* display = gdk_display_get_default();
     GdkCursor* shape = gdk_cursor_new_from_name(display, s_cursorName.c_str());
     for (auto& [hwnd, w] : s_windows)

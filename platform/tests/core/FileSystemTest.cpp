@@ -1,6 +1,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/ModulePath.h"
 
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,50 @@ TEST(FileSystem, FreeSpaceOfAPathThatDoesNotExistYet)
                                  &totalClusters));
     EXPECT_GT(sectorsPerCluster * bytesPerSector, 0u);
     EXPECT_GT(totalClusters, 0u);
+}
+
+// What keeps a program from writing a path: a disk made read-only under it (the bind mount of
+// testkit/ReadOnlyMount.h), whatever the rights; and for anyone but the super-user, whom rights
+// do not stop, the rights of the file or of its folder.
+TEST(FileSystem, WhyAPathCannotBeWrittenNamesTheDiskTheFolderOrTheFile)
+{
+    using platform::WriteRefusal;
+    TempFolder dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data + "/Records");
+    WriteText(data + "/Records/rec.TMP", "x");
+    WriteText(data + "/kept.txt", "x");
+    struct Case
+    {
+        std::string path;
+        WriteRefusal writable, readOnlyDisk;
+    };
+    const Case cases[] = {
+        {data + "/Records/rec.TMP", WriteRefusal::None, WriteRefusal::ReadOnlyFileSystem},
+        {data + "/Records/new.FMF", WriteRefusal::None, WriteRefusal::ReadOnlyFileSystem},
+        {data + "/Records", WriteRefusal::None, WriteRefusal::ReadOnlyFileSystem},
+        {data + "/not/made/yet", WriteRefusal::None, WriteRefusal::ReadOnlyFileSystem},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::WhyNotWritable(c.path.c_str()), c.writable) << c.path;
+    {
+        testkit::ReadOnlyMount readOnly(data);
+        if (!readOnly.Mounted())
+            GTEST_SKIP() << readOnly.Why();
+        for (const Case& c : cases)
+            EXPECT_EQ(platform::WhyNotWritable(c.path.c_str()), c.readOnlyDisk) << c.path;
+    }
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::WhyNotWritable(c.path.c_str()), c.writable) << c.path << " once writable again";
+
+    if (geteuid() == 0)
+        return;
+    ASSERT_EQ(chmod((data + "/kept.txt").c_str(), 0400), 0);
+    ASSERT_EQ(chmod((data + "/Records").c_str(), 0500), 0);
+    EXPECT_EQ(platform::WhyNotWritable((data + "/kept.txt").c_str()), WriteRefusal::ReadOnlyFile);
+    EXPECT_EQ(platform::WhyNotWritable((data + "/Records/new.FMF").c_str()), WriteRefusal::ReadOnlyFolder);
+    EXPECT_EQ(platform::WhyNotWritable((data + "/Records").c_str()), WriteRefusal::ReadOnlyFolder);
+    chmod((data + "/Records").c_str(), 0700);
 }
 
 TEST(FileSystem, ADiskSpaceProbeAnswersForThePathsItKnows)

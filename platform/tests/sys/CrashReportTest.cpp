@@ -1,6 +1,7 @@
 // Crash reports: a child process installs the handler and crashes, or is sent a fatal signal;
-// the report it leaves must name the signal and carry a backtrace, and the signal must still end
-// the child (a sent one by that signal in every build).
+// the report it leaves must name the signal and carry a backtrace, the child's log must end with
+// a line that names the signal and the report, and the signal must still end the child (a sent
+// one by that signal in every build).
 #include "platform/sys/CrashReport.h"
 
 #include "testkit/TempFolder.h"
@@ -29,12 +30,18 @@ constexpr bool kSanitizerTakesFaults = true;
 constexpr bool kSanitizerTakesFaults = false;
 #endif
 
-// The child's part: report into <folder>/MemoryDump under the classic name, then crash.
+// The log line a crash leaves in <folder>/run.log.
+constexpr char kLogLine[] = "%Y%m%d [ END ] Fault: %s; crash report %f";
+
+// The child's part: report into <folder>/MemoryDump under the classic name, with a line in
+// <folder>/run.log, then crash.
 int CrashInto(const std::string& folder, void (*crash)())
 {
     rlimit noCore { 0, 0 };
     setrlimit(RLIMIT_CORE, &noCore); // the report is what is wanted, not a core file
-    if (!platform::InstallCrashReportHandler(folder + "/MemoryDump", "%Y%m%d_%H%M%S.dmp"))
+    testkit::WriteText(folder + "/run.log", "started\n");
+    if (!platform::InstallCrashReportHandler(folder + "/MemoryDump", "%Y%m%d_%H%M%S.dmp") ||
+        !platform::SetCrashLogLine(folder + "/run.log", kLogLine))
         return 30;
     crash();
     return 31; // not reached
@@ -83,6 +90,7 @@ struct CrashCase
     const char* role;
     int signal;
     const char* signalLine;
+    const char* signalName; // as the log line names it
     const char* frameText; // a text some backtrace line must hold ("" for none)
     bool fault;            // a fault of the program's own (a sanitizer takes a segmentation fault)
 };
@@ -132,10 +140,18 @@ TEST_P(SysCrashReport, ChildThatCrashesLeavesAReportWithABacktraceAndStillDies)
     }
     EXPECT_GE(frames, 3) << report;
     EXPECT_TRUE(named) << report;
+
+    // The log's last line says the program ended by that fault, and where its report is.
+    const std::string log = testkit::ReadText(folder / "run.log");
+    EXPECT_TRUE(log == "started\n" + before + " [ END ] Fault: " + c.signalName + "; crash report " +
+                           reports[0].string() + "\n" ||
+                log == "started\n" + after + " [ END ] Fault: " + c.signalName + "; crash report " +
+                           reports[0].string() + "\n")
+        << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, SysCrashReport,
-                         ::testing::Values(CrashCase { "segv", SIGSEGV, "Signal: 11 SIGSEGV", "", true },
-                                           CrashCase { "abort", SIGABRT, "Signal: 6 SIGABRT", "abort", true },
-                                           CrashCase { "sent", SIGSEGV, "Signal: 11 SIGSEGV", "", false }),
+                         ::testing::Values(CrashCase { "segv", SIGSEGV, "Signal: 11 SIGSEGV", "SIGSEGV (segmentation fault)", "", true },
+                                           CrashCase { "abort", SIGABRT, "Signal: 6 SIGABRT", "SIGABRT (abort)", "abort", true },
+                                           CrashCase { "sent", SIGSEGV, "Signal: 11 SIGSEGV", "SIGSEGV (segmentation fault)", "", false }),
                          [](const auto& info) { return std::string(info.param.role); });

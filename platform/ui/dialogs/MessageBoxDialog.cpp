@@ -79,6 +79,7 @@ const platform::MessageMap* CMessageBoxDialog::GetThisMessageMap()
     using namespace platform::msgmap;
     static const platform::MessageMapEntry kEntries[] = {
         Message<WM_DRAWITEM, &CMessageBoxDialog::OnDrawItem>(),
+        Message<WM_SHOWWINDOW, &CMessageBoxDialog::OnShowWindow>(),
         RegisteredMessage<&CMessageBoxDialog::OnShowNotice>(ShowNoticeMessage()),
     };
     static const platform::MessageMap kMap { &CDialog::GetThisMessageMap, kEntries };
@@ -204,6 +205,13 @@ LRESULT CMessageBoxDialog::OnShowNotice(WPARAM, LPARAM)
     return 0;
 }
 
+void CMessageBoxDialog::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (bShow && m_answered)
+        GotoDlgCtrl(GetDlgItem(m_defaultButton));
+}
+
 void CMessageBoxDialog::Answer(int answer)
 {
     if (!m_answered) {
@@ -221,7 +229,11 @@ BOOL CMessageBoxDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDefID(static_cast<UINT>(m_defaultButton));
-    GotoDlgCtrl(GetDlgItem(m_defaultButton));
+    // A modeless box is made hidden (a notice shows once no box the user must answer is open):
+    // its button takes the focus as it shows, never before, since taking the focus would make
+    // the hidden box the active window and take the keyboard from the box the user sees.
+    if (!m_answered)
+        GotoDlgCtrl(GetDlgItem(m_defaultButton));
     if (std::find(t_boxes.begin(), t_boxes.end(), this) == t_boxes.end())
         t_boxes.push_back(this);
     // A notice is placed as it shows; a box the user must answer shows as this returns.

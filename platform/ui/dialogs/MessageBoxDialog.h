@@ -57,6 +57,8 @@ public:
 
 private:
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    // A modeless box takes the focus (its default button) as it shows.
+    void OnShowWindow(BOOL bShow, UINT nStatus);
     void Layout();
     // Ends the box with `answer`: the modal loop, or the modeless window.
     void Answer(int answer);

@@ -12,6 +12,7 @@
 #include "platform/ui/framework/WinApp.h"
 #include "platform/ui/printing/PrintPreview.h"
 
+#include <utility>
 #include <vector>
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -40,6 +41,7 @@ const platform::MessageMap* CFrameWnd::GetThisMessageMap()
         Message<WM_CLOSE, &CFrameWnd::OnClose>(),
         Message<WM_DESTROY, &CFrameWnd::OnDestroy>(),
         Message<WM_ERASEBKGND, &CFrameWnd::OnEraseBkgnd>(),
+        Message<WM_ACTIVATE, &CFrameWnd::OnActivate>(),
         Message<WM_SETFOCUS, &CFrameWnd::OnSetFocus>(),
         Message<WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString>(),
         Message<WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUIMessage>(),
@@ -359,8 +361,27 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
+// As a dialog does, the frame keeps the window that had the keys when another window (a modal
+// dialog, a message box) took the activation, and gives the keys back to it when the frame is
+// active again: the keyboard is where the user left it, in a control of a form's child dialog
+// too. Only without such a window do they go to the view.
+void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL)
+{
+    if (nState == WA_INACTIVE) {
+        const HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(m_hWnd, focus))
+            m_hWndFocusSaved = focus;
+    }
+    Default();
+}
+
 void CFrameWnd::OnSetFocus(CWnd*)
 {
+    const HWND saved = std::exchange(m_hWndFocusSaved, nullptr);
+    if (::IsWindow(saved) && ::IsChild(m_hWnd, saved) && ::IsWindowVisible(saved) && ::IsWindowEnabled(saved)) {
+        ::SetFocus(saved);
+        return;
+    }
     if (m_pViewActive && ::IsWindow(m_pViewActive->m_hWnd))
         m_pViewActive->SetFocus();
 }

@@ -66,6 +66,7 @@ public:
     void OnClose();
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
@@ -78,6 +79,8 @@ protected:
     UINT m_nIDHelp { 0 };
     CString m_strTitle;
     CView* m_pViewActive { nullptr };
+    // The window of the frame that had the keys when another window took the activation.
+    HWND m_hWndFocusSaved { nullptr };
     CCreateContext* m_pCreateContext { nullptr };
     // Frames made with `new` by a template delete themselves.
     BOOL m_bAutoDelete { TRUE };

@@ -72,6 +72,19 @@ public:
     // What it wrote on its standard output and error.
     std::string Output() const { return testkit::ReadText(m_folder / "output.txt"); }
 
+    // True once the station has taken it as a bed: it acknowledged the alarm settings, the last
+    // of the monitor's announcement.
+    bool WaitTaken(std::chrono::milliseconds limit = std::chrono::seconds(60)) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (Output().find("station: A0 F1 B2") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
 private:
     testkit::TempFolder m_folder;
     pid_t m_pid { -1 };

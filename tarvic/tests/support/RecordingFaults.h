@@ -7,12 +7,15 @@
 #include "tools/monitor-sim/MonitorSim.h"
 
 #include "platform/core/FileFault.h"
+#include "testkit/DatabaseRows.h"
 #include "testkit/TempFolder.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,19 @@ inline std::vector<BYTE> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// S_LENGTH of every study row of the database file, keyed "<S_ID> <S_STUDY_ID>", as the sqlite3
+// program reads it: with what the log beside it holds, or, `asItLies`, the file alone.
+inline std::map<std::string, long> StudyLengthsInFile(const std::string& database, bool asItLies = false)
+{
+    const std::string sql = "SELECT S_ID || ' ' || S_STUDY_ID, S_LENGTH FROM TBLStudy";
+    const auto rows = asItLies ? testkit::DatabaseRowsAsItLies(database, sql) : testkit::DatabaseRows(database, sql);
+    std::map<std::string, long> lengths;
+    for (const std::string& row : rows.value_or(std::vector<std::string>()))
+        if (const size_t bar = row.rfind('|'); bar != std::string::npos)
+            lengths[row.substr(0, bar)] = std::atol(row.c_str() + bar + 1);
+    return lengths;
 }
 
 } // namespace stationtest

@@ -8,6 +8,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/ui/dialogs/DialogTemplate.h"
+#include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "support/StationProcess.h"
 #include "testkit/Golden.h"
 #include "testkit/TempFolder.h"
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace stationtest {
 
 // ==== the full-screen station's fixed places on the 1024x768 screen ==============================
@@ -25,6 +28,7 @@ namespace stationtest {
 // groups give way on this narrow screen).
 constexpr POINT kToolbarPatientManager{571, 32};
 constexpr POINT kToolbarConfiguration{637, 32};
+constexpr POINT kToolbarExit{769, 32};
 // The caption buttons of the one bed's tile (the grid shows one tile).
 constexpr POINT kBedRecord{872, 76}; // start, or stop while recording
 constexpr POINT kBedAdmit{894, 76};
@@ -111,14 +115,14 @@ inline CRect SettledPlace(testkit::XWindow window)
     return place;
 }
 
-// Waits for a window titled `title` (other than `other`) and for its place on the screen to
-// settle; the window in `window`.
+// Waits for a box or dialog titled `title` (other than `other`) and for its place on the screen
+// to settle; the window in `window`.
 inline CRect Dialog(const std::string& title, testkit::XWindow* window = nullptr, testkit::XWindow other = 0)
 {
     testkit::XWindow found = 0;
     WaitUntil(
         [&] {
-            found = testkit::WaitForWindow("^" + title + "$", std::chrono::seconds(1));
+            found = testkit::WaitForBox("^" + title + "$", std::chrono::seconds(1));
             return found != 0 && found != other;
         },
         testkit::kWindowDeadline);
@@ -127,6 +131,35 @@ inline CRect Dialog(const std::string& title, testkit::XWindow* window = nullptr
     if (found == 0 || found == other)
         return CRect();
     return SettledPlace(found);
+}
+
+// The box as the station shows it with `text`: a message box of this program's own, shown on the
+// display and taken from the screen once it looks like `like` (or when the wait ends); empty when
+// it did not show.
+inline platform::Image BoxShowing(const std::string& text, UINT type, const platform::Image& like)
+{
+    platform::msg::MessageBoxRequest request;
+    request.caption = "Tarvic II";
+    request.text = text.c_str();
+    request.type = type;
+    CMessageBoxDialog box(request);
+    if (!box.CreateModeless(nullptr))
+        return {};
+    box.ShowWindow(SW_SHOW);
+    testkit::PumpDisplayUntil([&] { return testkit::IsOnDisplay(box.m_hWnd); });
+    const testkit::XWindow window = testkit::WaitForBox("^Tarvic II$");
+    testkit::TempFolder temp;
+    platform::Image shown;
+    // The window manager places it and the host paints it meanwhile.
+    testkit::PumpDisplayUntil([&] {
+        testkit::PresentNow();
+        const CRect place = testkit::WindowOnScreen(window);
+        shown = place.IsRectEmpty() ? platform::Image() : testkit::ScreenShot(place, temp / "box.png");
+        return testkit::DifferingPixels(shown, like) == 0;
+    });
+    box.DestroyWindow();
+    testkit::PresentNow(); // gone from the screen too
+    return shown;
 }
 
 // Whether two pictures of the screen are the same, pixel for pixel.

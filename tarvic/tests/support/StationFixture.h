@@ -18,6 +18,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/Profile.h"
 #include "platform/msg/MessageBoxService.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/framework/FrameworkIds.h"
@@ -28,11 +29,14 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -45,6 +49,50 @@ using testkit::PumpUntil;
 inline std::string BinFile(const std::string& name)
 {
     return testkit::ProgramFolder() + "/" + name;
+}
+
+// The serial ports' devices mapped in the station's ini file (section "SERIAL_DEVICES"), as the
+// ward's IT person maps them, for the object's life; the station reads the mapping at each
+// attempt to open a port.
+class SerialDevicesInIni
+{
+public:
+    explicit SerialDevicesInIni(std::string ini) : m_ini(std::move(ini)) { platform::SetSerialDeviceIniFile(m_ini); }
+    ~SerialDevicesInIni() { platform::SetSerialDeviceIniFile(""); }
+    SerialDevicesInIni(const SerialDevicesInIni&) = delete;
+    SerialDevicesInIni& operator=(const SerialDevicesInIni&) = delete;
+
+    // Maps COM<port> to `device`.
+    bool Map(unsigned port, const std::string& device) const
+    {
+        const std::string key = "COM" + std::to_string(port);
+        return WritePrivateProfileString("SERIAL_DEVICES", key.c_str(), device.c_str(), m_ini.c_str()) != FALSE;
+    }
+
+private:
+    std::string m_ini;
+};
+
+// A monitor from `address` dials until the station (a process of its own) listens on `port` (at
+// most `limit`), then announces itself; true when the station acknowledged in time, that is once
+// the station has finished its start-up.
+inline bool MonitorIsServed(MonitorSim& sim, UINT port, std::chrono::milliseconds limit = std::chrono::seconds(40),
+                            const char* address = "127.0.0.2")
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto left = [&] {
+        return std::max<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                                  .count(),
+                              1);
+    };
+    while (!sim.ConnectTcp("127.0.0.1", int(port), address)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sim.Send(sim.ConnectPacket());
+    const auto replies = sim.WaitReplies(1, int(left()));
+    return !replies.empty() && replies[0].IsAck(PK_CONTROL_CONNECT);
 }
 
 // The settings a test starts its station with, as ini lines under their sections.

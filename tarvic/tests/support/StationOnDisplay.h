@@ -2,6 +2,8 @@
 // the windows of its beds.
 #pragma once
 
+#include "support/StationFixture.h"
+
 #include "tarvic/frame/CMainFrame.h"
 
 #include "nyraclient/bedwindow/NyraControl.h"
@@ -42,6 +44,20 @@ inline bool PumpStationUntil(CWinApp& app, const std::function<bool()>& done)
     ::KillTimer(nullptr, heartbeat);
     return ok;
 }
+
+// A station in the test's process on the program's display (1280x1024) with the window manager,
+// its messages pumped as its own loop pumps them.
+class StationOnDisplayTest : public StationTest
+{
+protected:
+    static constexpr SIZE kScreen{1280, 1024};
+    static void SetUpTestSuite() { s_display.Start(kScreen); }
+    void SetUp() override { s_display.Require(kScreen); }
+
+    bool Pump(const std::function<bool()>& done) { return PumpStationUntil(*app, done); }
+
+    static inline testkit::ManagedDisplay s_display;
+};
 
 // Every bed window that stands on the screen: the tiles and the enlarged window of each bed.
 inline std::vector<NyraControl*> ShownBedWindows(NyraClientManager& manager)

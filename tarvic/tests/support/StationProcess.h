@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -59,6 +61,13 @@ inline bool WaitUntil(const std::function<bool()>& done, std::chrono::millisecon
 inline std::vector<std::string> FreePortsArguments()
 {
     return {"--ports", std::to_string(FreePort()) + "," + std::to_string(FreePort())};
+}
+
+// What a program started on the X display `display` is given besides its own folders: the gtk
+// host there, and no desktop session (settings in memory, no accessibility bus).
+inline std::vector<std::string> OnDisplay(const std::string& display)
+{
+    return {"DISPLAY=" + display, "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1"};
 }
 
 class StationProcess
@@ -135,6 +144,27 @@ public:
         return pid;
     }
 
+    // The program folder as a ward's station starts: a data folder "Data" with the empty
+    // database and settings that name it, no demo beds and no recording on admission; the alarm
+    // tones go to ALSA's null device, as the machine may have no sound device.
+    void PrepareWardFolders()
+    {
+        program.MakeDir("Data");
+        const std::string data = program / "Data";
+        program.Write("TarvicII.ini", "[CENTRAL_DEMO]\nWindow Mode=0\nDemo Mode=0\n[CENTRAL_DEFAULT]\nData Path=" + data +
+                                          "\nRecord On Admit=0\n");
+        std::filesystem::copy_file(program / "TarvicII.mdb", data + "/TarvicII.mdb");
+        home.Write(".asoundrc", "pcm.!default { type null }\n");
+    }
+
+    // Starts the station on the test's display (the gtk host) with its monitor and viewer ports.
+    pid_t StartOnDisplay(UINT monitorPort, UINT viewerPort)
+    {
+        return Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)},
+                     {std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk", "GSETTINGS_BACKEND=memory",
+                      "NO_AT_BRIDGE=1"});
+    }
+
     // Waits for the program's end: its exit status, or -1 when it did not end in time.
     static int WaitForEnd(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(15))
     {
@@ -144,8 +174,39 @@ public:
         return status;
     }
 
+    // Whether the process `pid` has the file `path` open.
+    static bool HasOpen(pid_t pid, const std::string& path)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+            if (std::filesystem::read_symlink(entry.path(), error) == path)
+                return true;
+        return false;
+    }
+
     // What every start wrote on its standard error.
     std::string StandardError() const { return testkit::ReadText(home / "stderr.txt"); }
+    // The last line of the newest run log (the logs are named after their start), without the
+    // time each line starts with.
+    std::string LastRunLogLine() const { return LastLineOfNewestLog(program / "Log"); }
+    static std::string LastLineOfNewestLog(const std::string& folder)
+    {
+        std::vector<std::filesystem::path> logs;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            logs.push_back(entry.path());
+        if (logs.empty())
+            return {};
+        std::string text = testkit::ReadText(std::max_element(logs.begin(), logs.end())->string());
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        std::string line = text.substr(text.find_last_of('\n') + 1);
+        // "[2026/12/09 08:31:04] "
+        if (line.size() > 22 && line[0] == '[' && line[20] == ']')
+            line.erase(0, 22);
+        return line;
+    }
+
     // The text of every run log in the program folder's "Log".
     std::string RunLogs() const
     {

@@ -1,0 +1,194 @@
+// A question that the desktop's toolkit asks by itself never stops the review station: on a real
+// display with a window manager (the test program's own Xvfb with openbox), a user prints a
+// study's trend to a file that is already there, by the toolbar, the trend print dialog and the
+// desktop's print dialog, which asks "A file named ... already exists. Do you want to replace
+// it?" in a loop of its own. While the question stands the window manager makes the review
+// window larger: the station lays itself out and paints at the new size as it does with no
+// question open (the new part of the window on the screen is what it shows once the question is
+// answered). Answered Cancel, the question gives the keyboard back to the print dialog and the
+// earlier file stays. Pictures go to build/pictures/ for a person to look at.
+#include "support/ReviewStation.h"
+
+#include "tarlux/app/ReviewGlobals.h"
+#include "tarlux/context/CReviewContext.h"
+#include "tarlux/res/TarluxResources.h"
+#include "tarlux/study/StudyRecording.h"
+
+#include "testkit/Golden.h"
+#include "testkit/TempFolder.h"
+#include "testkit/Xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace reviewtest;
+using testkit::XWindow;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const CSize kScreen(1920, 1080);
+const COleDateTime kStart(2024, 3, 5, 8, 0, 0);
+const std::string kEarlierPrintout = "an earlier printout";
+
+class ReviewToolkitQuestionOnDisplay : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_display.Start(SIZE { kScreen.cx, kScreen.cy }); }
+    void SetUp() override
+    {
+        s_display.Require();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_station = std::make_unique<ReviewStation>();
+        ASSERT_TRUE(m_station->Started());
+        AddPatient(tarlux::ReviewDatabase(), "P_1", "Siobhan", "O'Brien");
+        AddStudy(tarlux::ReviewDatabase(), "P_1", kStart, 1250);
+        RecordingContents contents;
+        contents.start = kStart;
+        contents.records = ScriptedTrend(1250);
+        WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+        tarlux::CReviewContext::GetInstance()->RefreshPatientList();
+        tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
+        ReviewStation::Pump();
+        tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+        ReviewStation::Pump();
+        m_xWindow = testkit::WaitForWindow("^Tarlux II$");
+        ASSERT_NE(m_xWindow, 0u) << "the review window did not show";
+        m_temp.Write("output.pdf", kEarlierPrintout);
+    }
+
+    // The part of the screen, straight from the server.
+    platform::Image Shot(const CRect& onScreen, const char* name) { return testkit::ScreenShot(onScreen, m_temp / name); }
+
+    // The part of the screen once it stops changing: two looks in a row agree.
+    platform::Image SteadyShot(const CRect& onScreen)
+    {
+        platform::Image last, now;
+        testkit::PollUntil(
+            [&] {
+                now = Shot(onScreen, "steady.png");
+                const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+                last = now;
+                return steady;
+            },
+            testkit::kDisplayDeadline);
+        return now;
+    }
+
+    void Picture(const std::string& name) { testkit::SaveForReview(Shot(CRect(CPoint(0, 0), kScreen), "screen.png"), name); }
+
+    static inline testkit::ManagedDisplay s_display;
+    testkit::TempFolder m_temp;
+    ReviewFolders m_folders;
+    std::unique_ptr<ReviewStation> m_station;
+    XWindow m_xWindow { 0 };
+};
+
+TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrintDialogAsksToReplaceAFile)
+{
+    // A size of the window's own to start from, well inside the screen.
+    ASSERT_EQ(testkit::RunTool({ "xdotool", "windowmove", std::to_string(m_xWindow), "0", "0", "windowsize",
+                                 std::to_string(m_xWindow), "1300", "800" }),
+              0);
+    ASSERT_TRUE(testkit::PumpDisplayUntil([&] {
+        CRect client;
+        m_station->Frame()->GetClientRect(&client);
+        return testkit::WindowOnScreen(m_xWindow).Size() == CSize(1300, 800) && client.Size() == CSize(1300, 800);
+    })) << "the review window did not take the size the window manager gave it";
+    CRect toolbarButton;
+    CMainToolBar& toolbar = m_station->Frame()->GetToolBar();
+    toolbar.GetItemRect(toolbar.CommandToIndex(tarlux::ID_REVIEW_PRINT), &toolbarButton);
+    toolbar.ClientToScreen(&toolbarButton);
+
+    // GTK's print dialog writes its file, "output.pdf", into the working folder.
+    struct WorkingFolder
+    {
+        std::filesystem::path before = std::filesystem::current_path();
+        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(before); }
+    } working(m_temp.Dir());
+
+    std::string failure;
+    std::atomic<bool> done { false };
+    bool backToPrint = false;
+    CRect grown;
+    platform::Image grownWithQuestion;
+    std::thread user([&] {
+        const auto finish = [&](const std::string& why) {
+            failure = why;
+            for (int tries = 0; tries < 5 && !testkit::WaitForNoWindow("^Print$", std::chrono::seconds(2)); ++tries)
+                testkit::PressKeys({ "Escape" });
+            done = true;
+        };
+        // The toolbar's Print, OK in the trend print dialog (Enter), then "Print to File" (the
+        // desktop dialog's first printer) and Print.
+        testkit::ClickAt(toolbarButton.CenterPoint());
+        const XWindow range = testkit::WaitForWindow("^Print$");
+        if (range == 0)
+            return finish("the trend print dialog did not open");
+        testkit::PressKeysInto(range, { "Return" });
+        XWindow print = 0;
+        testkit::PollUntil(
+            [&] {
+                print = testkit::WaitForWindow("^Print$", std::chrono::seconds(1));
+                return print != 0 && print != range;
+            },
+            testkit::kWindowDeadline);
+        const CRect dialog = testkit::WindowOnScreen(print);
+        if (print == range || dialog.IsRectEmpty())
+            return finish("the desktop's print dialog did not open");
+        testkit::ClickAt(CPoint(dialog.left + 83, dialog.top + 87));
+        testkit::ClickAt(CPoint(dialog.right - 60, dialog.bottom - 30));
+        const XWindow question = testkit::WaitForWindowTransientFor(::getpid(), print);
+        if (question == 0)
+            return finish("the print dialog asked nothing about the file that is there");
+        Picture("tarlux_ToolkitQuestion_Asked");
+
+        // The window manager makes the window larger; its new part, right of the dialogs.
+        const CRect before = testkit::WindowOnScreen(m_xWindow);
+        testkit::RunTool({ "xdotool", "windowsize", std::to_string(m_xWindow), "1800", "1000" });
+        testkit::PollUntil([&] { return testkit::WindowOnScreen(m_xWindow).Size() == CSize(1800, 1000); }, testkit::kWindowDeadline);
+        grown = testkit::WindowOnScreen(m_xWindow);
+        grown.left = before.right;
+        grownWithQuestion = SteadyShot(grown);
+        Picture("tarlux_ToolkitQuestion_Larger");
+        if (testkit::WindowOnScreen(question).IsRectEmpty())
+            return finish("the question went by itself");
+
+        // Cancel: the question goes, the print dialog has the keyboard again, Escape closes it.
+        testkit::PressKeysInto(question, { "Escape" });
+        backToPrint = testkit::PollUntil([&] { return testkit::ActiveWindow() == print; }, testkit::kWindowDeadline);
+        testkit::PressKeysInto(print, { "Escape" });
+        testkit::WaitForNoWindow("^Print$");
+        done = true;
+    });
+    // The station's own loop, with the user's clicks and keys, until the user is done (the
+    // print dialogs run inside it, whatever its deadline).
+    bool ended = false;
+    for (int rounds = 0; rounds < 6 && !ended; ++rounds)
+        ended = testkit::PumpProgramOnDisplayUntil([&] { return done.load(); });
+    user.join();
+    ASSERT_TRUE(ended) << "the user did not get through the print dialogs";
+    ASSERT_EQ(failure, "");
+    EXPECT_TRUE(backToPrint) << "the print dialog did not get the keyboard back from its question";
+    // With the question answered the window is laid out at its size: what the screen showed
+    // of its new part meanwhile is what it shows now.
+    ASSERT_TRUE(testkit::PumpDisplayUntil([&] {
+        CRect client;
+        m_station->Frame()->GetClientRect(&client);
+        return client.Size() == CSize(1800, 1000) && !::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+    }));
+    testkit::PresentNow();
+    const platform::Image answered = SteadyShot(grown);
+    Picture("tarlux_ToolkitQuestion_Answered");
+    testkit::SaveForReview(grownWithQuestion, "tarlux_ToolkitQuestion_NewPartWithTheQuestion");
+    EXPECT_EQ(testkit::DifferingPixels(grownWithQuestion, answered), 0)
+        << "the window's new part was not laid out and painted while the question stood";
+    EXPECT_EQ(testkit::ReadText(m_temp / "output.pdf"), kEarlierPrintout);
+}
+
+} // namespace
