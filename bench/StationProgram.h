@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sstream>
@@ -99,11 +100,13 @@ inline void EndProgram(pid_t pid)
 }
 
 // The station program with `ini` as its settings file and `environment` beside PATH and
-// LD_LIBRARY_PATH of this process; `ready` once its monitor port listens.
+// LD_LIBRARY_PATH of this process; `ready` once its monitor port listens. `beforeStart` may lay
+// out the program folder (its path given) before the program starts.
 class StationProgram
 {
 public:
-    StationProgram(const std::string& ini, const std::vector<std::string>& environment)
+    StationProgram(const std::string& ini, const std::vector<std::string>& environment,
+                   const std::function<void(const std::filesystem::path&)>& beforeStart = {})
     {
         namespace fs = std::filesystem;
         fs::create_directories(m_root / "program");
@@ -114,8 +117,10 @@ public:
         std::ofstream(m_root / "program" / "TarvicII.ini") << ini;
         // The machine may have no sound device: the alarm tones go to ALSA's null device.
         std::ofstream(m_root / "home" / ".asoundrc") << "pcm.!default { type null }\n";
+        if (beforeStart)
+            beforeStart(m_root / "program");
         monitorPort = FreePort();
-        const unsigned viewerPort = FreePort();
+        viewerPort = FreePort();
 
         std::vector<std::string> env = { "HOME=" + (m_root / "home").string(),
                                          "XDG_CONFIG_HOME=" + (m_root / "home" / "config").string(),
@@ -150,6 +155,7 @@ public:
 
     pid_t pid { -1 };
     unsigned monitorPort { 0 };
+    unsigned viewerPort { 0 };
     bool ready { false };
 
 private:

@@ -23,8 +23,14 @@ fs::path FromEnvironment(const char* name, const fs::path& fallback)
 
 std::string SourcePath(const std::string& relative)
 {
-    // Outside ctest, the source tree is found from this file's own place in it.
-    return (FromEnvironment("WARD_SOURCE_DIR", fs::path(__FILE__).parent_path().parent_path()) / relative).string();
+    // Outside ctest, the source tree is found from this file's own place in it. A compiler cache
+    // may name that place from the build folder, where the compiler ran: not from wherever the
+    // program runs.
+    const fs::path thisFile = fs::path(__FILE__).is_absolute() ? fs::path(__FILE__)
+                                                                : TestProgramFolder().parent_path() / __FILE__;
+    return (FromEnvironment("WARD_SOURCE_DIR", thisFile.parent_path().parent_path()) / relative)
+        .lexically_normal()
+        .string();
 }
 
 std::string ProgramFolder() { return FromEnvironment("WARD_BIN_DIR", TestProgramFolder().parent_path() / "bin").string(); }

@@ -7,6 +7,8 @@
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
 
+#include "testkit/Wait.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -32,7 +34,7 @@ inline void DispatchPending()
 // `limit`, a bound that only a failing test reaches. Between looks it calls `wait`; by default
 // a short wait on the queue's wake-up, so a posted message is seen at once and conditions that
 // no message announces (a port's status) are looked at every few milliseconds.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kStateDeadline,
                       const std::function<void()>& wait = {})
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -1,5 +1,8 @@
 #include "testkit/Xvfb.h"
 
+#include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
+
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <regex>
 #include <sstream>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -204,14 +208,8 @@ std::string Hex(XWindow window)
 
 bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
-    const auto end = Clock::now() + limit;
-    for (;;) {
-        if (done())
-            return true;
-        if (Clock::now() > end)
-            return false;
-        ::usleep(100'000);
-    }
+    // Each look may run helper programs: every 100 ms is often enough.
+    return WaitUntil(done, limit, std::chrono::milliseconds(100));
 }
 
 std::string FindProgram(const char* name)
@@ -463,6 +461,19 @@ void PresentNow() { platform::host::GtkHost::PresentNow(); }
 
 std::string ShownCursorName() { return platform::host::GtkHost::ShownCursorName(); }
 
+bool PointerGrabbed()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const int grab = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+    if (grab == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XCloseDisplay(display);
+    return grab == AlreadyGrabbed;
+}
+
 // ---- another program's windows ------------------------------------------------------------------
 
 namespace {
@@ -502,18 +513,11 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit, const std::s
     XWindow found = 0;
     PollUntil(
         [&] {
-            std::string out;
-            RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
-            for (const std::string& id : Words(out)) {
-                std::string title;
-                RunTool({ "xdotool", "getwindowname", id }, title);
-                if (!title.empty() && title.back() == '\n')
-                    title.pop_back();
-                if (std::regex_search(title, pattern)) {
-                    found = std::strtoul(id.c_str(), nullptr, 10);
+            for (XWindow window : ShownWindowsOf(pid))
+                if (std::regex_search(WindowTitle(window), pattern)) {
+                    found = window;
                     return true;
                 }
-            }
             return false;
         },
         limit);
@@ -548,6 +552,25 @@ std::vector<XWindow> ShownWindowsOf(pid_t pid)
     for (const std::string& id : Words(out))
         windows.push_back(std::strtoul(id.c_str(), nullptr, 10));
     return windows;
+}
+
+std::string WindowTitle(XWindow window)
+{
+    std::string title;
+    RunTool({ "xdotool", "getwindowname", std::to_string(window) }, title);
+    if (!title.empty() && title.back() == '\n')
+        title.pop_back();
+    return title;
+}
+
+std::string TitlesOf(const std::vector<XWindow>& windows)
+{
+    if (windows.empty())
+        return "no window";
+    std::string titles;
+    for (XWindow window : windows)
+        titles += (titles.empty() ? "\"" : ", \"") + WindowTitle(window) + "\"";
+    return titles;
 }
 
 XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit)
@@ -696,6 +719,15 @@ std::vector<std::string> WindowStates(XWindow window)
     return states;
 }
 
+std::string StatesOf(XWindow window)
+{
+    std::string shown = "the window's states:";
+    const std::vector<std::string> states = WindowStates(window);
+    for (const std::string& state : states)
+        shown += " " + state;
+    return states.empty() ? shown + " none" : shown;
+}
+
 SizeHints SizeHintsOf(XWindow window)
 {
     std::string out;
@@ -833,8 +865,22 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
     const CRect dialog = WindowOnScreen(print);
     if (steps == 0 || dialog.IsRectEmpty())
         return false;
-    // Its first printer, then its Page Setup tab.
-    if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)))
+    // Its first printer, then its Page Setup tab, which shows once the dialog has handled both
+    // clicks: the place of the paper's list changes from the printers' tab to it.
+    TempFolder temp;
+    const CRect paperList(CPoint(dialog.right - 200, dialog.top + 195), CSize(160, 30));
+    const platform::Image printers = ScreenShot(paperList, temp / "before.png");
+    const auto pageSetupShown = [&] {
+        const platform::Image now = ScreenShot(paperList, temp / "now.png");
+        if (now.IsNull() || printers.IsNull())
+            return false;
+        for (int y = 0; y < now.Height(); ++y)
+            if (!std::equal(now.Row(y), now.Row(y) + now.Width(), printers.Row(y)))
+                return true;
+        return false;
+    };
+    if (!ClickAt(CPoint(dialog.left + 83, dialog.top + 87)) || !ClickAt(CPoint(dialog.left + 138, dialog.top + 17)) ||
+        !PollUntil(pageSetupShown, kWindowDeadline))
         return false;
     // The paper's list opens as a window of its own over the dialog.
     const std::vector<XWindow> before = ShownWindowsOf(owner);

@@ -23,8 +23,9 @@
 
 namespace testkit {
 
-// The bound of every wait for the display or for messages.
-constexpr auto kDisplayDeadline = std::chrono::seconds(20);
+// The bound of every wait for the display or for messages: on a loaded machine one look at the
+// screen alone may take seconds, and only a failing test reaches the bound.
+constexpr auto kDisplayDeadline = std::chrono::seconds(60);
 
 // The program's path on PATH, or empty.
 std::string FindProgram(const char* name);
@@ -174,6 +175,10 @@ bool IsOnDisplay(HWND topLevel);
 void PresentNow();
 // The cursor shape the host shows over the program's windows ("default", "pointer" ...).
 std::string ShownCursorName();
+// Whether a program holds the display's pointer grab now (a pop-up of the program that holds
+// the capture, from the frame after it took it), as another program finds that tries to grab it:
+// every click goes to that program then, wherever it is.
+bool PointerGrabbed();
 
 // A part of the screen as the X server shows it (through a file at `path`); null when it
 // could not be taken.
@@ -200,6 +205,10 @@ XWindow WaitForWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDead
 XWindow WaitForMainWindowOf(pid_t pid, std::chrono::milliseconds limit = kWindowDeadline);
 // Every shown window of the process `pid` now, as the X server lists them.
 std::vector<XWindow> ShownWindowsOf(pid_t pid);
+// The window's title; empty when it has none (or is gone).
+std::string WindowTitle(XWindow window);
+// For a failure message: the titles of the windows in quotes ("Tarlux II", ""), or "no window".
+std::string TitlesOf(const std::vector<XWindow>& windows);
 // The shown window of the process `pid` that is transient for `owner` (a question a dialog
 // asks, whatever its title), polled until there is one; 0 when none showed in time.
 XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::milliseconds limit = kWindowDeadline);
@@ -231,6 +240,8 @@ XWindow ActiveWindow();
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).
 std::vector<std::string> WindowStates(XWindow window);
+// For a failure message: "the window's states: _NET_WM_STATE_FULLSCREEN ..." ("none" without).
+std::string StatesOf(XWindow window);
 // The smallest and largest size of the window's content (inside the manager's frame) that the
 // program asks the window manager to keep it within; empty sizes where it asks for none.
 struct SizeHints

@@ -37,26 +37,29 @@ protected:
         ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::IsOnDisplay(frame.m_hWnd); }));
     }
 
-    // Lets the host follow what just changed for a few frames.
-    static void Settle()
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        PumpDisplayUntil([&] { return std::chrono::steady_clock::now() > until; });
-    }
-    // Opens the palette with a click at `x` on the picker. A press at the place of the one before
-    // within the double-click time is a double click, which an owner-drawn button does not take
-    // as a click: a test that opens the palette twice clicks at two places.
+    // Opens the palette with a click at `x` on the picker: it is on the display, and the pointer
+    // is grabbed for it. A press at the place of the one before within the double-click time is
+    // a double click, which an owner-drawn button does not take as a click: a test that opens the
+    // palette twice clicks at two places.
     KTColorPopup* OpenPopup(int x = 10)
     {
         if (!testkit::ClickAt(testkit::ScreenPoint(picker, x, 10)))
             return nullptr;
         KTColorPopup* popup = nullptr;
-        PumpDisplayUntil([&] {
+        const bool open = PumpDisplayUntil([&] {
             popup = dynamic_cast<KTColorPopup*>(CWnd::FromHandlePermanent(GetCapture()));
-            return popup && testkit::IsOnDisplay(popup->m_hWnd);
+            return popup && testkit::IsOnDisplay(popup->m_hWnd) && testkit::PointerGrabbed();
         });
-        Settle();
-        return popup;
+        EXPECT_TRUE(open) << (popup == nullptr                           ? "no palette holds the capture"
+                              : !testkit::IsOnDisplay(popup->m_hWnd) ? "the palette is not on the display"
+                                                                     : "the pointer is not grabbed");
+        return open ? popup : nullptr;
+    }
+    // Pumps until the picker has painted what changed (its focus).
+    void Painted()
+    {
+        EXPECT_TRUE(PumpDisplayUntil([&] { return !GetUpdateRect(picker.m_hWnd, nullptr, FALSE); }))
+            << "the picker was not painted";
     }
     bool Heard(UINT message)
     {
@@ -127,10 +130,10 @@ TEST_F(KTColorPickerOnXvfb, TheFocusShowsOnAGreySwatch)
     for (COLORREF grey : { COLORREF(0x7F7F7F), COLORREF(0x808080), COLORREF(0x282828) }) {
         picker.SetColour(grey);
         frame.SetFocus();
-        Settle();
+        Painted();
         const platform::Image without = testkit::Capture(picker.m_hWnd);
         picker.SetFocus();
-        Settle();
+        Painted();
         const platform::Image with = testkit::Capture(picker.m_hWnd);
         ASSERT_EQ(with.Width(), without.Width());
         int contrasting = 0;

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +87,17 @@ CString OpenPathOf(dev_t device, ino_t inode)
     return found;
 }
 
+// Whether the open database keeps a write-ahead log; asking changes nothing.
+bool InWriteAheadLogMode(sqlite3* db)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    const ktado::Statement statement(raw);
+    const unsigned char* mode = sqlite3_step(raw) == SQLITE_ROW ? sqlite3_column_text(raw, 0) : nullptr;
+    return mode != nullptr && std::strcmp(reinterpret_cast<const char*>(mode), "wal") == 0;
+}
+
 } // namespace
 
 // The database file as it was read whole, with what tells whether it changed since: the file's
@@ -126,8 +139,10 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
 
     // The first connection to the file decides about the log beside it before the engine reads
     // it; the engine has read it (and holds its locks) by the time the next opening may look.
-    const ktado::OpeningLock opening(settings.dataSource, busyTimeoutMs);
-    if (opening.FirstToOpen())
+    // The password is checked after that, outside the lock: the check is slow on purpose (and
+    // slower still on a busy machine), and another program's opening waits only briefly.
+    std::optional<ktado::OpeningLock> opening(std::in_place, settings.dataSource, busyTimeoutMs);
+    if (opening->FirstToOpen())
         m_logSetAside = ktado::PrepareFirstOpening(settings.dataSource);
 
     sqlite3* db = nullptr;
@@ -138,10 +153,21 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
         ktado::RegisterCaseInsensitiveLike(db);
-        if (!ktado::PasswordMatches(db, settings.password))
-            throw _com_error(DB_SEC_E_AUTH_FAILED, "Not a valid password.", kEngineSource, DatabaseFault::Unreadable);
-        // Normally already set in the file; a read-only or busy file keeps its mode.
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        const std::string storedPassword = ktado::StoredPasswordHash(db); // the engine's first read
+        const auto requirePassword = [&] {
+            if (!ktado::PasswordMatchesStoredHash(storedPassword, settings.password))
+                throw _com_error(DB_SEC_E_AUTH_FAILED, "Not a valid password.", kEngineSource,
+                                 DatabaseFault::Unreadable);
+        };
+        // A file in another journal mode (one an older version made) is switched to the log only
+        // once its password matched, and while no other opening can look at it; a read-only or
+        // busy file keeps its mode.
+        if (!InWriteAheadLogMode(db)) {
+            requirePassword();
+            sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        }
+        opening.reset();
+        requirePassword(); // at once when it matched above
     } catch (...) {
         sqlite3_close_v2(db);
         throw;

@@ -74,16 +74,21 @@ void StorePasswordHash(sqlite3* db, const char* password)
     Exec(db, (std::string("DELETE FROM ") + kInfoTable + " WHERE Name='" + kSaltName + "'").c_str());
 }
 
-bool PasswordMatches(sqlite3* db, const char* password)
+std::string StoredPasswordHash(sqlite3* db)
 {
     bool tableExists = false;
-    std::string hash = ReadInfo(db, kHashName, tableExists);
+    const std::string hash = ReadInfo(db, kHashName, tableExists);
     if (!tableExists || hash.empty())
-        return true;
+        return std::string();
     // A file that an older version made keeps its salt in a row of its own.
     const std::string salt = ReadInfo(db, kSaltName, tableExists);
-    if (!salt.empty())
-        hash = OlderPasswordHash(salt, hash);
+    return salt.empty() ? hash : OlderPasswordHash(salt, hash);
+}
+
+bool PasswordMatchesStoredHash(const std::string& hash, const char* password)
+{
+    if (hash.empty())
+        return true;
     const std::string typed = password ? password : "";
     // Checking a hash is slow on purpose, and a program opens its database with the one password
     // of the stations again and again (a reconnect after the file moved or came back): a pair
@@ -102,6 +107,11 @@ bool PasswordMatches(sqlite3* db, const char* password)
     if (s_matched.size() < kRememberedMatches)
         s_matched.emplace_back(hash, typed);
     return true;
+}
+
+bool PasswordMatches(sqlite3* db, const char* password)
+{
+    return PasswordMatchesStoredHash(StoredPasswordHash(db), password);
 }
 
 bool BeginsAsADatabase(const CString& path)

@@ -9,6 +9,8 @@
 
 #include "platform/core/CString.h"
 
+#include <string>
+
 struct sqlite3;
 
 namespace ktado {
@@ -25,8 +27,13 @@ void CreateDatabaseFile(const char* path, const char* schemaSql, const char* pas
 // when missing, and replacing an older form).
 void StorePasswordHash(sqlite3* db, const char* password);
 
-// True when the database holds no password hash or `password` matches it. Throws _com_error
-// when the file cannot be read as a database.
+// The password hash the database holds (an older form's two rows as one stored form), empty when
+// it holds none. Throws _com_error when the file cannot be read as a database.
+std::string StoredPasswordHash(sqlite3* db);
+// True when `hash` (as StoredPasswordHash gives it) is empty or `password` matches it. Slow on
+// purpose (PasswordHash.h), but quick for a pair that matched before in this process.
+bool PasswordMatchesStoredHash(const std::string& hash, const char* password);
+// Both in one: true when the database holds no password hash or `password` matches it.
 bool PasswordMatches(sqlite3* db, const char* password);
 
 // Whether the file at `path` begins as an SQLite database does (its first 16 bytes). Read through

@@ -216,6 +216,31 @@ TEST_F(KTAdoConnection, FileUsesWriteAheadLogging)
     EXPECT_STREQ(mode, "wal");
 }
 
+// A file that keeps a rollback journal (as an older version made it) is switched to the log by
+// an opening with its password, and left as it is by one without.
+TEST_F(KTAdoConnection, AFileWithARollbackJournalTakesTheLogOnlyWithItsPassword)
+{
+    static const char kRollbackJournal[] = R"py(
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("PRAGMA journal_mode=DELETE")
+db.close()
+)py";
+    const ktutilex_test::ScriptResult written = ktutilex_test::RunPython(kRollbackJournal, { m_path });
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    const auto journalMode = [&] {
+        const ktutilex_test::ScriptResult read = ktutilex_test::RunPython(
+            "import sqlite3, sys\nprint(sqlite3.connect(sys.argv[1]).execute('PRAGMA journal_mode').fetchone()[0])\n",
+            { m_path });
+        return read.output;
+    };
+    KTAdo db;
+    EXPECT_EQ(db.ConnectDB(m_path.c_str(), "wrong"), 0);
+    EXPECT_EQ(journalMode(), "delete\n");
+    EXPECT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 1) << db.GetLastErrorString().GetString();
+    EXPECT_EQ(journalMode(), "wal\n");
+}
+
 TEST_F(KTAdoConnection, DestructorClosesEverythingWithoutThrowing)
 {
     auto db = std::make_unique<KTAdo>();

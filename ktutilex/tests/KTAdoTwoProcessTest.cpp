@@ -1,14 +1,20 @@
-// Two programs (the central and the review station) writing one database file at the same time.
-// The test starts a second process running this same test program and both write rows with the
-// table classes' pattern of calls; neither may see "database is locked" or lose a row.
+// Two programs (the central and the review station) on one database file at the same time. The
+// test starts a second process running this same test program: both write rows with the table
+// classes' pattern of calls, and neither may see "database is locked" or lose a row; or both
+// open the file at once, and neither is kept out while the other checks the password.
 #include "ktutilex/KTAdo.h"
 #include "support/TestDatabase.h"
+#include "testkit/ChildProcess.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +113,66 @@ TEST(KTAdoTwoProcesses, BothWriteOneFileAtOnceWithoutLosingARow)
         EXPECT_EQ(db.GetFieldValue(0L, sum), 1);
         EXPECT_EQ(sum, kRowsPerProcess * (kRowsPerProcess + 1) / 2) << prefix;
     }
+}
+
+// The other program of the test below: opens the database at `path` with the tests' password
+// and ends, 0 when it was connected.
+const int s_opener = testkit::RunChildRole("opener", [](const std::string& path) {
+    KTAdo db;
+    return db.ConnectDB(path.c_str(), kPassword) == 1 ? 0 : 1;
+});
+
+// The stored form of the tests' password with a work factor ten times the stations' (a check
+// takes a second or more, longer on a busy machine).
+constexpr char kSlowlyCheckedPassword[] =
+    "$argon2id$v=19$m=32768,t=40,p=1$pVBveNsmmNUHxhePAhJYVw$rPRWfnCfdz/2gd5NfKgmRjS3bkHmBQuMWXFvW6BZJ5o";
+
+// Whether another process has the database at `path` open and has read it: its connection holds
+// a lock of the engine's shared memory beside the file (bytes 120 to 128).
+bool ReadByAnotherProcess(const std::string& path)
+{
+    const int fd = open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 120;
+    probe.l_len = 9;
+    const bool held = fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    close(fd);
+    return held;
+}
+
+// The central and the review station started together: while one checks the password of the
+// database (slow on purpose, and slower on a busy machine), the other, whose opening waits only
+// briefly for another program's, opens the file too.
+TEST(KTAdoTwoProcesses, OneProgramsPasswordCheckKeepsNoOtherProgramFromOpening)
+{
+    TempFolder folder;
+    const std::string path = folder / "TarvicII.mdb";
+    CreateStationDatabase(path);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string update = std::string("UPDATE KTAdoInfo SET Value='") + kSlowlyCheckedPassword +
+                                   "' WHERE Name='PasswordHash'";
+        EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+
+    const testkit::KilledAtEnd other { testkit::StartChild("opener", path) };
+    ASSERT_GT(other.pid, 0);
+    // Its connection has read the file: it checks the password now.
+    ASSERT_TRUE(testkit::WaitUntil(
+        "the other program's lock on the engine's shared memory", [&] { return ReadByAnotherProcess(path); },
+        [&] { return waitpid(other.pid, nullptr, WNOHANG) == 0 ? "none" : "none, and the program had ended"; }));
+    KTAdo db;
+    db.SetBusyTimeout(250); // as the stations' user-interface threads wait
+    EXPECT_EQ(db.ConnectDB(path.c_str(), kPassword), 1) << db.GetLastErrorString().GetString();
+    const int status = testkit::WaitForChild(other.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program did not open the file: " << status;
 }
 
 } // namespace

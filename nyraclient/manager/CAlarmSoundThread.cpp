@@ -24,9 +24,11 @@ int CAlarmSoundThread::Run()
             WaitForWork(INFINITE);
             continue;
         }
+        // The interval counts from the sound's start, not from whenever its report was done.
+        const std::uint64_t soundAt = platform::MonotonicMs();
         const BOOL played = PlaySound(sound, nullptr, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT);
         owner->AlarmSoundPlayed(played != FALSE);
-        Pause(kSoundIntervalMs);
+        Pause(soundAt, kSoundIntervalMs);
     }
     // The station is closing: the alarm it sounded stops with it, and the player is done with.
     PlaySound(nullptr, nullptr, 0);
@@ -34,10 +36,10 @@ int CAlarmSoundThread::Run()
     return kExitCode;
 }
 
-void CAlarmSoundThread::Pause(DWORD ms)
+void CAlarmSoundThread::Pause(std::uint64_t since, DWORD ms)
 {
     // The stop wakes the wait at once; so does every move of a test clock.
-    const std::uint64_t start = platform::MonotonicMs();
-    for (std::uint64_t spent = 0; IsRunning() && spent < ms; spent = platform::MonotonicMs() - start)
+    for (std::uint64_t spent = platform::MonotonicMs() - since; IsRunning() && spent < ms;
+         spent = platform::MonotonicMs() - since)
         WaitForWork(static_cast<DWORD>(ms - spent));
 }

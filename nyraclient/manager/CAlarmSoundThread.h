@@ -13,19 +13,22 @@
 
 #include "nyraclient/thread/NyraWorkerThread.h"
 
+#include <cstdint>
+
 class NyraClientManager;
 
 class CAlarmSoundThread : public NyraWorkerThread<NyraClientManager>
 {
 public:
     static constexpr int kExitCode = 0x1D05;
-    // Between two sounds, on the tick clock.
+    // From the start of one sound to the start of the next, on the tick clock.
     static constexpr DWORD kSoundIntervalMs = 3000;
 
     BOOL InitInstance() override { return TRUE; }
     int Run() override;
 
 private:
-    // Waits `ms` of the tick clock, or less when the stop flag is set.
-    void Pause(DWORD ms);
+    // Waits until `ms` of the tick clock have passed since `since`, or less when the stop flag
+    // is set.
+    void Pause(std::uint64_t since, DWORD ms);
 };

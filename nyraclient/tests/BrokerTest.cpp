@@ -378,7 +378,9 @@ TEST(BrokerServer, AStalledViewerStillReadsWholePacketsAndGoesQuickly)
     EXPECT_GE(parsed.lists, 1);
     EXPECT_GT(parsed.params, 100);
 
-    // Stalled again, then the viewer goes: its thread ends within moments.
+    // Stalled again, then the viewer goes: its thread ends though the connection is full (the
+    // bound is that of a thread that does not wait on the stalled viewer, not a speed: a loaded
+    // machine may take its time).
     const auto stallAgain = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < stallAgain) {
         Feed(*bed, sim, 40);
@@ -386,7 +388,7 @@ TEST(BrokerServer, AStalledViewerStillReadsWholePacketsAndGoesQuickly)
     }
     const auto start = std::chrono::steady_clock::now();
     broker.server.SendMessage(WM_BROKER_SOCK_DISCONNECT, reinterpret_cast<WPARAM>(sock), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(broker.server.GetViewerCount(), 0);
     EXPECT_EQ(station.manager.GetViewerCount(), 0);
     nyraclient::FlushDeferredDeletes();

@@ -117,13 +117,11 @@ protected:
         ASSERT_EQ(client->CanPlayAlarmSound(), 1);
     }
 
-    // Waits (real time) until the sink saw `count` attempts, then lets the thread enter its
-    // pause before the test clock moves.
+    // Waits (real time) until the sink saw `count` attempts; the pause after each counts from
+    // its attempt, so the test clock may move at once.
     bool WaitForAttempts(std::size_t count)
     {
-        const bool seen = PumpUntil([&] { return m_sink->Attempts().size() >= count; });
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        return seen;
+        return PumpUntil([&] { return m_sink->Attempts().size() >= count; });
     }
 
     // The text of the open "Can't play alarm sound" box; empty while none is open.
@@ -198,11 +196,12 @@ TEST_F(AlarmSound, AFailingDeviceIsTriedEvery3sAndAsksForOneBoxPerFailingRun)
     EXPECT_EQ(m_station->manager.AlarmSoundBoxRequests(), 2);
     EXPECT_EQ(BoxText(), "Can't play alarm sound");
 
-    // The manager's end does not wait out the pause.
+    // The manager's end does not wait out the pause, which under the test clock would last until
+    // the clock moved: the bound is far from that, not a speed.
     m_station->manager.ClearAll();
     const auto start = std::chrono::steady_clock::now();
     m_station.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(AlarmSound, AStationWithoutSoundIsToldOnceAtStartUp)

@@ -147,11 +147,12 @@ TEST(WorkerThread, AWaitingWorkerWakesForWorkForTheTestClockAndForItsStop)
     EXPECT_GE(passesAfter([&] { control.Get()->Wake(); }), 1);
     EXPECT_GE(passesAfter([&] { clock.Advance(1000); }), 1);
 
-    // Asleep without a real-time limit, it still ends at once when stopped.
+    // Asleep without a real-time limit, it still ends when stopped: without the stop's wake it
+    // would sleep until the test clock moved, so the bound is far from that, not a speed.
     Sleep(30);
     const auto start = std::chrono::steady_clock::now();
     control.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "testkit/BuildFolders.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/ControlParent.h"
+#include "testkit/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ const int s_firstCopy = testkit::RunChildRole("first-copy", [](const std::string
         return 2;
     station.Frame()->ShowWindow(SW_MINIMIZE);
     testkit::WriteText(root + "/first/ready", "1");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + testkit::kStateDeadline;
     while (station.Frame()->IsIconic()) {
         if (std::chrono::steady_clock::now() > deadline)
             return 3;
@@ -189,10 +190,9 @@ TEST(ReviewStartup, ASecondStartBringsTheFirstToTheFrontAndEnds)
     ::setenv("XDG_RUNTIME_DIR", runtime, 1);
     const pid_t first = testkit::StartChild("first-copy", shared.Dir());
     ASSERT_GT(first, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!shared.Exists("first/ready") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(shared.Exists("first/ready"));
+    ASSERT_TRUE(testkit::WaitUntil("the first copy's note that it runs, minimised",
+                                   [&] { return shared.Exists("first/ready"); },
+                                   [&] { return waitpid(first, nullptr, WNOHANG) == 0 ? "none" : "none, and it had ended"; }));
 
     {
         ReviewFolders folders;

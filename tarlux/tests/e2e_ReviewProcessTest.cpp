@@ -4,18 +4,17 @@
 // the last connection closes; a killed program leaves it behind).
 #include "testkit/BuildFolders.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -23,17 +22,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // The review station in a program folder of its own, with a data folder, an empty home and its
 // own runtime folder (where its running-copy claim lives).
@@ -79,16 +67,22 @@ public:
         return posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0;
     }
     // Started in full: its database connected and its running-copy claim taken (the last step).
-    bool WaitUntilRunning()
+    ::testing::AssertionResult WaitUntilRunning()
     {
-        return WaitUntil([&] { return Exists("data/TarvicII.mdb-wal") && Exists("runtime/TarluxerII.sock"); },
-                         std::chrono::seconds(20));
+        return testkit::WaitUntil(
+            "the database's log and the running-copy claim",
+            [&] { return Exists("data/TarvicII.mdb-wal") && Exists("runtime/TarluxerII.sock"); },
+            [&] {
+                return std::string(Exists("data/TarvicII.mdb-wal") ? "the log" : "no log") +
+                       (Exists("runtime/TarluxerII.sock") ? " and the claim" : " and no claim") +
+                       (waitpid(m_pid, nullptr, WNOHANG) == 0 ? "" : ", and the program had ended");
+            });
     }
     // The exit status, or -1 when the program did not end in time.
     int WaitForEnd()
     {
         int status = 0;
-        if (!WaitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, std::chrono::seconds(15)))
+        if (!testkit::WaitUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }))
             return -1;
         m_pid = -1;
         return status;
@@ -106,10 +100,10 @@ TEST(ReviewProcess, EndsInOrderOnSigtermAndCtrlC)
     for (const int signal : { SIGTERM, SIGINT }) {
         ReviewProcess review;
         ASSERT_TRUE(review.Start());
-        ASSERT_TRUE(review.WaitUntilRunning()) << signal;
+        ASSERT_TRUE(review.WaitUntilRunning()) << "signal " << signal;
         kill(review.Pid(), signal);
         const int status = review.WaitForEnd();
-        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << ", status " << status;
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << ", status " << status << " (-1: still running)";
         EXPECT_EQ(WEXITSTATUS(status), 0) << signal;
         EXPECT_FALSE(review.Exists("data/TarvicII.mdb-wal")) << "the database was not closed, signal " << signal;
     }

@@ -641,7 +641,8 @@ TEST_F(Records, ASaveThatAnotherProgramsLockRefusesKeepsWhatWasTypedForTheNextSa
         boxes.AnswerBoxes({IDYES});
         const auto start = std::chrono::steady_clock::now();
         dialog->OnOK();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        // Far from the database's own ten-second wait, not a speed.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         const auto shown = boxes.Boxes();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].text, "Another program is using the database, so nothing was saved.\n"

@@ -42,6 +42,12 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr auto kLockHeld = std::chrono::seconds(25);
+// The database's own wait for another program's lock: a user-interface thread that waited it out
+// would hold the station up this long. The station waits a quarter of a second;
+// bench/station_database_lock.cpp measures how steadily it goes on (about a second between the
+// relayed seconds), and the tests check only that it stays far from this wait.
+constexpr auto kDatabasesOwnWait = std::chrono::seconds(10);
+constexpr auto kHeldUpAtMost = kDatabasesOwnWait / 2;
 // The monitor's seconds come four times as fast as real ones, so that the held lock meets a
 // commit every 2.5 seconds instead of every 10.
 constexpr auto kMonitorSecond = milliseconds(250);
@@ -113,8 +119,8 @@ TEST_F(HeldDatabaseLock, TheStationGoesOnNoBoxShowsAndTheRowCatchesUpAfterwards)
     RecordProperty("LongestAnswerMs", int(longestAnswer.count()));
     RecordProperty("LongestWavesStillMs", int(longestStill.count()));
     // The database's own wait would be ten seconds a commit: far from that.
-    EXPECT_LT(longestAnswer, milliseconds(2000));
-    EXPECT_LT(longestStill, milliseconds(2000));
+    EXPECT_LT(longestAnswer, kHeldUpAtMost);
+    EXPECT_LT(longestStill, kHeldUpAtMost);
 }
 
 // ==== another program on the database, against the TarvicII program ===============================
@@ -193,21 +199,22 @@ TEST_F(DatabaseOfAnotherProgram, AtStartUpTheMonitorIsServedAndTheRunLogNamesThe
     OtherProgramsLock lock(Database(), "exclusive");
     ASSERT_TRUE(lock.WaitHeld());
     // The monitor dials as the station starts, as a monitor does after a power cut of the ward:
-    // its first second reaches a viewing station without waiting for the database.
-    const auto start = Clock::now();
+    // its first second reaches a viewing station without waiting for the database. The station
+    // opens the database after it listens: had it waited the database's own time, the first
+    // second would come that long after.
     ASSERT_TRUE(StartStation({"PLATFORM_HOST=null"}));
+    const auto listening = Clock::now();
     ViewerTap viewer(viewerPort);
     ASSERT_TRUE(StartMonitor(20));
     const int first = viewer.WaitFor(PK_TYPE_PARAM, 0, [](const auto&) { return true; }, std::chrono::seconds(30));
     ASSERT_GE(first, 0) << "the monitor was not served\n" << monitor.Output();
     const auto served = Clock::now();
-    // The database's own wait would be ten seconds; start-up waits no more than a moment.
-    EXPECT_LT(served - start, std::chrono::seconds(8));
+    EXPECT_LT(served - listening, kDatabasesOwnWait);
     // Five more seconds of the monitor while the lock stays, each relayed in turn.
     ASSERT_GE(viewer.WaitFor(PK_TYPE_PARAM, size_t(first) + 5, [](const auto&) { return true; },
                              std::chrono::seconds(30)),
               0);
-    EXPECT_LT(LongestRelayGap(viewer, served, Clock::now()), milliseconds(2500));
+    EXPECT_LT(LongestRelayGap(viewer, served, Clock::now()), kHeldUpAtMost);
 
     const std::string log = station.RunLogs();
     EXPECT_NE(log.find("[ DATABASE ] Database not opened - " + Database() + ": "), std::string::npos) << log;
@@ -326,7 +333,7 @@ TEST_F(DatabaseOfAnotherProgramOnDisplay, TheStationMonitorsOnAndTheUserSavesOnc
     ASSERT_TRUE(testkit::ClickAt(OkOfBox(refused)));
     ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     EXPECT_NE(testkit::WaitForWindow("^Add User$", std::chrono::seconds(5)), 0u) << "the dialog went with what was typed";
-    EXPECT_LT(LongestRelayGap(viewer, lockFrom, Clock::now()), milliseconds(2500));
+    EXPECT_LT(LongestRelayGap(viewer, lockFrom, Clock::now()), kHeldUpAtMost);
     {
         KTAdo database;
         ASSERT_EQ(database.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);

@@ -7,6 +7,7 @@
 
 #include "testkit/Golden.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -64,16 +65,21 @@ protected:
         return at(upper) < std::ptrdiff_t(order.size()) && at(lower) < std::ptrdiff_t(order.size()) && at(upper) > at(lower);
     }
 
+    // The managed windows' titles from the bottom to the top, for a failure message.
+    static std::string Stacking() { return "the stacking " + testkit::TitlesOf(testkit::StackingOrder()); }
+
     // A second start of `program` ends by itself, and the first one's window comes above `other`.
     void SecondStartRaises(const char* program, XWindow first, XWindow other)
     {
         SCOPED_TRACE(program);
-        ASSERT_TRUE(WaitUntil([&] { return Above(other, first); }, testkit::kWindowDeadline)) << "not covered to begin with";
+        ASSERT_TRUE(testkit::WaitUntil("the other program's window over the first", [&] { return Above(other, first); },
+                                       Stacking, testkit::kWindowDeadline));
         const pid_t second = Start(program);
         ASSERT_GT(second, 0);
-        EXPECT_NE(StationProcess::WaitForEnd(second, std::chrono::seconds(60)), -1) << "the second start did not end";
-        EXPECT_TRUE(WaitUntil([&] { return Above(first, other); }, std::chrono::seconds(20)))
-            << "the first " << program << " was not brought to the front";
+        EXPECT_NE(StationProcess::WaitForEnd(second, std::chrono::seconds(60)), -1)
+            << "the second start did not end; it shows " << testkit::TitlesOf(testkit::ShownWindowsOf(second));
+        EXPECT_TRUE(testkit::WaitUntil("the first " + std::string(program) + " brought to the front",
+                                       [&] { return Above(first, other); }, Stacking, std::chrono::seconds(20)));
     }
 
     static void Picture(const std::string& name)
@@ -93,17 +99,20 @@ TEST_F(StationRaise, ASecondStartOfEitherProgramBringsTheFirstToTheFront)
     station = Start("TarvicII");
     ASSERT_GT(station, 0);
     const XWindow stationWindow = testkit::WaitForWindowOf(station);
-    ASSERT_NE(stationWindow, 0u) << "the station's window did not show";
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_NE(stationWindow, 0u) << "the station's window did not show\n" << programs.RunLogs();
+    ASSERT_TRUE(testkit::WaitUntil(
+        "the station full screen",
         [&] {
-            const auto states = testkit::WindowStates(stationWindow);
+            const std::vector<std::string> states = testkit::WindowStates(stationWindow);
             return std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") != states.end();
         },
-        testkit::kWindowDeadline));
+        [&] { return testkit::StatesOf(stationWindow); }, testkit::kWindowDeadline));
     review = Start("TarluxII");
     ASSERT_GT(review, 0);
     const XWindow reviewWindow = testkit::WaitForWindow("^Tarlux II$");
-    ASSERT_NE(reviewWindow, 0u) << "the review window did not show";
+    ASSERT_NE(reviewWindow, 0u) << "the review window did not show; the review station shows "
+                                << testkit::TitlesOf(testkit::ShownWindowsOf(review)) << "\n"
+                                << programs.RunLogs();
 
     // The user goes back to the station: a click on its grid beside the review window.
     const CRect reviewFrame = testkit::FrameOnScreen(reviewWindow);

@@ -135,12 +135,14 @@ TEST_F(GtkHostUnderWindowManager, AWindowResizedMaximisedAndRestoredIsLaidOutFor
 
     // Maximised by a double click on the title bar, and back.
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
-    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+        << "the window was not maximised; " << testkit::StatesOf(xWindow);
     const CSize maximised = SettledSize(window, xWindow, temp);
     EXPECT_GT(maximised.cx, 900);
     EXPECT_GT(maximised.cy, 650);
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
-    ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+        << "the window stayed maximised; " << testkit::StatesOf(xWindow);
     SettledSize(window, xWindow, temp, CSize(700, 620));
     window.frame.DestroyWindow();
 }
@@ -166,14 +168,16 @@ TEST_F(GtkHostUnderWindowManager, AWindowDroppingAndTakingBackItsCaptionLosesAnd
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "shown full screen" : "full screen again");
-        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the window did not become full screen; " << testkit::StatesOf(xWindow);
         SettledSize(window, xWindow, temp, screen.Size());
         EXPECT_EQ(testkit::FrameOnScreen(xWindow), testkit::WindowOnScreen(xWindow)) << "a frame around full screen";
 
         window.frame.ModifyStyle(0, kFrameStyle, SWP_FRAMECHANGED);
         window.frame.SetWindowPos(nullptr, 100, 80, 800, 600, SWP_NOZORDER);
         const CSize framed = window.Client().Size();
-        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }))
+            << "the window stayed full screen with its caption back; " << testkit::StatesOf(xWindow);
         SettledSize(window, xWindow, temp, framed);
         const CRect content = testkit::WindowOnScreen(xWindow);
         const CRect frame = testkit::FrameOnScreen(xWindow);
@@ -341,9 +345,8 @@ TEST_F(GtkHostUnderWindowManager, AClickWhereThePointerRestedReachesTheWindowUnd
         ASSERT_TRUE(popup.CreateTop(popupPlace, WS_POPUP | WS_VISIBLE, owner.m_hWnd));
         ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
         popup.SetCapture();
-        // The grab follows the capture from the next frame on.
-        const auto settled = Clock::now() + std::chrono::milliseconds(200);
-        PumpDisplayUntil([&] { return Clock::now() > settled; });
+        ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::PointerGrabbed(); }))
+            << "the pointer was not grabbed for the pop-up holding the capture";
 
         ASSERT_TRUE(testkit::PressKeys({ "Escape" }));
         ASSERT_TRUE(PumpDisplayUntil([&] { return !::IsWindow(popup.m_hWnd); })) << "Escape did not close the pop-up";

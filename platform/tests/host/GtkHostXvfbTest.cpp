@@ -609,9 +609,8 @@ TEST_F(GtkHostOnXvfb, APopupHoldingTheCaptureHearsAClickOnTheDesktop)
     ASSERT_TRUE(popup.CreateTop(CRect(600, 100, 700, 200), WS_POPUP | WS_VISIBLE, frame.m_hWnd));
     ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(popup.m_hWnd); }));
     popup.SetCapture();
-    // The grab follows the capture from the next frame on.
-    const auto settled = Clock::now() + std::chrono::milliseconds(200);
-    PumpDisplayUntil([&] { return Clock::now() > settled; });
+    ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::PointerGrabbed(); }))
+        << "the pointer was not grabbed for the pop-up holding the capture";
 
     const std::initializer_list<UINT> kButtons = { WM_LBUTTONDOWN, WM_LBUTTONUP };
     ASSERT_EQ(RunTool({ "xdotool", "mousemove", "--sync", "900", "600", "click", "1" }), 0);
@@ -623,15 +622,19 @@ TEST_F(GtkHostOnXvfb, APopupHoldingTheCaptureHearsAClickOnTheDesktop)
         }
     }
 
-    // Without the capture the desktop's clicks are the desktop's again.
+    // Without the capture the desktop's clicks are the desktop's again: a click there, and then
+    // one on the program's window, which comes in order after it.
     ReleaseCapture();
-    const auto released = Clock::now() + std::chrono::milliseconds(200);
-    PumpDisplayUntil([&] { return Clock::now() > released; });
+    ASSERT_TRUE(PumpDisplayUntil([&] { return !testkit::PointerGrabbed(); }))
+        << "the pointer grab outlasted the capture";
     popup.log.clear();
+    frame.log.clear();
     ASSERT_EQ(RunTool({ "xdotool", "mousemove", "--sync", "900", "650", "click", "1" }), 0);
-    const auto after = Clock::now() + std::chrono::milliseconds(300);
-    PumpDisplayUntil([&] { return Clock::now() > after; });
-    EXPECT_EQ(popup.Count(WM_LBUTTONUP), 0);
+    CPoint onFrame(20, 250);
+    frame.ClientToScreen(&onFrame);
+    ASSERT_TRUE(testkit::ClickAt(onFrame));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return frame.Count(WM_LBUTTONUP) == 1; })) << "the click on the window was lost";
+    EXPECT_EQ(popup.Count(WM_LBUTTONUP), 0) << "the pop-up heard the desktop's click without the capture";
     popup.DestroyWindow();
 }
 
