@@ -695,6 +695,49 @@ XWindow ActiveWindow()
     return ids.empty() ? 0 : ids.front();
 }
 
+XWindow KeyboardFocus()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XCloseDisplay(display);
+    return focus == PointerRoot ? 0 : XWindow(focus);
+}
+
+bool HasKeyboard(XWindow window)
+{
+    if (window == 0)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    // A window may go while it is looked at: its error ends the walk, not the program (the
+    // handler is the process's, so the one before is put back at once).
+    XSync(display, False);
+    const auto before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window at = 0;
+    int revert = 0;
+    XGetInputFocus(display, &at, &revert);
+    // Up from the focus to the root: the window or one of its ancestors.
+    while (at != None && at != PointerRoot && at != window) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            break;
+        if (children != nullptr)
+            XFree(children);
+        at = at == root ? None : parent;
+    }
+    XSync(display, False);
+    XSetErrorHandler(before);
+    XCloseDisplay(display);
+    return at == window;
+}
+
 XWindow TransientFor(XWindow window)
 {
     std::string out;

@@ -236,6 +236,11 @@ std::string MessageBoxText(HWND box);
 std::vector<XWindow> StackingOrder();
 // The window the window manager has made active (the one that gets the keys), 0 when none.
 XWindow ActiveWindow();
+// The window that has the keyboard on the X server (its input focus: where a typed key goes),
+// 0 when none.
+XWindow KeyboardFocus();
+// Whether the keyboard is in `window` (on it or on a window inside it).
+bool HasKeyboard(XWindow window);
 // The window `window` is transient for (its owner), 0 when none.
 XWindow TransientFor(XWindow window);
 // The window manager's states of the window ("_NET_WM_STATE_MODAL", "_NET_WM_STATE_FULLSCREEN" ...).

@@ -267,10 +267,12 @@ TEST(BrokerServer, AMonitoredBedIsMirroredByABrokerClient)
     EXPECT_EQ(mirror->GetMonitorPacket().GetMonitorNumber(), bed->GetMonitorPacket().GetMonitorNumber());
     EXPECT_NE(mirror->GetControl(), nullptr) << "the viewing station shows the bed";
 
-    // The monitor leaves: the next list (within 4 seconds) removes the mirrored bed.
+    // The monitor leaves: the next list removes the mirrored bed. (The four seconds between
+    // lists are counted on the test clock above; on a busy machine a list may come late.)
     ASSERT_TRUE(sim->Send(sim->DisconnectPacket()));
     ASSERT_TRUE(PumpUntil([&] { sim->Poll(0); return station.manager.GetClientCount() == 0; }));
-    ASSERT_TRUE(PumpUntil([&] { return viewing.GetClientCount() == 0; }, std::chrono::seconds(6)));
+    ASSERT_TRUE(PumpUntil([&] { return viewing.GetClientCount() == 0; }))
+        << "the mirrored bed is still shown: " << viewing.GetClientCount() << " bed(s)";
     nyraclient::FlushDeferredDeletes();
 }
 

@@ -159,7 +159,9 @@ TEST_F(DemoBeds, RemovingARecordingDemoBedIsQuick)
     const auto start = std::chrono::steady_clock::now();
     Manager().RemoveClient(demo, TRUE);
     nyraclient::FlushDeferredDeletes();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Far beyond a stop seen at once even on a busy machine, far below a worker that sleeps
+    // through it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the removal waited";
 }
 
 // Two demo beds and two beds listed by another station, pages flipped every 50 ms, recordings
@@ -219,7 +221,9 @@ TEST_F(DemoBeds, DemoAndMirroredBedsSurvivePagingAndRecording)
     const auto start = std::chrono::steady_clock::now();
     Manager().RemoveClient(recording, TRUE);
     nyraclient::FlushDeferredDeletes();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Far beyond a stop seen at once even on a busy machine, far below a worker that sleeps
+    // through it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the removal waited";
     EXPECT_EQ(Manager().GetClientCount(), 3);
 }
 

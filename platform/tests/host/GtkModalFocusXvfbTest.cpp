@@ -17,10 +17,10 @@
 
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 
 using platform::host::GtkHost;
 
@@ -204,9 +204,12 @@ HWND ShownWindowTitled(const char* title)
     return search.found;
 }
 
-// Drives the steps from a timer, also inside the modal loops: a step starts once its window is
-// on the display (a desktop dialog's step at once: its script waits for the window). Keys go
-// to the window the script finds by its title, the way a user types into the window in front.
+// Drives the steps from a timer, also inside the modal loops. A step acts once its window is
+// ready for it: shown on the display where the layer has it, the window the manager made
+// active, and with the keyboard on the X server (a layer window also active in the layer). Its
+// keys then go through the server's keyboard, as a user's keys go to the window in front; a
+// desktop dialog is found by its title. A step acts once: a second Alt+F4 or mnemonic would
+// reach the window under it.
 class User
 {
 public:
@@ -214,13 +217,12 @@ public:
     {
         s_user = this;
         m_timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { s_user->Tick(); });
-        m_end = Clock::now() + std::chrono::seconds(40);
+        // Inside the bound of the pump that runs the steps, so a step that never comes is named.
+        m_end = Clock::now() + testkit::kDisplayDeadline - std::chrono::seconds(10);
     }
     ~User()
     {
         KillTimer(nullptr, m_timer);
-        for (pid_t pid : m_scripts)
-            testkit::WaitForExit(pid, std::chrono::seconds(5));
         s_user = nullptr;
     }
     User(const User&) = delete;
@@ -232,41 +234,63 @@ public:
 private:
     void Tick()
     {
+        if (Done())
+            return;
+        const Step& step = m_case.steps[m_next];
         if (Clock::now() > m_end) {
-            failure = "the steps did not end in time (at step " + std::to_string(m_next + 1) + ")";
+            failure = "step " + std::to_string(m_next + 1) + ": waited for \"" + step.title +
+                      "\" shown, active and with the keyboard; saw " + m_seen;
             platform::msg::CancelModalLoops();
             m_next = m_case.steps.size();
             return;
         }
-        if (Done())
-            return;
-        const Step& step = m_case.steps[m_next];
-        HWND window = m_case.desktop ? nullptr : ShownWindowTitled(step.title);
-        if (!m_case.desktop && (!window || !GtkHost::IsOnDisplay(window) || GetActiveWindow() != window))
-            return;
-        ++m_next;
+        if (Ready(step)) {
+            ++m_next;
+            if (!Act(step))
+                failure = "xdotool could not give the input of step " + std::to_string(m_next);
+        }
+    }
+
+    // Whether the step's window is there for the user, noting in m_seen what stands where.
+    bool Ready(const Step& step)
+    {
+        HWND window = nullptr;
+        testkit::XWindow shown = 0;
+        if (m_case.desktop) {
+            shown = testkit::WaitForWindow(std::string("^") + step.title + "$", std::chrono::milliseconds(0));
+        } else {
+            window = ShownWindowTitled(step.title);
+            shown = window && GtkHost::IsOnDisplay(window) ? testkit::ShownOnDisplay(window) : 0;
+        }
+        const testkit::XWindow active = testkit::ActiveWindow();
+        const bool keyboard = shown != 0 && testkit::HasKeyboard(shown);
+        std::ostringstream seen;
+        if (!m_case.desktop)
+            seen << "the layer's window " << window << " (active in the layer: " << GetActiveWindow() << "), ";
+        seen << "on the display 0x" << std::hex << shown << ", active there 0x" << active << ", the keyboard on 0x"
+             << testkit::KeyboardFocus();
+        m_seen = seen.str();
+        m_window = window;
+        return shown != 0 && active == shown && keyboard && (m_case.desktop || GetActiveWindow() == window);
+    }
+
+    bool Act(const Step& step)
+    {
         if (step.click) {
             CRect rect;
-            GetWindowRect(GetDlgItem(window, step.click), &rect);
-            if (!ClickAt(rect.CenterPoint()))
-                failure = "xdotool could not click";
-            return;
+            GetWindowRect(GetDlgItem(m_window, step.click), &rect);
+            return ClickAt(rect.CenterPoint());
         }
-        // The keys go through the server's keyboard (a second xdotool, without the window the
-        // search found), as a user's keys do.
-        std::string script = std::string("xdotool search --sync --onlyvisible --name '^") + step.title +
-                             "$' windowfocus --sync || exit 1; xdotool sleep 0.2 key --delay 40";
-        for (const std::string& key : step.keys)
-            script += " " + key;
-        m_scripts.push_back(testkit::Spawn({ "sh", "-c", script }));
+        return testkit::PressKeys(step.keys);
     }
 
     static inline User* s_user { nullptr };
     const Case& m_case;
     size_t m_next { 0 };
+    HWND m_window { nullptr };
+    std::string m_seen { "nothing yet" };
     UINT_PTR m_timer { 0 };
     Clock::time_point m_end;
-    std::vector<pid_t> m_scripts;
 };
 
 class ModalFocusOnDisplay : public testkit::XvfbWindowManagerTest
@@ -313,9 +337,11 @@ protected:
         // The window manager has made the dialog active again (the keys go there), and in it the
         // button has the focus.
         EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
-            return testkit::ActiveWindow() == recordsWindow && GetActiveWindow() == records.m_hWnd && GetFocus() == opener;
-        })) << "the active window is " << GetActiveWindow() << " (on the display " << testkit::ActiveWindow()
-            << "), the focus on " << GetFocus();
+            return testkit::ActiveWindow() == recordsWindow && testkit::HasKeyboard(recordsWindow) &&
+                   GetActiveWindow() == records.m_hWnd && GetFocus() == opener;
+        })) << "waited for the dialog active with the keyboard, the focus on its button " << opener << "; saw the active window "
+            << GetActiveWindow() << " (on the display 0x" << std::hex << testkit::ActiveWindow() << ", the keyboard on 0x"
+            << testkit::KeyboardFocus() << std::dec << "), the focus on " << GetFocus();
         ASSERT_TRUE(testkit::PressKeys({ "x" }));
         EXPECT_TRUE(testkit::PumpDisplayUntil([&] { return !spy.MessagesOf('X').empty(); }))
             << "the typed key did not reach the button";
