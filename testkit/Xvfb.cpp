@@ -474,6 +474,18 @@ bool PointerGrabbed()
     return grab == AlreadyGrabbed;
 }
 
+bool KeyboardGrabbed()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const int grab = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (grab == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    XCloseDisplay(display);
+    return grab == AlreadyGrabbed;
+}
+
 // ---- another program's windows ------------------------------------------------------------------
 
 namespace {
@@ -933,7 +945,9 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
                 return true;
         return false;
     };
-    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollUntil(listShown, kWindowDeadline))
+    // Keys pressed before the list holds the keyboard would go to the dialog (Return would print).
+    if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollUntil(listShown, kWindowDeadline) ||
+        !PollUntil(KeyboardGrabbed, kWindowDeadline))
         return false;
     std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
     keys.push_back("Return");

@@ -179,6 +179,8 @@ std::string ShownCursorName();
 // the capture, from the frame after it took it), as another program finds that tries to grab it:
 // every click goes to that program then, wherever it is.
 bool PointerGrabbed();
+// The same for the keyboard: a pop-up list or menu takes it once it is ready for keys.
+bool KeyboardGrabbed();
 
 // A part of the screen as the X server shows it (through a file at `path`); null when it
 // could not be taken.
