@@ -608,13 +608,12 @@ TEST_F(ReviewWindowOnDisplay, PrintOrPreviewCancelledGivesTheKeysBackToTheTrendP
             XWindow previous = 0;
             for (const std::string& key : keys) {
                 XWindow dialog = 0;
-                const auto deadline = std::chrono::steady_clock::now() + testkit::kWindowDeadline;
-                while (std::chrono::steady_clock::now() < deadline) {
-                    dialog = windowOver(previous);
-                    if (dialog != 0 && testkit::ActiveWindow() == dialog)
-                        break;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                }
+                testkit::PollUntil(
+                    [&] {
+                        dialog = windowOver(previous);
+                        return dialog != 0 && testkit::ActiveWindow() == dialog;
+                    },
+                    testkit::kWindowDeadline);
                 testkit::PressKeys({ key });
                 previous = dialog;
             }

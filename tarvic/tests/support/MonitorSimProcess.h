@@ -5,6 +5,7 @@
 
 #include "testkit/BuildFolders.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 
 #include <chrono>
 #include <csignal>
@@ -76,13 +77,7 @@ public:
     // of the monitor's announcement.
     bool WaitTaken(std::chrono::milliseconds limit = std::chrono::seconds(60)) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (Output().find("station: A0 F1 B2") == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return bool(testkit::WaitUntil([&] { return Output().find("station: A0 F1 B2") != std::string::npos; }, limit));
     }
 
 private:
