@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/BenchSetup.h"
+#include "testkit/Ports.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -28,17 +29,7 @@ extern char** environ;
 
 namespace bench {
 
-inline unsigned FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+inline unsigned FreePort() { return testkit::ReservedPort(); }
 
 // Whether a socket of this machine listens on `port` (without connecting to it: a connection
 // to the monitor port would be a bed).

@@ -114,6 +114,9 @@ TEST(BedWindowPanel, AValueInAlarmTakesTheColourOfItsLevel)
         p.SetFHR1(0, 182);
         p.SetFHR1Alarm(c.cause);
         station.Param(p);
+        // The painter's pass for the packet is done before the alarm changes, so it cannot show
+        // the colour before the alarm after it.
+        ASSERT_TRUE(station.WaitForParameterPainter()) << "the painter did not draw the packet";
         station.client->GetAlarmManager().SetAlarm(ALARMTYPE_FHR1, c.cause);
         station.client->GetAlarmManager().SetAlarmLevel(ALARMTYPE_FHR1, c.level);
         int alarm = 0;

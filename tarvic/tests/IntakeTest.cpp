@@ -23,6 +23,7 @@
 #include "platform/net/SerialPort.h"
 #include "platform/ui/dialogs/MessageBoxDialog.h"
 #include "testkit/ControlParent.h"
+#include "testkit/Ports.h"
 #include "testkit/SerialFarEnd.h"
 
 #include <gtest/gtest.h>
@@ -71,20 +72,6 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 namespace {
 
 constexpr unsigned kSerialPort = 7;
-
-// A free TCP port of this machine (a socket bound to port 0 and closed again).
-UINT FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The master side of a pseudo-terminal whose slave the station opens as COM7.
 class SerialLine
@@ -336,7 +323,7 @@ TEST_F(StationIntake, AMonitorThatConnectsWhileTheStationStartsBecomesABed)
 {
     // The monitor dials from the moment the port listens, so it usually arrives before start-up
     // completes and waits for it; the bed must come either way.
-    const UINT port = FreePort();
+    const UINT port = testkit::ReservedPort();
     std::atomic<bool> stop{false};
     MonitorSim early;
     std::atomic<bool> dialled{false};

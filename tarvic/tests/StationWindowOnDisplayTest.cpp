@@ -23,8 +23,12 @@
 #include "testkit/TempFolder.h"
 #include "testkit/Xvfb.h"
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace stationtest;
 using testkit::XWindow;
@@ -551,6 +555,43 @@ protected:
                                                                                         : WindowState::Normal;
     }
 
+    // The frames the window manager gives the station's window while a step runs: every value of
+    // _NET_FRAME_EXTENTS (left, right, top, bottom) it publishes, as xprop reports them.
+    class FramesSeen
+    {
+    public:
+        FramesSeen(XWindow window, const std::filesystem::path& file) : m_file(file)
+        {
+            std::filesystem::remove(m_file);
+            m_spy = testkit::Spawn({"sh", "-c",
+                                    "exec xprop -spy -id " + std::to_string(window) + " _NET_FRAME_EXTENTS > '" +
+                                        m_file.string() + "'"});
+            // xprop names the value it starts from once it listens for changes.
+            testkit::PollUntil([&] { return !Lines().empty(); }, testkit::kWindowDeadline);
+        }
+        ~FramesSeen()
+        {
+            if (m_spy > 0) {
+                ::kill(m_spy, SIGTERM);
+                testkit::WaitForExit(m_spy, std::chrono::seconds(15));
+            }
+        }
+        // Each value published ("1, 1, 20, 1"), in order.
+        std::vector<std::string> Lines() const
+        {
+            std::vector<std::string> values;
+            std::ifstream in(m_file);
+            for (std::string line; std::getline(in, line);)
+                if (const size_t equals = line.find(" = "); equals != std::string::npos)
+                    values.push_back(line.substr(equals + 3));
+            return values;
+        }
+
+    private:
+        std::filesystem::path m_file;
+        pid_t m_spy{-1};
+    };
+
     std::vector<std::unique_ptr<MonitorSimProcess>> monitors;
     int m_step{0};
 };
@@ -626,10 +667,22 @@ TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFre
         {"restarted_window_f12_twice", fullAndBack(), S::Normal},
         {"restarted_window", restart(1), S::Normal},
     };
+    // Where the window's least size fills the screen, the manager frames it as the fixed size it is
+    // all along: never with the sizing handle that would reach past the screen's bottom.
+    const bool fixedSize = maximisedState == S::Normal;
+    const std::string normalFrame = FramesSeen(xWindow, temp / "frames.txt").Lines().at(0);
     for (const Step& step : walk) {
+        std::optional<FramesSeen> frames;
+        if (fixedSize)
+            frames.emplace(xWindow, temp / "frames.txt");
         ASSERT_NO_FATAL_FAILURE(step.act()) << step.name;
         const CRect place = step.state == S::Normal ? normal : step.state == S::Maximised ? maximised : full;
         Expect(step.name, step.state, place, &fresh);
+        if (frames)
+            for (const std::string& frame : frames->Lines())
+                EXPECT_TRUE(frame == normalFrame || frame == "0, 0, 0, 0")
+                    << step.name << ": the manager framed the window " << frame << " (left, right, top, bottom), "
+                    << normalFrame << " when it started as a window";
         ASSERT_FALSE(HasFailure()) << "the walk stops after " << step.name;
     }
 }

@@ -261,6 +261,8 @@ bool ReadManagerFrame(HostWindow& w)
     return true;
 }
 
+void ApplySizeLimits(HostWindow& w);
+
 // The manager's frame as insets from the layer's window rectangle, told to the layer. When that
 // changed, the window is told: at once when the manager has just published its frame (the
 // window fits itself before anything else reaches it), in turn with the input while the host is
@@ -274,6 +276,8 @@ void ReportManagerFrame(HostWindow& w, bool published)
     RECT insets { outer.left, outer.top, w.windowRect.Width() - outer.right, w.windowRect.Height() - outer.bottom };
     if (!msg::SetManagerFrame(w.hwnd, &insets))
         return;
+    // The size limits follow the frame they are worked out from.
+    ApplySizeLimits(w);
     HWND hwnd = w.hwnd;
     if (published && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadMessageId()) {
         SendMessage(hwnd, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
@@ -338,7 +342,6 @@ bool CoversMonitor(const CRect& rect)
 }
 
 void ApplyState(HostWindow& w);
-void ApplySizeLimits(HostWindow& w);
 void QueueFollow(HostWindow& w);
 
 void StopWait(guint& wait)
@@ -371,10 +374,14 @@ void ApplyGeometry(HostWindow& w)
         w.fullScreenWanted = !w.decorated && CoversMonitor(windowRect);
     // Full screen is left (or taken) before the new place is asked for: a manager that leaves
     // full screen puts the window back where it was before and would undo the request.
+    // The frame is told to the layer before the limits are worked out: the least size comes from
+    // the window (by the frame the layer has), the largest from the manager's frame, and both
+    // must take the same frame. Limits of two frames would make a window whose least size fills
+    // the screen sizable for a moment, and the manager would add its sizing handle below it.
+    ReportManagerFrame(w, false);
     ApplyState(w);
     // The limits before the request, so that the manager judges it by the window's own.
     ApplySizeLimits(w);
-    ReportManagerFrame(w, false);
     if (resized)
         gtk_widget_queue_draw(w.area);
     CRect onScreen(windowRect.TopLeft() + content.TopLeft(), content.Size());

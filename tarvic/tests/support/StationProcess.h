@@ -6,6 +6,7 @@
 #pragma once
 
 #include "testkit/BuildFolders.h"
+#include "testkit/Ports.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,19 @@ extern char** environ;
 
 namespace stationtest {
 
-// A port of this machine nobody listens on now (0 when `port` is given and taken).
+// A port of this machine nobody listens on now and no other test takes (see testkit::ReservedPort);
+// with `port` given, that port when nobody listens on it (0 when it is taken).
 inline UINT FreePort(UINT port = 0)
 {
+    if (port == 0)
+        return testkit::ReservedPort();
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
-    socklen_t length = sizeof address;
     const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     close(fd);
-    return bound ? ntohs(address.sin_port) : 0;
+    return bound ? port : 0;
 }
 
 // Polls `done` every 20 ms until it holds or `limit` passes.
