@@ -916,9 +916,11 @@ bool PressKeysInto(XWindow window, const std::vector<std::string>& keys)
 bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, const char* paper,
                         const std::function<void()>& chosen)
 {
-    const int steps = platform::host::GtkHost::PrintPaperSteps(shownPaper, paper);
+    // The paper is picked counting from the list's first entry: the entry the list opens on
+    // is the one under the pointer, which a busy machine may have moved on from the paper shown.
+    const int steps = platform::host::GtkHost::PrintPaperSteps(nullptr, paper);
     const CRect dialog = WindowOnScreen(print);
-    if (steps == 0 || dialog.IsRectEmpty())
+    if (steps <= 0 || platform::host::GtkHost::PrintPaperSteps(shownPaper, paper) == 0 || dialog.IsRectEmpty())
         return false;
     // Its first printer, then its Page Setup tab, which shows once the dialog has handled both
     // clicks: the place of the paper's list changes from the printers' tab to it.
@@ -949,7 +951,12 @@ bool PrintToFileOnPaper(pid_t owner, XWindow print, const char* shownPaper, cons
     if (!ClickAt(CPoint(dialog.right - 119, dialog.top + 209)) || !PollUntil(listShown, kWindowDeadline) ||
         !PollUntil(KeyboardGrabbed, kWindowDeadline))
         return false;
-    std::vector<std::string> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? "Down" : "Up");
+    // The pointer leaves the list first, so that no entry it rests on is chosen meanwhile; Home
+    // goes to the first entry.
+    if (!MoveMouseTo(POINT { 0, 0 }))
+        return false;
+    std::vector<std::string> keys { "Home" };
+    keys.insert(keys.end(), static_cast<size_t>(steps), "Down");
     keys.push_back("Return");
     if (!PressKeys(keys) || !PollUntil([&] { return !listShown(); }, kWindowDeadline))
         return false;

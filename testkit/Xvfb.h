@@ -261,7 +261,7 @@ SizeHints SizeHintsOf(XWindow window);
 // In the desktop's print dialog `print` of the process `owner` (GTK's, as the programs show it,
 // opened on the paper named `shownPaper`): a user picks its first printer, "Print to File",
 // picks the paper named `paper` ("na_letter") on its Page Setup tab, opening the list of papers
-// with a click and going down (or up) it with the arrow keys, and presses Print; `chosen` runs
+// with a click and going down it from its first entry with the keys, and presses Print; `chosen` runs
 // (a picture of the dialog, say) before Print is pressed. False when a step could not be taken.
 // Where to click is where GTK lays the dialog out on the test display. Safe on a thread of its
 // own while the program's thread runs the dialog.

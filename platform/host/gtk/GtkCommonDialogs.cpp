@@ -666,7 +666,7 @@ int GtkHost::PrintPaperSteps(const char* from, const char* to)
 {
     // The dialog lists a file's papers as GTK lists every paper it knows, in that order.
     GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
-    int index = 0, fromIndex = -1, toIndex = -1;
+    int index = 0, fromIndex = from ? -1 : 0, toIndex = -1;
     for (GList* p = papers; p; p = p->next, ++index) {
         const gchar* name = gtk_paper_size_get_name(static_cast<GtkPaperSize*>(p->data));
         if (from && g_str_equal(name, from))

@@ -52,8 +52,8 @@ public:
 
     // How many entries below `from` the entry `to` stands in the print dialog's list of papers
     // for printing to a file (negative: above it), by the papers' names ("iso_a4",
-    // "na_letter"); 0 when either is not listed. What a user counts who picks a paper there by
-    // the arrow keys.
+    // "na_letter"), or below the list's first entry when `from` is null; 0 when either is not
+    // listed. What a user counts who picks a paper there by the arrow keys.
     static int PrintPaperSteps(const char* from, const char* to);
 };
 
