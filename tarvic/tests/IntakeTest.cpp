@@ -35,10 +35,8 @@
 #include <memory>
 #include <numeric>
 #include <sstream>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <termios.h>
 #include <thread>
 

@@ -372,13 +372,13 @@ void ApplyGeometry(HostWindow& w)
     // state) never takes it back.
     if (!w.following)
         w.fullScreenWanted = !w.decorated && CoversMonitor(windowRect);
-    // Full screen is left (or taken) before the new place is asked for: a manager that leaves
-    // full screen puts the window back where it was before and would undo the request.
     // The frame is told to the layer before the limits are worked out: the least size comes from
     // the window (by the frame the layer has), the largest from the manager's frame, and both
     // must take the same frame. Limits of two frames would make a window whose least size fills
     // the screen sizable for a moment, and the manager would add its sizing handle below it.
     ReportManagerFrame(w, false);
+    // Full screen is left (or taken) before the new place is asked for: a manager that leaves
+    // full screen puts the window back where it was before and would undo the request.
     ApplyState(w);
     // The limits before the request, so that the manager judges it by the window's own.
     ApplySizeLimits(w);
