@@ -539,7 +539,10 @@ TEST_F(StartUpBoxesOnDisplay, AfterASigtermTheBoxesComeOneAfterAnotherClearOfThe
     ExpectReadingsInSight(WaitShown(soundBox), "the sound word after the offer");
     Picture("start_sound_word");
     EXPECT_TRUE(Pump([&] { return testkit::ActiveWindow() == ShownAs(soundBox()) && ::GetActiveWindow() == soundBox(); }))
-        << "the sound word does not have the keyboard";
+        << "the sound word 0x" << std::hex << ShownAs(soundBox())
+        << " does not have the keyboard: the window manager's active window is 0x" << testkit::ActiveWindow()
+        << " (the main window is 0x" << mainWindow << "), the station's " << ::GetActiveWindow()
+        << " (the word is " << soundBox() << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, NoticesOnWardScreens,

@@ -75,10 +75,12 @@ void StackOwnerPopupBelow(GtkWidget* dialog, HWND owner);
 HWND TransientOwnerOf(HWND owner);
 // The window manager gave `focused`, one of the program's windows, the desktop's focus. False
 // while the host waits for the manager to activate another window that the program activated
-// after it (a box that just opened): the focus here answers an older request, the layer keeps
-// its active window and the host asks for it again. True otherwise: the focus is the manager's
-// or the user's word, which the layer follows.
+// after it (a box that just opened) and the user has pressed no key or button since: the focus
+// here answers an older request, the layer keeps its active window and the host asks for it
+// again. True otherwise: the focus is the manager's or the user's word, which the layer follows.
 bool TakeFocusAnswer(HWND focused);
+// A key or a mouse button was pressed in one of the program's windows.
+void NoteUserPress();
 
 // The frame the window manager drew around the last decorated window it showed (its borders and
 // title bar: _NET_FRAME_EXTENTS as GDK reads it); false until the manager has framed one.

@@ -56,6 +56,8 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
     default: return TRUE;
     }
     bool down = event->type == GDK_BUTTON_PRESS;
+    if (down)
+        NoteUserPress();
     POINT p = ScreenPoint(HwndOf(data), event->x, event->y);
     QueueInput([button, down, p] { msg::InjectMouseButton(button, down, p); });
     return TRUE;
@@ -203,6 +205,7 @@ char TranslatedCharacter(int vk, guint state)
 gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
 {
     UseImFor(window);
+    NoteUserPress();
     ReleaseModifiersUpAt(event->state, event->hardware_keycode);
     int vk = VirtualKeyOf(event);
     s_inKeyPress = true;

@@ -539,22 +539,28 @@ void ApplyOwnership(HostWindow& w, bool anew = false)
 // is asked of the window manager as the desktop's active window (EWMH's _NET_ACTIVE_WINDOW,
 // through gtk_window_present_with_time), and the host waits for the manager's answer, the
 // window's focus-in, before it takes the request as granted. Focus that comes to another of the
-// program's windows meanwhile answers an older request (the main window's, asked as it showed)
-// and must not take the activation back from the box: the host asks again, a few times, and
-// only then follows the manager. So a box that opens has the keyboard, and its title bar shows
-// it, however the manager's answers to earlier requests arrive.
+// program's windows meanwhile answers an older request (the main window's, asked as a box
+// closed) and must not take the activation back from the box: the host asks again. However
+// late the manager answers (a busy machine can take seconds), what tells such an answer from the
+// user's own choice is the user's input, not the time: once a key or a button was pressed in
+// the program since the host asked, focus elsewhere is the user's, and the layer follows it.
+// The host asks a few times at most, so it never argues with a manager that keeps its word, and
+// a request left unanswered for half a minute (a window the manager will not focus) is not
+// waited on.
 
-// How long the host waits for the manager's answer, and how often it asks.
-constexpr gint64 kActivationWaitUs = 2'000'000;
-constexpr int kActivationAsks = 4;
+// How often the host asks for one window, and how long it waits for the manager at most.
+constexpr int kActivationAsks = 6;
+constexpr gint64 kActivationGiveUpUs = 30'000'000;
 
 struct AskedActivation
 {
     HWND hwnd { nullptr };
     int asks { 0 };
-    gint64 since { 0 }; // g_get_monotonic_time of the first ask
+    unsigned presses { 0 }; // the user's presses counted when the host first asked
+    gint64 since { 0 };     // g_get_monotonic_time of the first ask
 };
 AskedActivation s_asked;
+unsigned s_userPresses { 0 };
 
 // Raises the window and gives it the keyboard, also over another program that has the focus.
 // The request carries the display's present time: a manager that keeps a window from taking the
@@ -565,9 +571,13 @@ void AskActivation(HostWindow& w)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(w.window);
     guint32 now = gdkWindow && GDK_IS_X11_WINDOW(gdkWindow) ? gdk_x11_get_server_time(gdkWindow) : GDK_CURRENT_TIME;
-    if (s_asked.hwnd != w.hwnd)
-        s_asked = AskedActivation { w.hwnd, 0, g_get_monotonic_time() };
-    ++s_asked.asks;
+    if (gtk_window_is_active(GTK_WINDOW(w.window))) {
+        s_asked = AskedActivation {}; // it has the focus: no answer will come, none is awaited
+    } else {
+        if (s_asked.hwnd != w.hwnd)
+            s_asked = AskedActivation { w.hwnd, 0, s_userPresses, g_get_monotonic_time() };
+        ++s_asked.asks;
+    }
     gtk_window_present_with_time(GTK_WINDOW(w.window), now);
 }
 
@@ -1013,7 +1023,8 @@ bool TakeFocusAnswer(HWND focused)
     }
     HostWindow* w = Find(asked);
     const bool waiting = w && Activatable(*w) && GetActiveWindow() == asked && s_asked.asks < kActivationAsks &&
-                         g_get_monotonic_time() - s_asked.since < kActivationWaitUs;
+                         s_userPresses == s_asked.presses &&
+                         g_get_monotonic_time() - s_asked.since < kActivationGiveUpUs;
     if (!waiting) {
         s_asked = AskedActivation {}; // the manager's word stands
         return true;
@@ -1021,6 +1032,8 @@ bool TakeFocusAnswer(HWND focused)
     AskActivation(*w);
     return false;
 }
+
+void NoteUserPress() { ++s_userPresses; }
 
 POINT ContentOriginOnScreen(HWND hwnd)
 {

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +80,7 @@ public:
 
     bool running { false }; // a button's modal window runs
     int opened { 0 };       // windows the buttons opened
+    std::function<void()> afterwards; // what the program does once a button's window closed
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
@@ -105,6 +108,8 @@ public:
             break;
         }
         }
+        if (afterwards)
+            afterwards();
         running = false;
         return TRUE;
     }
@@ -173,6 +178,7 @@ struct Step
     const char* title;
     std::vector<std::string> keys;
     int click { 0 };
+    bool managerHeld { false }; // the window manager is stopped as the user acts, until the test lets it go
 };
 
 struct Case
@@ -229,6 +235,7 @@ public:
     User& operator=(const User&) = delete;
 
     bool Done() const { return m_next == m_case.steps.size(); }
+    void LetTheManagerGo() { m_held.reset(); }
     std::string failure;
 
 private:
@@ -276,6 +283,11 @@ private:
 
     bool Act(const Step& step)
     {
+        // The pointer first leaves the program's windows, so that none of them has the
+        // keyboard by the pointer's place while the manager is stopped.
+        if (step.managerHeld &&
+            (testkit::RunTool({ "xdotool", "mousemove", "1", "1" }) != 0 || !m_held.emplace().Holding()))
+            return false;
         if (step.click) {
             CRect rect;
             GetWindowRect(GetDlgItem(m_window, step.click), &rect);
@@ -291,6 +303,7 @@ private:
     std::string m_seen { "nothing yet" };
     UINT_PTR m_timer { 0 };
     Clock::time_point m_end;
+    std::optional<testkit::WindowManagerHeld> m_held;
 };
 
 class ModalFocusOnDisplay : public testkit::XvfbWindowManagerTest
@@ -399,6 +412,57 @@ TEST_F(ModalFocusOnDisplay, ADesktopDialogClosedEveryWayGivesTheKeyboardBackToIt
     };
     for (const Case& c : cases)
         Run(c);
+}
+
+// A program that shows a notice as the user answers a box (the alarm sound that cannot play,
+// found while the box asked) asks the window manager to activate the box's owner and, at once,
+// the notice. A busy manager answers both late, the owner's first: that answer is an older
+// request's and must not take the keyboard from the notice, however late it comes. The manager
+// here is stopped from the key that answers the box until well after the program asked for the
+// notice: a stand-in for a desktop too busy to answer for seconds.
+TEST_F(ModalFocusOnDisplay, ANoticeShownAsABoxClosesHasTheKeyboardHoweverLateTheManagerAnswers)
+{
+    constexpr auto kManagerLate = std::chrono::seconds(4);
+    CDialog notice;
+    records.afterwards = [&] {
+        ASSERT_TRUE(notice.Create(IDD_EDIT_PATIENT, &records));
+        notice.SetWindowText("Alarm Sound");
+        notice.SetWindowPos(nullptr, 260, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        notice.ShowWindow(SW_SHOW);
+        GtkHost::PresentNow(); // the requests are on their way to the manager
+    };
+    const Case c { "late manager", IDC_NOTE, { { "Note", { "Escape" }, 0, true } } };
+    CRect rect;
+    ::GetWindowRect(records.GetDlgItem(IDC_NOTE)->m_hWnd, &rect);
+    {
+        User user(c);
+        ASSERT_TRUE(ClickAt(rect.CenterPoint()));
+        ASSERT_TRUE(testkit::PumpDisplayUntil([&] { return records.opened == 1 && !records.running; }))
+            << "the button did not open its box, or the box did not close";
+        ASSERT_EQ(user.failure, "");
+        ASSERT_TRUE(notice.m_hWnd && notice.IsWindowVisible());
+        const auto late = Clock::now() + kManagerLate;
+        ASSERT_TRUE(testkit::PumpDisplayUntil([&] { return Clock::now() > late; }));
+        user.LetTheManagerGo();
+    }
+    testkit::XWindow shown = 0;
+    EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
+        shown = GtkHost::IsOnDisplay(notice.m_hWnd) ? testkit::ShownOnDisplay(notice.m_hWnd) : 0;
+        return shown != 0 && testkit::ActiveWindow() == shown && testkit::HasKeyboard(shown) &&
+               GetActiveWindow() == notice.m_hWnd;
+    })) << "waited for the notice 0x" << std::hex << shown
+        << " active with the keyboard; saw on the display the active window 0x" << testkit::ActiveWindow()
+        << " (the box's owner is 0x" << recordsWindow << "), the keyboard on 0x" << testkit::KeyboardFocus()
+        << std::dec << ", in the program the active window " << GetActiveWindow() << " (the notice is "
+        << notice.m_hWnd << ")";
+    const HWND focus = GetFocus();
+    ASSERT_TRUE(focus != nullptr && ::GetAncestor(focus, GA_ROOT) == notice.m_hWnd)
+        << "no control of the notice has the focus";
+    KeySpy spy(focus);
+    ASSERT_TRUE(testkit::PressKeys({ "x" }));
+    EXPECT_TRUE(testkit::PumpDisplayUntil([&] { return !spy.MessagesOf('X').empty(); }))
+        << "the typed key did not reach the notice";
+    notice.DestroyWindow();
 }
 
 } // namespace
