@@ -14,27 +14,10 @@
 #include "nyraclient/link/CUSerialEx.h"
 #include "nyraclient/link/SerialFrame.h"
 
+#include "nrdata/packet/PKLength.h"
+
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// The fixed length of each packet kind; 0 for a byte that starts no packet.
-int PacketLength(BYTE type)
-{
-    switch (type) {
-    case PK_TYPE_CONTROL: return PKControl::kSize;
-    case PK_TYPE_PROTOCOL_VER: return PKProtocolVer::kSize;
-    case PK_TYPE_PATIENT: return PKPatient_v110::kSize;
-    case PK_TYPE_ALARM: return PKAlarm_v110::kSize;
-    case PK_TYPE_MONITOR: return PKMonitor_v110::kSize;
-    case PK_TYPE_WAVE: return 56;
-    case PK_TYPE_PARAM: return PKParam_v110::kSize;
-    default: return 0;
-    }
-}
-
-} // namespace
 
 // ==== tail =======================================================================================
 

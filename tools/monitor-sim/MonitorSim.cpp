@@ -6,6 +6,7 @@
 
 #include "nrdata/packet/PKAlarm_v110.h"
 #include "nrdata/packet/PKControl.h"
+#include "nrdata/packet/PKLength.h"
 #include "nrdata/packet/PKMonitor_v110.h"
 #include "nrdata/packet/PKParam_v110.h"
 #include "nrdata/packet/PKPatient_v110.h"
@@ -38,21 +39,6 @@ Bytes BytesOf(P& packet, std::uint8_t key)
     packet.SetKey(key);
     const BYTE* frame = packet.GetPacket();
     return Bytes(frame, frame + packet.GetPacketSize());
-}
-
-// The fixed length of each kind the station may send; 0 for none.
-int KindLength(std::uint8_t type)
-{
-    switch (type) {
-    case PK_TYPE_CONTROL: return 4;
-    case PK_TYPE_PROTOCOL_VER: return 4;
-    case PK_TYPE_PATIENT: return 80;
-    case PK_TYPE_ALARM: return 60;
-    case PK_TYPE_MONITOR: return 56;
-    case PK_TYPE_WAVE: return 56;
-    case PK_TYPE_PARAM: return 108;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -472,7 +458,7 @@ void MonitorSim::Parse(std::vector<Reply>& out)
     if (m_serial) {
         while (m_in.size() - pos >= std::size_t(SERIAL_FRAME_SIZE)) {
             const std::uint8_t* at = m_in.data() + pos;
-            const int length = KindLength(at[1]);
+            const int length = PacketLength(at[1]);
             if (at[0] == SERIAL_FRAME_START && at[SERIAL_FRAME_SIZE - 1] == SERIAL_FRAME_END && length > 0) {
                 Handle(Bytes(at + 1, at + 1 + length), out);
                 pos += SERIAL_FRAME_SIZE;
@@ -482,7 +468,7 @@ void MonitorSim::Parse(std::vector<Reply>& out)
         }
     } else {
         while (pos < m_in.size()) {
-            const int length = KindLength(m_in[pos]);
+            const int length = PacketLength(m_in[pos]);
             if (length == 0) {
                 ++pos;
                 continue;

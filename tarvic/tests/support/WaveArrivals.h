@@ -5,15 +5,11 @@
 
 #include "support/MonitorSimProcess.h"
 
-#include "nrdata/packet/PKAlarm_v110.h"
 #include "nrdata/packet/PKBase.h"
 #include "nrdata/packet/PKControl.h"
-#include "nrdata/packet/PKMonitor_v110.h"
-#include "nrdata/packet/PKParam_v110.h"
-#include "nrdata/packet/PKPatient_v110.h"
-#include "nrdata/packet/PKProtocolVer.h"
-#include "nrdata/packet/PKWave_v110.h"
+#include "nrdata/packet/PKLength.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -74,27 +70,8 @@ WaveArrivals(const std::vector<std::string>& simulatorArguments)
         packet.SetKey(0x2A);
         send(link, packet.GetPacket(), std::size_t(packet.GetPacketSize()), MSG_NOSIGNAL);
     };
-    // The fixed length of each packet kind a monitor sends; 1 for a byte that starts none.
-    const auto sizeOf = [](BYTE kind) -> std::size_t {
-        switch (kind) {
-        case PK_TYPE_CONTROL:
-            return PKControl::kSize;
-        case PK_TYPE_PROTOCOL_VER:
-            return PKProtocolVer::kSize;
-        case PK_TYPE_PATIENT:
-            return PKPatient_v110::kSize;
-        case PK_TYPE_ALARM:
-            return PKAlarm_v110::kSize;
-        case PK_TYPE_MONITOR:
-            return PKMonitor_v110::kSize;
-        case PK_TYPE_WAVE:
-            return PKWave_v110::kSize;
-        case PK_TYPE_PARAM:
-            return PKParam_v110::kSize;
-        default:
-            return 1;
-        }
-    };
+    // Each packet kind's length; a byte that starts none is stepped over.
+    const auto sizeOf = [](BYTE kind) { return std::size_t(std::max(PacketLength(kind), 1)); };
     std::vector<BYTE> stream;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
