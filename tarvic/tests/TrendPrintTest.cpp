@@ -1048,9 +1048,11 @@ TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
             for (const std::string& problem :
                  testkit::PrintedJobProblems(pdf, c, true, names, start, first, last, folder.Dir()))
                 ADD_FAILURE() << c.name << ": " << problem;
-            // Each paper and way it is turned, for a person to look at: the cover and a trend page.
+            // Each paper and way it is turned, for a person to look at: the cover, a trend page and
+            // at 20 mm/min the last page (its labels on half minutes name their seconds).
             if (c.speed != 1 && c.whole)
-                for (const char* page : { "-1", "-2" }) {
+                for (const std::string page : { std::string("-1"), std::string("-2"),
+                                                "-" + std::to_string(c.speed == 2 ? PdfPages(pdf) : 2) }) {
                     platform::Image picture;
                     if (picture.Load((folder / (c.name + page + ".png")).c_str()))
                         testkit::SaveForReview(picture, "tarvic_paper_" + c.name + page);
