@@ -56,17 +56,17 @@ int DrawLine(CDC* dc, const CoverLayout& page, const CString& text, int x, int y
 }
 
 // A table of labels over values, framed, `page.tableWidth` wide from the left margin at `y` and
-// at most `height` high where its texts take more lines; where it ends. The first value is kept
-// whole when `firstWhole`.
+// no higher than `height` where its texts take more lines and that holds them; where it ends.
+// Every label and value is kept whole.
 int DrawLabelsAndValues(CDC* dc, const CoverLayout& page, const std::vector<CString>& labels,
-                        const std::vector<CString>& values, int y, int height, bool firstWhole)
+                        const std::vector<CString>& values, int y, int height)
 {
     PrintedRow labelRow;
     PrintedRow valueRow;
     for (const CString& label : labels)
-        labelRow.push_back({ label });
+        labelRow.push_back({ label, true });
     for (const CString& value : values)
-        valueRow.push_back({ value, firstWhole && valueRow.empty() });
+        valueRow.push_back({ value, true });
     PrintedTable table({ labelRow, valueRow }, page.Style(FW_NORMAL, DT_CENTER, true));
     table.Fit(dc, page.tableWidth, height);
     table.Draw(dc, CPoint(page.left, y));
@@ -89,7 +89,7 @@ void DrawFrameAndTitles(CDC* dc, const CoverLayout& page, const PrintedCover& co
 int DrawPatient(CDC* dc, const CoverLayout& page, const PrintedCover& cover)
 {
     int y = DrawLine(dc, page, cover.patientCaption, page.left, page.patientTop, page.tableWidth, FW_BOLD, DT_LEFT);
-    y = DrawLabelsAndValues(dc, page, cover.patientLabels, cover.patientValues, y, 6 * page.row, true);
+    y = DrawLabelsAndValues(dc, page, cover.patientLabels, cover.patientValues, y, 6 * page.row);
     return DrawLine(dc, page, cover.comment, page.left, y, page.tableWidth, FW_NORMAL, DT_LEFT);
 }
 
@@ -100,7 +100,7 @@ int DrawRecord(CDC* dc, const CoverLayout& page, const PrintedCover& cover, int 
 {
     int y = DrawLine(dc, page, cover.recordCaption, page.left, top, page.tableWidth, FW_BOLD, DT_LEFT);
     y = DrawLabelsAndValues(dc, page, cover.recordLabels, cover.recordValues, y,
-                            page.height - page.top - page.row - y - 5 * page.row, false);
+                            page.height - page.top - page.row - y - 5 * page.row);
     y = DrawLine(dc, page, cover.loss, page.left, y, page.tableWidth, FW_NORMAL, DT_LEFT);
     if (!cover.note.IsEmpty())
         y = DrawLine(dc, page, cover.note, page.left, y, page.tableWidth, FW_NORMAL, DT_LEFT);

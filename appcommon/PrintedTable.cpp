@@ -128,6 +128,7 @@ bool PrintedTable::Fit(CDC* dc, int width, int height, bool fewLinesOnly)
 {
     m_texts.assign(m_rows.size(), std::vector<CString>(m_columns));
     m_lines.assign(m_rows.size(), std::vector<int>(m_columns, 1));
+    m_shortened = false;
     for (size_t r = 0; r < m_rows.size(); ++r)
         for (size_t c = 0; c < m_columns; ++c)
             m_texts[r][c] = m_rows[r][c].text;
@@ -230,13 +231,21 @@ std::vector<int> WaterFilled(const std::vector<int>& wanted, const std::vector<i
 
 // `width` shared by columns that need at least `least` (their widest word) and would take
 // `most` (their widest text on one line): every column its least and the long texts the rest;
-// where not even the least of every column fits, the short words keep theirs and the widest
-// break.
+// where not even the least of every column fits, the short words keep theirs, every column
+// keeps at least an equal share where its words need it, and the widest words break.
 std::vector<int> SharedWidths(const std::vector<int>& least, const std::vector<int>& most, int width)
 {
     const long long leastSum = std::accumulate(least.begin(), least.end(), 0LL);
-    std::vector<int> widths = leastSum >= width ? WaterFilled(least, std::vector<int>(least.size(), 1), width)
-                                                : WaterFilled(most, least, width);
+    std::vector<int> widths;
+    if (leastSum >= width) {
+        const int equal = width / static_cast<int>(least.size());
+        std::vector<int> floor(least.size());
+        for (size_t c = 0; c < least.size(); ++c)
+            floor[c] = std::max(1, std::min(least[c], equal));
+        widths = WaterFilled(least, floor, width);
+    } else {
+        widths = WaterFilled(most, least, width);
+    }
     // What the rounding left goes to the last column, so the table is `width` wide.
     widths.back() += width - std::accumulate(widths.begin(), widths.end(), 0);
     return widths;
@@ -378,6 +387,7 @@ void PrintedTable::FitShortened(CDC* dc, int fontHeight, int width, int height)
                     most = keep - 1;
             }
             m_texts[r][c] = shortened(least);
+            m_shortened = true;
             m_lines[r][c] = SizeOf(dc, m_texts[r][c], inner, m_lineHeight).lines;
         }
     SetRowHeights(false);

@@ -51,6 +51,9 @@ public:
     // than a few lines.
     bool Fit(CDC* dc, int width, int height, bool fewLinesOnly = false);
 
+    // Whether the layout shortened a text with "..." (one not kept whole that had no room).
+    bool Shortened() const { return m_shortened; }
+
     int Width() const;
     int Height() const;
     int FontHeight() const { return m_fontHeight; }
@@ -82,6 +85,7 @@ private:
     std::vector<int> m_heights; // of each row
     std::vector<std::vector<CString>> m_texts; // as drawn: shortened, or broken with line feeds
     std::vector<std::vector<int>> m_lines;     // of each cell's text
+    bool m_shortened { false };
 };
 
 } // namespace appcommon

@@ -357,16 +357,22 @@ std::optional<double> PageStartFromTimeLabels(const std::vector<PrintedWord>& wo
     return std::accumulate(starts.begin(), starts.end(), 0.0) / static_cast<double>(starts.size());
 }
 
+// A page that is not `width` x `height` millimetres (`name`).
+std::vector<std::string> PageSizeProblems(const PrintedPage& page, double width, double height, const std::string& name)
+{
+    const double printedWidth = page.picture.Width() / page.pixelsPerMm;
+    const double printedHeight = page.picture.Height() / page.pixelsPerMm;
+    if (Within(printedWidth, width, 0.5) && Within(printedHeight, height, 0.5))
+        return {};
+    return { "the page is " + Mm(printedWidth) + " x " + Mm(printedHeight) + ", not " + name };
+}
+
 // A page that is not the paper asked for, in landscape.
 std::vector<std::string> PaperSizeProblems(const PrintedPage& page, const PrintedPaperCase& paper)
 {
     const bool letter = paper.paper == DMPAPER_LETTER;
-    const double width = page.picture.Width() / page.pixelsPerMm;
-    const double height = page.picture.Height() / page.pixelsPerMm;
-    if (Within(width, letter ? 279.4 : 297, 0.5) && Within(height, letter ? 215.9 : 210, 0.5))
-        return {};
-    return { "the page is " + Mm(width) + " x " + Mm(height) + ", not " + (letter ? "Letter" : "A4") +
-             " in landscape" };
+    return PageSizeProblems(page, letter ? 279.4 : 297, letter ? 215.9 : 210,
+                            std::string(letter ? "Letter" : "A4") + " in landscape");
 }
 
 // What is wrong with the time labels of a page that starts at the trend's second `firstSecond`:
@@ -689,6 +695,121 @@ std::vector<std::string> TrendPageNameProblems(const PrintedPage& picture, const
     return problems;
 }
 
+// ---- scale numbers and words over words ------------------------------------------------------
+
+// A scale of a grid: its number at row r is `top` - `step` x r; the rows are `rowMm` apart.
+struct GridScale
+{
+    const char* unit;
+    double top, step;
+};
+constexpr double kFhrRowMm = 5.0;
+constexpr double kUcRowMm = 4.0;
+constexpr GridScale kBpmScale { "bpm", 240, 10 };
+constexpr GridScale kFhrPressureScale { "mmHg", 300, 15 };
+constexpr GridScale kUcPressureScale { "mmHg", 100, 10 };
+constexpr GridScale kCelsiusScale { "\u00B0C", 45, 3 };
+constexpr GridScale kSaturationScale { "%", 100, 3 };
+
+// Whether the number `word` (value `value`) stands on the line of its value on `scale`, a grid
+// whose top line is at `gridTop` and whose rows are `rowMm` apart: the line runs through its box
+// (a number at the grid's top or bottom edge stands just inside it, its box on the line).
+bool OnItsLine(const PrintedWord& word, double value, const GridScale& scale, double gridTop, double rowMm)
+{
+    const double row = (scale.top - value) / scale.step;
+    if (row < -0.01 || std::fabs(row - std::round(row)) > 0.01)
+        return false;
+    const double line = gridTop + std::round(row) * rowMm;
+    return line >= word.top - 0.5 && line <= word.bottom + 0.5;
+}
+
+// What is wrong with the scale numbers of one grid: the numbers inside it, `rows` rows of
+// `rowMm` from `gridTop`, in columns (their middles half a grid column apart or more); each
+// column must be one of `scales` with every number on the line of its value, the leftmost
+// `scales.front()`, and the grid must have two columns at least.
+std::vector<std::string> GridScaleProblems(const std::vector<PrintedWord>& words, const MeasuredTrendPaper& paper,
+                                           const char* grid, double gridTop, int rows, double rowMm,
+                                           const std::vector<GridScale>& scales)
+{
+    static const std::regex number(R"(-?\d+(\.\d+)?)");
+    std::vector<PrintedWord> numbers;
+    for (const PrintedWord& w : words) {
+        const double x = (w.left + w.right) / 2;
+        const double y = (w.top + w.bottom) / 2;
+        if (x > paper.Left() && x < paper.Right() && y > gridTop - 0.5 && y < gridTop + rows * rowMm + 0.5 &&
+            std::regex_match(w.text, number))
+            numbers.push_back(w);
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](const PrintedWord& a, const PrintedWord& b) { return a.left + a.right < b.left + b.right; });
+    std::vector<std::vector<PrintedWord>> columns;
+    for (const PrintedWord& w : numbers) {
+        const double middle = (w.left + w.right) / 2;
+        if (columns.empty() || middle - (columns.back().back().left + columns.back().back().right) / 2 > kColumnMm / 2)
+            columns.emplace_back();
+        columns.back().push_back(w);
+    }
+    std::vector<std::string> problems;
+    if (columns.size() < 2)
+        problems.push_back(std::string("the ") + grid + " grid's scale numbers stand in " +
+                           std::to_string(columns.size()) + " column, not in a column for each scale");
+    for (size_t c = 0; c < columns.size(); ++c) {
+        // The scale most of the column's numbers are on; the leftmost column is the first scale's.
+        const GridScale* best = &scales.front();
+        size_t bestOn = 0;
+        for (const GridScale& scale : scales) {
+            if (c == 0 && &scale != &scales.front())
+                break;
+            size_t on = 0;
+            for (const PrintedWord& w : columns[c])
+                on += OnItsLine(w, std::stod(w.text), scale, gridTop, rowMm) ? 1 : 0;
+            if (on > bestOn) {
+                best = &scale;
+                bestOn = on;
+            }
+        }
+        for (const PrintedWord& w : columns[c])
+            if (!OnItsLine(w, std::stod(w.text), *best, gridTop, rowMm))
+                problems.push_back(std::string("the ") + grid + " grid's number \"" + w.text + "\" (" + Box(w) +
+                                   ") in the column of its " + best->unit + " scale is not on the line of " +
+                                   w.text + " " + best->unit);
+    }
+    return problems;
+}
+
+// What is wrong with the scale numbers of a page: heart rate and pressure in columns of their
+// own on the FHR grid; pressure, temperature and saturation on the UC grid.
+std::vector<std::string> ScaleNumberProblems(const std::vector<PrintedWord>& words, const MeasuredTrendPaper& paper)
+{
+    if (!paper.Found())
+        return {};
+    std::vector<std::string> problems =
+        GridScaleProblems(words, paper, "FHR", paper.fhrRows.front(), 21, kFhrRowMm, { kBpmScale, kFhrPressureScale });
+    for (const std::string& problem : GridScaleProblems(words, paper, "UC", paper.ucRows.front(), 10, kUcRowMm,
+                                                        { kUcPressureScale, kCelsiusScale, kSaturationScale }))
+        problems.push_back(problem);
+    return problems;
+}
+
+// Two words of a page over each other. A word's box runs from its font's highest ascent to its
+// lowest descent (beyond the ink in a font of CJK letters): up and down, its inner 70 % count.
+std::vector<std::string> OverlappingWordProblems(const std::vector<PrintedWord>& words)
+{
+    const auto inked = [](PrintedWord w) {
+        const double beyondInk = 0.15 * (w.bottom - w.top);
+        w.top += beyondInk;
+        w.bottom -= beyondInk;
+        return w;
+    };
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j)
+            if (Overlap(inked(words[i]), inked(words[j])))
+                problems.push_back("\"" + words[i].text + "\" (" + Box(words[i]) + ") and \"" + words[j].text +
+                                   "\" (" + Box(words[j]) + ") overlap");
+    return problems;
+}
+
 } // namespace
 
 platform::msg::CommonDialogAnswer PrintToFileOnA5(const std::string& pdf)
@@ -973,17 +1094,48 @@ std::vector<std::string> PrintedMarginProblems(const std::string& pdf, const Pap
     return problems;
 }
 
-std::vector<PrintedNamesCase> PrintedNamesCases()
+const std::vector<DialogPaper>& DialogPapers()
+{
+    static const std::vector<DialogPaper> papers {
+        { "a3", 297, 420, DMPAPER_USER },        { "a4", 210, 297, DMPAPER_A4 },
+        { "a5", 148, 210, DMPAPER_USER },        { "b5", 176, 250, DMPAPER_USER },
+        { "letter", 215.9, 279.4, DMPAPER_LETTER }, { "legal", 215.9, 355.6, DMPAPER_USER },
+        { "executive", 184.15, 266.7, DMPAPER_USER }, { "custom-190x240", 190, 240, DMPAPER_USER },
+    };
+    return papers;
+}
+
+platform::msg::CommonDialogAnswer PrintToFileOn(const std::string& pdf, const DialogPaper& paper, short orientation)
+{
+    platform::msg::CommonDialogAnswer answer;
+    answer.accepted = true;
+    answer.outputFile = pdf.c_str();
+    answer.paperSize = paper.code;
+    if (paper.code == DMPAPER_USER) {
+        answer.paperWidth = static_cast<short>(std::lround(paper.width * 10));
+        answer.paperLength = static_cast<short>(std::lround(paper.height * 10));
+    }
+    answer.orientation = orientation;
+    return answer;
+}
+
+bool TrendPaperMustFit(const DialogPaper& paper, short orientation)
+{
+    const bool portrait = orientation == DMORIENT_PORTRAIT;
+    const double width = (portrait ? paper.width : paper.height) - 2 * kQuarterInchMargins.left;
+    const double height = (portrait ? paper.height : paper.width) - 2 * kQuarterInchMargins.top;
+    return width >= 170 && height >= 190;
+}
+
+std::vector<PrintedNamesCase> PrintedNamesCases(const DialogPaper& paper)
 {
     std::vector<PrintedNamesCase> cases;
-    for (const short paper : { DMPAPER_A4, DMPAPER_LETTER })
-        for (const short orientation : { DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE })
-            for (const int speed : { 1, 2, 3 })
-                for (const bool whole : { true, false })
-                    cases.push_back({ std::string(paper == DMPAPER_A4 ? "a4" : "letter") +
-                                          (orientation == DMORIENT_PORTRAIT ? "-portrait-" : "-landscape-") +
-                                          std::to_string(10 * speed) + (whole ? "-whole" : "-range"),
-                                      paper, orientation, speed, whole });
+    for (const short orientation : { DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE })
+        for (const int speed : { 1, 2, 3 })
+            for (const bool whole : { true, false })
+                cases.push_back({ std::string(paper.name) + (orientation == DMORIENT_PORTRAIT ? "-portrait-" : "-landscape-") +
+                                      std::to_string(10 * speed) + (whole ? "-whole" : "-range"),
+                                  paper, orientation, speed, whole });
     return cases;
 }
 
@@ -1005,6 +1157,9 @@ const std::vector<NamedPatient>& NamedPatients()
         { "MRN0004217", "MAGDALENAS", "WOLFSCHMID", "Gestational diabetes, insulin since week 28; partner present" },
         { "P-00081544", "\u00C9l\u00E9onore", "H\u00E5kansson", "Allergie \u00E0 la p\u00E9nicilline" },
         { "P-20260003", "\u7F8E\u667A\u5B50", "\u4F50\u3005\u6728", "\u598A\u5A20\u9AD8\u8840\u5727\u75C7\u5019\u7FA4" },
+        { "MMMMMMMMMM", "MMMMMMMMMM", "WWWWWWWWWW", "MMMMMMMMMM WWWWWWWWWW MMMMMMMMMM WWWWWWWWWW" },
+        { "K-20260007", "\uC11C\uC5F0\uC544\uB9B0\uD558\uC740\uC9C0\uBBFC\uC900\uC218", "\uB0A8\uAD81",
+          "\uC784\uC2E0\uC131 \uB2F9\uB1E8\uBCD1" },
     };
     return patients;
 }
@@ -1093,6 +1248,60 @@ std::vector<std::string> PrintedNameProblems(const std::string& pdf, bool cover,
                                                           : TrendPageNameProblems(picture, words, names.headerFields))
             problems.push_back(where + problem);
     }
+    return problems;
+}
+
+std::vector<std::string> PrintedJobProblems(const std::string& pdf, const PrintedNamesCase& job, bool cover,
+                                            const PrintedNames& names, const COleDateTime& trendStart,
+                                            unsigned first, unsigned last, const std::string& scratch)
+{
+    std::vector<std::string> problems;
+    const auto add = [&problems](const std::string& where, const std::vector<std::string>& found) {
+        for (const std::string& problem : found)
+            if (std::find(problems.begin(), problems.end(), where + problem) == problems.end())
+                problems.push_back(where + problem);
+    };
+    const int pages = PdfPageCount(pdf);
+    if (pages == 0)
+        problems.push_back("no pages in " + pdf);
+    const bool portrait = job.orientation == DMORIENT_PORTRAIT;
+    const double width = portrait ? job.paper.width : job.paper.height;
+    const double height = portrait ? job.paper.height : job.paper.width;
+    const std::string paperName = std::string(job.paper.name) + (portrait ? " in portrait" : " in landscape");
+    const int secondsPerColumn = SecondsPerColumnOf(job.speed);
+    double pageStart = first;
+    bool trendPages = false;
+    for (int p = 1; p <= pages; ++p) {
+        const std::string where = "page " + std::to_string(p) + ": ";
+        const bool coverPage = cover && p == 1;
+        // The cover at five pixels a millimetre (its frames and a text's box told apart to a
+        // fifth of a millimetre), a trend page at ten (its grid measured to a tenth).
+        const PrintedPage picture = RasterisePdfPage(pdf, p, coverPage ? 127 : 254,
+                                                     scratch + "/" + job.name + "-" + std::to_string(p) + ".png");
+        if (picture.IsNull()) {
+            problems.push_back(where + "cannot be rasterised");
+            continue;
+        }
+        const std::vector<PrintedWord> words = PdfWordsOf(pdf, p);
+        add(where, PageSizeProblems(picture, width, height, paperName));
+        add(where, OverlappingWordProblems(words));
+        if (coverPage) {
+            add(where, CoverProblems(picture, words, names));
+            continue;
+        }
+        trendPages = true;
+        const MeasuredTrendPaper paper = MeasureTrendPaper(picture);
+        add(where, TrendPageNameProblems(picture, words, names.headerFields));
+        add(where, PrintedScaleProblems(picture, paper, pageStart, secondsPerColumn, last));
+        if (!paper.Found())
+            continue;
+        add(where, ScaleNumberProblems(words, paper));
+        add(where, TimeLabelProblemsOf(picture, words, paper, pageStart, secondsPerColumn, trendStart));
+        pageStart += paper.Columns() * secondsPerColumn;
+    }
+    if (trendPages && pageStart < last)
+        problems.push_back("the pages end at second " + std::to_string(pageStart) + ", before the printed range's end " +
+                           std::to_string(last));
     return problems;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/msg/CommonDialogService.h"
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,26 +140,53 @@ struct PrintedNames
     std::vector<std::string> headerFields;
 };
 
-// A job whose names are read: a paper (DMPAPER_A4 or DMPAPER_LETTER) turned as given
-// (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE), a trend speed, and the whole trend or a range of it.
+// A paper the desktop's print dialog lists: its name and its size held upright, in
+// millimetres; A4 and Letter as the dialog names them (DMPAPER_A4, DMPAPER_LETTER), every other
+// one by its size (DMPAPER_USER).
+struct DialogPaper
+{
+    const char* name;
+    double width;
+    double height;
+    short code;
+};
+// A3, A4, A5, B5, Letter, Legal, Executive and a size of the ward's own.
+const std::vector<DialogPaper>& DialogPapers();
+// A paper as a test's failure names it.
+inline void PrintTo(const DialogPaper& paper, std::ostream* out)
+{
+    *out << paper.name;
+}
+// The print dialog's answer of a user who prints to the file `pdf` on `paper`, turned as
+// `orientation` says (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE), at the printer's own resolution
+// and margins.
+platform::msg::CommonDialogAnswer PrintToFileOn(const std::string& pdf, const DialogPaper& paper, short orientation);
+// Whether the trend paper, at its scale and with its header, must fit on `paper` turned so: a
+// printable area (a quarter of an inch in from every edge) at least 170 mm wide and 190 mm
+// high. On a smaller one the stations may say that the paper is too small instead.
+bool TrendPaperMustFit(const DialogPaper& paper, short orientation);
+
+// A job whose pages are read: a paper turned as given, a trend speed, and the whole trend or a
+// range of it.
 struct PrintedNamesCase
 {
     std::string name;
-    short paper;
+    DialogPaper paper;
     short orientation;
     int speed;
     bool whole;
 };
-// A4 and Letter, portrait and landscape, at every speed, the whole trend and a range.
-std::vector<PrintedNamesCase> PrintedNamesCases();
+// On `paper`, portrait and landscape, at every speed, the whole trend and a range.
+std::vector<PrintedNamesCase> PrintedNamesCases(const DialogPaper& paper);
 // The seconds [first, last) a case prints of a trend `seconds` long that started at `start`: all
 // of it, or as its range the one minute (from the third on) whose only whole-minute mark stands on
 // an odd minute of the clock, so that its page carries none of the labels of the even minutes.
 std::pair<unsigned, unsigned> PrintedSeconds(const PrintedNamesCase& printed, const COleDateTime& start,
                                              unsigned seconds);
 
-// Patients with the longest names the forms take (ten bytes a field) and with names beyond
-// ASCII (accents; Japanese), and a doctor and a nurse with the longest names theirs takes.
+// Patients with the longest names the forms take (ten characters a field, of the widest
+// letters) and with names beyond ASCII (accents; Japanese; Korean), and a doctor and a nurse
+// with the longest ids and names theirs takes (30 and 50 characters, of the widest letters).
 struct NamedPatient
 {
     const char* id;
@@ -172,8 +200,8 @@ struct NamedUser
     const char* id;
     const char* name;
 };
-constexpr NamedUser kNamedDoctor { "DR-OPPENHEIMER-LINDQVIST-00001", "MAXIMILIANE OPPENHEIMER-LINDQVIST VON HOHENBERG-AU" };
-constexpr NamedUser kNamedNurse { "RN-KOWALCZYK-WIERZBICKA-000002", "ALEKSANDRA KOWALCZYK-WIERZBICKA DE LA FUENTE-RUIZ" };
+constexpr NamedUser kNamedDoctor { "DOCMMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMMMMMMMMM WWWWWWWWWWWW MMMMMMMMMMMM WWWWWWWWWWW" };
+constexpr NamedUser kNamedNurse { "NURWWWWWWWWWWWWWWWWWWWWWWWWWWW", "WWWWWWWWWWWW MMMMMMMMMMMM WWWWWWWWWWWW MMMMMMMMMMM" };
 
 // What a job prints of its patient and her recording, as the pages write it.
 struct PrintedJob
@@ -211,6 +239,19 @@ std::string PrintedUser(const NamedUser& user);
 // to the folder `scratch`, named `name`-<page>.png.
 std::vector<std::string> PrintedNameProblems(const std::string& pdf, bool cover, const PrintedNames& names,
                                              const std::string& scratch, const std::string& name);
+
+// What a doctor would find wrong with the pages of `job` in `pdf` (its first page the cover when
+// `cover` is set), which prints the seconds [first, last) of the ruler trace of a trend that
+// started at `trendStart`: on every page, a page not of the paper and the way it is turned that
+// the job asked for, or two words over each other; on the cover, what PrintedNameProblems finds;
+// on a trend page, what it finds there, and the grid not at the scale it states (5 mm a column,
+// 20 bpm and 25 mmHg a centimetre) or the trace not where the grid puts it, a scale number not
+// in a column of its own scale or not on the line of its value, a time label that does not name
+// the time of the mark it stands on, to the precision it shows, and pages that do not join.
+// Each page's picture goes to the folder `scratch`, named `job.name`-<page>.png.
+std::vector<std::string> PrintedJobProblems(const std::string& pdf, const PrintedNamesCase& job, bool cover,
+                                            const PrintedNames& names, const COleDateTime& trendStart,
+                                            unsigned first, unsigned last, const std::string& scratch);
 
 // ---- ink inside the margins ---------------------------------------------------------------------
 

@@ -159,9 +159,9 @@ struct Tools
 
 CString TrendSpeedCaption(int speed) { return NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, speed); }
 
-// A scale number in a box of its own size centred on (x, y), moved just inside `grid` where it
-// would reach over the grid's frame, on the paper's colour so that no grid line crosses it.
-void ScaleNumber(CDC* dc, const CString& text, int x, int y, const CRect& grid, COLORREF paper)
+// The box of a scale number: of its own size centred on (x, y), moved just inside `grid` where
+// it would reach over the grid's frame.
+CRect ScaleNumberBox(CDC* dc, const CString& text, int x, int y, const CRect& grid)
 {
     const CSize size = dc->GetTextExtent(text);
     CRect box(x - size.cx / 2, y - size.cy / 2, 0, 0);
@@ -175,6 +175,13 @@ void ScaleNumber(CDC* dc, const CString& text, int x, int y, const CRect& grid, 
         box.OffsetRect(grid.left + 1 - box.left, 0);
     if (box.right > grid.right)
         box.OffsetRect(grid.right - box.right, 0);
+    return box;
+}
+
+// A scale number in its box, on the paper's colour so that no grid line crosses it.
+void ScaleNumber(CDC* dc, const CString& text, int x, int y, const CRect& grid, COLORREF paper)
+{
+    CRect box = ScaleNumberBox(dc, text, x, y, grid);
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(paper);
     dc->DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
@@ -204,6 +211,12 @@ CRect TextBelow(CDC* dc, const CString& text, int x, int y, bool centredOnX)
 // The band above the UC grid where the fetal-movement marks stand (FMD1 three eighths of an FHR
 // row above it, FMD2 one eighth).
 int FetalMovementBand(int fhrRow) { return 3 * (fhrRow / 8); }
+
+// The heart rate's unit as the style's captions name it.
+CString HeartRateUnit(const TrendStyle& style)
+{
+    return style.heartRateUnit != nullptr ? CString(style.heartRateUnit) : KTGF::GetString(IDS_BPM);
+}
 
 CString Number(int v) { return FormatString("%d", v); }
 CString Tenths(double v) { return FormatString("%.1lf", v); }
@@ -303,7 +316,7 @@ void DrawScales(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, bool a
          ScaleLabels(s, cfg, antepartum, SparseScale(dc, t.fontHeight, style), t.lineHeight))
         ScaleNumber(dc, label.text, label.x, label.y, label.y >= s.uc.top ? s.uc : s.fhr, t.paper);
 
-    const CString bpm = InParentheses(KTGF::GetString(IDS_BPM));
+    const CString bpm = InParentheses(HeartRateUnit(style));
     const CString nibpUnit = InParentheses(NRConstMap::GetNIBPUnitText(cfg.NIBPUnit));
     const int rightColumn = static_cast<int>(s.columns) - s.rightCols + 1;
     const int rightCaption = s.ColumnX(rightColumn);
@@ -370,7 +383,7 @@ constexpr LegendEntry kLegend[] = {
 // An antepartum monitor's paper has no blood pressure, temperature or saturation scale (its right
 // scales repeat the left ones): there a curve the settings show anyway names the range the grid
 // spans for it.
-CString LegendScaleText(LegendScale scale, const NyraConfig& cfg, bool antepartum)
+CString LegendScaleText(LegendScale scale, const NyraConfig& cfg, bool antepartum, const TrendStyle& style)
 {
     const CString pressure = NRConstMap::GetNIBPUnitText(cfg.NIBPUnit);
     const CString temperature = NRConstMap::GetTempUnitText(cfg.TempUnit);
@@ -378,7 +391,7 @@ CString LegendScaleText(LegendScale scale, const NyraConfig& cfg, bool antepartu
         return InParentheses(low + "-" + high + " " + unit);
     };
     switch (scale) {
-    case LegendScale::HeartRate: return InParentheses(KTGF::GetString(IDS_BPM));
+    case LegendScale::HeartRate: return InParentheses(HeartRateUnit(style));
     case LegendScale::BloodPressure:
         return antepartum ? range("0", cfg.NIBPUnit == 2 ? "40" : "300", pressure) : InParentheses(pressure);
     case LegendScale::Pressure: return InParentheses(pressure);
@@ -422,13 +435,13 @@ struct LegendRows
 // The entries of one grid that show data in the strip, grouped by their scales in the order the
 // scales first come.
 std::vector<LegendGroup> LegendGroups(TrendGrid grid, const CTrendSource& source, UINT first, UINT records,
-                                      const NyraConfig& cfg, bool antepartum)
+                                      const NyraConfig& cfg, bool antepartum, const TrendStyle& style)
 {
     std::vector<LegendGroup> groups;
     for (const LegendEntry& e : kLegend) {
         if (e.grid != grid || !source.IsValidRange(e.kind, first, records))
             continue;
-        const CString scale = LegendScaleText(e.scale, cfg, antepartum);
+        const CString scale = LegendScaleText(e.scale, cfg, antepartum, style);
         auto group = std::find_if(groups.begin(), groups.end(), [&](const LegendGroup& g) { return g.scale == scale; });
         if (group == groups.end())
             group = groups.insert(groups.end(), LegendGroup { scale, {} });
@@ -438,13 +451,15 @@ std::vector<LegendGroup> LegendGroups(TrendGrid grid, const CTrendSource& source
 }
 
 void DrawLegend(CDC* dc, const Strip& s, Tools& t, const NyraConfig& cfg, const CTrendSource& source, UINT first,
-                UINT records, DRAW_MODE mode, bool antepartum)
+                UINT records, DRAW_MODE mode, bool antepartum, const TrendStyle& style)
 {
     dc->SelectObject(&t.legendFont);
     const bool print = mode == DRAW_PRINT;
     const LegendRows rows(dc->GetTextExtent("0", 1).cy, print);
-    const std::vector<LegendGroup> lists[2] = { LegendGroups(TrendGrid::FHR, source, first, records, cfg, antepartum),
-                                                LegendGroups(TrendGrid::UC, source, first, records, cfg, antepartum) };
+    const std::vector<LegendGroup> lists[2] = {
+        LegendGroups(TrendGrid::FHR, source, first, records, cfg, antepartum, style),
+        LegendGroups(TrendGrid::UC, source, first, records, cfg, antepartum, style)
+    };
     // The FHR grid's list from its top down; the UC grid's from its top, or, where it is longer
     // than that grid is high, ending on its bottom edge (beside the FHR grid's lower part), but
     // never over the FHR grid's list.
@@ -493,7 +508,8 @@ int LegendWidth(CDC* dc, int cell, const TrendStyle& style)
             units.NIBPUnit = unit;
             units.TempUnit = unit;
             for (bool antepartum : { false, true })
-                widest = std::max<int>(widest, dc->GetTextExtent(LegendScaleText(e.scale, units, antepartum)).cx);
+                widest =
+                    std::max<int>(widest, dc->GetTextExtent(LegendScaleText(e.scale, units, antepartum, style)).cx);
         }
     }
     dc->SelectObject(old);
@@ -695,17 +711,34 @@ const char* ZeroingLevel(int value)
     return value >= 1 && value <= 5 ? kLevels[value - 1] : nullptr;
 }
 
-void DrawZeroing(CDC* dc, const PKParam_v110& p, int x, const Strip& s, Tools& t)
+// The zeroing mark at x: the arrow just inside the UC grid's top frame and the level under it,
+// both lower down where they would stand on one of the grid's scale numbers (`numbers`, their
+// boxes), so that an event on a scale's column hides no number and no number hides it.
+void DrawZeroing(CDC* dc, const PKParam_v110& p, int x, const Strip& s, Tools& t, const std::vector<CRect>& numbers)
 {
+    constexpr char kArrow[] = "\u25BC";
     dc->SelectObject(&t.scaleFont);
+    const int uc = p.GetUCZeroing();
+    const char* level = ZeroingLevel(uc) ? ZeroingLevel(uc) : ZeroingLevel(p.GetIUPZeroing());
+    const CSize arrow = dc->GetTextExtent(kArrow);
+    const CSize below = level ? dc->GetTextExtent(level) : CSize(0, 0);
+    const int half = std::max(arrow.cx, below.cx) / 2;
+    int top = s.uc.top + 1;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const CRect mark(x - half, top, x + half + 1, top + arrow.cy + below.cy);
+        for (const CRect& number : numbers)
+            if (mark.left < number.right && number.left < mark.right && mark.top < number.bottom &&
+                number.top < mark.bottom) {
+                top = number.bottom + 1;
+                moved = true;
+            }
+    }
     // On the paper's colour: the mark stands inside the UC grid.
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(t.paper);
     dc->SetTextColor(t.zeroText);
-    // Just inside the UC grid's top frame.
-    const CRect glyph = TextBelow(dc, "\u25BC", x, s.uc.top + 1, true);
-    const int uc = p.GetUCZeroing();
-    const char* level = ZeroingLevel(uc) ? ZeroingLevel(uc) : ZeroingLevel(p.GetIUPZeroing());
+    const CRect glyph = TextBelow(dc, kArrow, x, top, true);
     if (level)
         TextBelow(dc, level, x, glyph.bottom, true);
     dc->SetBkMode(TRANSPARENT);
@@ -738,7 +771,16 @@ public:
         return m_start + COleDateTimeSpan(static_cast<long>(entry / 86400), static_cast<int>(entry / 3600 % 24),
                                           static_cast<int>(entry / 60 % 60), static_cast<int>(entry % 60));
     }
-    CString Label(uint64_t entry) const { return At(entry).Format("%Y-%m-%d %H:%M"); }
+    // The label of the mark at `entry`: its minute, and its second too where the mark does not
+    // stand on a whole minute (the marks of "20mm/min" every 90 seconds), so that a label never
+    // names another time than its mark's.
+    CString Label(uint64_t entry) const
+    {
+        const COleDateTime at = At(entry);
+        return at.Format(at.GetSecond() == 0 ? "%Y-%m-%d %H:%M" : "%Y-%m-%d %H:%M:%S");
+    }
+    // Whether the mark at `entry` stands on a whole minute.
+    bool OnMinute(uint64_t entry) const { return (m_secondOfDay + entry) % 60 == 0; }
 
 private:
     COleDateTime m_start;
@@ -764,7 +806,8 @@ bool DrawTimeLabel(CDC* dc, const CString& text, int x, const Strip& s, Tools& t
 uint64_t TimeLabelStride(CDC* dc, const Strip& s, Tools& t, const TrendClock& clock)
 {
     dc->SelectObject(&t.scaleFont);
-    const int width = dc->GetTextExtent(clock.Label(0)).cx + t.lineHeight / 2;
+    // The labels the interval places stand on whole minutes.
+    const int width = dc->GetTextExtent(clock.Label(clock.FirstAt(0, 60))).cx + t.lineHeight / 2;
     const int between = std::max(12 * s.cell, 1);
     return static_cast<uint64_t>((width + between - 1) / between);
 }
@@ -800,19 +843,38 @@ void DrawTimeMarks(CDC* dc, const Samples& span, Tools& t, const TrendClock& clo
 }
 
 // A page whose labels all fell past its data or too near its right edge (a short last page)
-// would name no time at all: it names its first mark whose label fits, so that every printed
-// page can be read against the clock.
+// would name no time at all: it names its first mark on a whole minute whose label fits, else its
+// first mark whose label (with its seconds) fits, so that every printed page can be read
+// against the clock.
 void LabelFirstMark(CDC* dc, const Samples& span, Tools& t, const TrendClock& clock, int speed)
 {
-    for (const uint64_t r : TimeMarkEntries(span, clock, speed))
-        if (DrawTimeLabel(dc, clock.Label(r), span.X(r * kSamplesPerRecord), span.strip, t))
-            return;
+    const std::vector<uint64_t> marks = TimeMarkEntries(span, clock, speed);
+    for (const bool onMinute : { true, false })
+        for (const uint64_t r : marks)
+            if ((!onMinute || clock.OnMinute(r)) &&
+                DrawTimeLabel(dc, clock.Label(r), span.X(r * kSamplesPerRecord), span.strip, t))
+                return;
 }
 
 void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& span, Tools& t, const NyraConfig& cfg,
-                        const CTrendSource& source, int speed, DRAW_MODE mode, const TrendStyle& style)
+                        const CTrendSource& source, int speed, DRAW_MODE mode, const TrendStyle& style,
+                        bool antepartum)
 {
     const Strip& s = span.strip;
+    // The UC grid's scale numbers, which the zeroing marks keep clear of (measured at the first
+    // mark: most strips have none).
+    std::optional<std::vector<CRect>> ucNumbers;
+    const auto numbers = [&]() -> const std::vector<CRect>& {
+        if (!ucNumbers) {
+            ucNumbers.emplace();
+            dc->SelectObject(&t.scaleFont);
+            for (const TrendScaleLabel& label :
+                 ScaleLabels(s, cfg, antepartum, SparseScale(dc, t.fontHeight, style), t.lineHeight))
+                if (label.y >= s.uc.top)
+                    ucNumbers->push_back(ScaleNumberBox(dc, label.text, label.x, label.y, s.uc));
+        }
+        return *ucNumbers;
+    };
     const TrendClock clock(source.GetStartTimeOfTrend());
     DrawTimeMarks(dc, span, t, clock, speed);
     // Labels on whole multiples of their interval on the clock (samples of whole seconds).
@@ -851,7 +913,7 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
             DrawStimulator(dc, x, s, style);
         }
         if (cfg.IsVisible(ParamKind::Zeroing) && p.IsValidData(ParamKind::Zeroing, i))
-            DrawZeroing(dc, p, x, s, t);
+            DrawZeroing(dc, p, x, s, t, numbers());
         if (label)
             labelled |= DrawTimeLabel(dc, clock.Label(smp / kSamplesPerRecord), x, s, t);
     }
@@ -977,8 +1039,16 @@ void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect m
         margin.bottom -= std::max(0, down - free);
     }
     GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, columns);
-    if (columns == 0)
+    // The left scale stands 6 columns in, the temperature's in the middle, the right scale 6 in
+    // from the right: on fewer than 18 columns two scales would share a column.
+    const auto noPaper = [&] {
+        fhr = uc = CRect(0, 0, 0, 0);
+        columns = 0;
+    };
+    if (columns < kLeastPrintedColumns) {
+        noPaper();
         return;
+    }
     // The legend's names (and on paper their line samples, two lines long) start a line from
     // the page's left edge; the trend speed right of the FHR grid ends at least as far from
     // the page's right edge.
@@ -986,9 +1056,8 @@ void LayoutPrintedTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, CRect m
     const int right = style.speedCaptionCentred ? 0 : TrendSpeedCaptionWidth(dc, speed, cell, style) + line;
     while (fhr.left < left || area.right - fhr.right < right) {
         UINT fewer = columns - 6;
-        if (fewer == 0) {
-            fhr = uc = CRect(0, 0, 0, 0);
-            columns = 0;
+        if (fewer < kLeastPrintedColumns) {
+            noPaper();
             return;
         }
         GetPrintedTrendRect(area, margin, dotsX, dotsY, fhr, uc, fewer);
@@ -1019,7 +1088,7 @@ int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSou
             DrawGrid(dc, strip, tools);
             DrawScales(dc, strip, tools, cfg, antepartum, speed, style);
             if (legend)
-                DrawLegend(dc, strip, tools, cfg, *source, index, records, mode, antepartum);
+                DrawLegend(dc, strip, tools, cfg, *source, index, records, mode, antepartum, style);
         }
         if (what == TREND_DRAW_ALL || what == TREND_DRAW_CURVES) {
             const uint64_t first = static_cast<uint64_t>(index) * kSamplesPerRecord;
@@ -1031,7 +1100,7 @@ int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSou
             for (const TrendCurve& curve : TrendCurves())
                 if (cfg.IsVisible(curve.kind))
                     DrawCurve(dc, curve, entries, span, tools, style, stats);
-            DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, mode, style);
+            DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, mode, style, antepartum);
         }
         dc->RestoreDC(saved);
     }

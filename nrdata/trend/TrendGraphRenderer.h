@@ -47,12 +47,14 @@ struct TrendStyle
     // Time labels also where the source has no entry (a short recording's exported page carries
     // them across its whole width); otherwise only beside entries.
     bool labelsWithoutData;
+    // The heart rate's unit in its captions; none: the string table's.
+    const char* heartRateUnit;
 };
 
 // The central station's paper (bed windows, JPEG report, printed trend).
-constexpr TrendStyle kCentralTrendStyle { 15, false, false, false, false, false };
+constexpr TrendStyle kCentralTrendStyle { 15, false, false, false, false, false, nullptr };
 // The review station's paper (trend page, prints and exported page of a stored study).
-constexpr TrendStyle kReviewTrendStyle { 15, true, true, true, true, true };
+constexpr TrendStyle kReviewTrendStyle { 15, true, true, true, true, true, "bpm" };
 
 // The most points one polyline call takes; a longer unbroken run is drawn in pieces that
 // share their end points, so no page, however wide, grows a buffer without bound.
@@ -85,10 +87,14 @@ int TrendTextHeight(CDC* dc, int cell, const TrendStyle& style = kCentralTrendSt
 void LayoutTrendPaper(CDC* dc, CRect area, CRect& fhr, CRect& uc, double fhrRatio, double ucRatio, CRect margin,
                       UINT& columns, int speed, const TrendStyle& style, bool legend = false);
 
+// The fewest columns printed trend paper has: its three scales each in a column of their own.
+constexpr UINT kLeastPrintedColumns = 18;
+
 // Trend paper printed at the scale its captions state (GetPrintedTrendRect, TrendRect.h) at the
 // resolution of `dc` (a printer's page), with as many columns as leave room beside the grids,
 // on the page, for the legend (when drawn) and, in the central style, the trend speed: the most
-// that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even 6 do. The
+// that fit, less 6 at a time. `columns` comes back 0, with empty grids, when not even
+// kLeastPrintedColumns do. The
 // UC grid's captions get their room between the grids: on a page too low for it at `margin`,
 // the top and bottom margins give some of theirs, the top down to `leastTop` (where the
 // caller's own texts above the paper end) and the FHR grid's captions. Where the caller's texts

@@ -8,17 +8,13 @@
 #include "nrdata/constmap/NRConstMap.h"
 #include "nrdata/packet/PKPatient_v110.h"
 #include "nrdata/table/TBLPatient.h"
+#include "nrdata/trend/PictureHeader.h"
 #include "platform/gdi/CDC.h"
 
 namespace nyraclient::display {
 namespace {
 
-constexpr int kHeaderFontHeight = 30;
-constexpr int kHeaderLeft = 130;    // left texts start here; right texts end this far from the edge
-constexpr int kNameLeft = 500;
-constexpr int kLine1 = 20;
-constexpr int kLine2 = 70;
-constexpr int kStripsTop = 130;
+constexpr int kStripsTop = nrdata::trend::kPictureHeaderHeight;
 constexpr int kHeaderReserve = 120; // taken from the height before it is split into strips
 constexpr int kStrips = 3;
 constexpr int kStripBottomMargin = 60; // room for the time labels under each strip
@@ -28,11 +24,6 @@ constexpr const char* kDateTimeFormat = "%Y-%m-%d %H:%M:%S";
 CString Labelled(UINT labelId, const CString& value)
 {
     return FormatString("%s : %s", static_cast<const char*>(KTGF::GetString(labelId)), static_cast<const char*>(value));
-}
-
-void TextEndingAt(CDC* dc, int right, int y, const CString& text)
-{
-    dc->TextOut(right - dc->GetTextExtent(text).cx, y, text);
 }
 
 } // namespace
@@ -46,27 +37,18 @@ TrendReportPatient ReportPatientOf(const TBLPatientRow* admitted, const PKPatien
 
 void DrawJPGHeader(CDC* dc, int width, const CTrendReportSource& source, const COleDateTime& now)
 {
-    if (!dc || !dc->GetSafeHdc())
-        return;
-    CFont font;
-    font.CreateFont(kHeaderFontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 2, 1, 0, 0, "Arial");
-    CFont* previous = dc->SelectObject(&font);
-
     const TrendReportPatient patient = source.GetReportPatient();
     const NyraConfig cfg = source.GetTrendConfig();
-    const int right = width - kHeaderLeft;
-    dc->TextOut(kHeaderLeft, kLine1, Labelled(IDS_ID, patient.id));
-    dc->TextOut(kNameLeft, kLine1,
-                Labelled(IDS_NAME, FormatString("%s %s", static_cast<const char*>(patient.names[0]),
-                                                       static_cast<const char*>(patient.names[1]))));
-    TextEndingAt(dc, right, kLine1,
-                 Labelled(IDS_REPORT_SPEED, NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, cfg.TrendSpeed)));
     const TrendReportStart start = source.GetReportStart();
-    dc->TextOut(kHeaderLeft, kLine2,
-                Labelled(start.recording ? IDS_RECORD_START : IDS_TREND_START, start.time.Format(kDateTimeFormat)));
-    TextEndingAt(dc, right, kLine2, Labelled(IDS_CURRENT_DATE, now.Format(kDateTimeFormat)));
-
-    dc->SelectObject(previous);
+    nrdata::trend::PictureHeader header;
+    header.id = Labelled(IDS_ID, patient.id);
+    header.name = Labelled(IDS_NAME, FormatString("%s %s", static_cast<const char*>(patient.names[0]),
+                                                  static_cast<const char*>(patient.names[1])));
+    header.speed =
+        Labelled(IDS_REPORT_SPEED, NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, cfg.TrendSpeed));
+    header.start = Labelled(start.recording ? IDS_RECORD_START : IDS_TREND_START, start.time.Format(kDateTimeFormat));
+    header.now = Labelled(IDS_CURRENT_DATE, now.Format(kDateTimeFormat));
+    nrdata::trend::DrawPictureHeader(dc, width, header);
 }
 
 int DrawTrendDataAtJPG(CDC* dc, int width, int height, const CTrendReportSource& source)

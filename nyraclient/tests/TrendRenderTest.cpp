@@ -556,3 +556,53 @@ TEST_F(TrendRender, EntriesAreReadAsCopiesSoTrimmingMeanwhileOnlyShortensTheCurv
 }
 
 } // namespace
+
+namespace {
+
+// A zeroing on each scale's column (the left scale 6 columns in, the temperature's in the middle,
+// the right scale 6 columns in from the right), on both stations' paper, on the screen and on
+// paper: the arrow and its level stand on their sample's column, clear of every scale number.
+TEST_F(TrendRender, AZeroingOnAScalesColumnHidesNoScaleNumber)
+{
+    const Paper paper;
+    const UINT recordsPerColumn = kStripRecords / paper.columns;
+    const std::vector<UINT> columns { 6, paper.columns / 2, paper.columns - 6 };
+    AddEntries(source, kStripRecords, [&](PKParam_v110& p, UINT r) {
+        p.SetUC(0, 20);
+        for (const UINT column : columns)
+            if (r == column * recordsPerColumn)
+                p.SetUCZeroing(2); // "10"
+    });
+    for (const auto* style : { &nrdata::trend::kCentralTrendStyle, &nrdata::trend::kReviewTrendStyle })
+        for (const DRAW_MODE mode : { DRAW_SCREEN, DRAW_PRINT }) {
+            SCOPED_TRACE(std::string(style == &nrdata::trend::kCentralTrendStyle ? "central" : "review") +
+                         (mode == DRAW_SCREEN ? " screen" : " print"));
+            Canvas c(700, 340);
+            platform::TextRecorder recorder;
+            UINT index = 0;
+            nrdata::trend::RenderTrendStrip(&c.dc, paper.fhr, paper.uc, paper.columns, &source, index, -1, 3, mode,
+                                            0, TREND_DRAW_ALL, *style, nullptr);
+            std::vector<platform::DrawnText> marks;
+            std::vector<platform::DrawnText> numbers;
+            // No scale of the UC grid has the number 10: it is the zeroing's level.
+            for (const platform::DrawnText& text : recorder.Texts()) {
+                if (text.text == "\u25BC" || text.text == "10")
+                    marks.push_back(text);
+                else if (text.box.top >= paper.uc.top && text.box.bottom <= paper.uc.bottom)
+                    numbers.push_back(text);
+            }
+            ASSERT_EQ(marks.size(), 2 * columns.size());
+            for (const platform::DrawnText& mark : marks) {
+                const int middle = (mark.box.left + mark.box.right) / 2;
+                EXPECT_TRUE(std::any_of(columns.begin(), columns.end(), [&](UINT column) {
+                    return std::abs(middle - XOfRecord(column * recordsPerColumn)) <= 1;
+                })) << mark.text << " at " << middle;
+                for (const platform::DrawnText& number : numbers)
+                    EXPECT_FALSE(mark.box.left < number.box.right && number.box.left < mark.box.right &&
+                                 mark.box.top < number.box.bottom && number.box.top < mark.box.bottom)
+                        << mark.text << " over the scale number " << number.text;
+            }
+        }
+}
+
+} // namespace

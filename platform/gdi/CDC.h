@@ -215,6 +215,11 @@ public:
     int EndDoc();
     int AbortDoc();
     BOOL ResetDC(const DEVMODE* devMode);
+    // A page of a printer DC drawn for a print preview: recorded as a document's page is, outside
+    // any document, then painted onto `target` (a preview's picture), the whole paper scaled to
+    // `paper` there. So the preview shows the very drawing the printer gets.
+    int StartPreviewPage();
+    BOOL EndPreviewPage(CDC* target, const RECT& paper);
     // A printer DC on a PDF surface. `printer` names the printing system's queue that receives
     // the finished document (empty: the default queue); a DOCINFO output file overrides it.
     BOOL CreatePrinterDC(LPCSTR printer, const DEVMODE* devMode);

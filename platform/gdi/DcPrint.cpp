@@ -356,16 +356,60 @@ int CDC::StartDoc(const DOCINFO* docInfo)
     return 1;
 }
 
+namespace {
+
+// A new page of the paper's size, recorded.
+void NewPage(CDC* dc, PrinterJob& job)
+{
+    const double width = job.WidthPoints(), height = job.HeightPoints();
+    const cairo_rectangle_t extents { 0, 0, width, height };
+    job.page = RecordedPage { cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), width, height };
+    Data(dc)->InvalidateClip();
+}
+
+} // namespace
+
 int CDC::StartPage()
 {
     PrinterJob* job = JobOf(this);
     if (!job || !job->pdf || job->InPage())
         return SP_ERROR;
-    const double width = job->WidthPoints(), height = job->HeightPoints();
-    const cairo_rectangle_t extents { 0, 0, width, height };
-    job->page = RecordedPage { cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents), width, height };
-    Data(this)->InvalidateClip();
+    NewPage(this, *job);
     return 1;
+}
+
+int CDC::StartPreviewPage()
+{
+    PrinterJob* job = JobOf(this);
+    if (!job || job->InPage())
+        return SP_ERROR;
+    NewPage(this, *job);
+    return 1;
+}
+
+BOOL CDC::EndPreviewPage(CDC* target, const RECT& paper)
+{
+    PrinterJob* job = JobOf(this);
+    if (!job || !job->InPage())
+        return FALSE;
+    Unbind(*Data(this));
+    RecordedPage drawn = std::exchange(job->page, RecordedPage {});
+    DcData* into = target ? Data(target) : nullptr;
+    BOOL painted = FALSE;
+    if (into) {
+        SurfaceLock lock(*into);
+        const CRect area = into->ToSurface(paper);
+        if (cairo_t* cr = into->Cairo(); cr && area.Width() > 0 && area.Height() > 0) {
+            cairo_translate(cr, area.left, area.top);
+            cairo_scale(cr, area.Width() / drawn.width, area.Height() / drawn.height);
+            cairo_set_source_surface(cr, drawn.recording, 0, 0);
+            cairo_paint(cr);
+            into->Touch(area);
+            painted = TRUE;
+        }
+    }
+    Release(drawn);
+    return painted;
 }
 
 int CDC::EndPage()

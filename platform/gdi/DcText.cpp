@@ -331,6 +331,10 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
     std::string source(text, count < 0 ? std::strlen(text) : static_cast<size_t>(count));
     SurfaceLock lock(d);
     cairo_t* cr = d.Cairo();
+    // A printer's context measures between its pages too (a job lays its pages out before the
+    // first one starts).
+    if (!cr && (format & DT_CALCRECT))
+        cr = PrinterMeasuringCairo(d);
     if (!cr)
         return 0;
     Underline mnemonic;

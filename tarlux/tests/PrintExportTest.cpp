@@ -25,6 +25,7 @@
 #include "testkit/RunProgram.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TestWindow.h"
+#include "testkit/TextLayout.h"
 
 #include "nrdata/table/TBLPatient.h"
 #include "nrdata/table/TBLStudy.h"
@@ -376,7 +377,7 @@ TEST_F(ReviewPrinting, EveryPageKeepsItsInkInsideThePrintersMargins)
         // The legend names every curve of the page, with its scale.
         const std::string legend = m_folders.Root() / (name + "-legend.png");
         for (const std::string& problem :
-             testkit::PrintedLegendProblems(pdf, 2, legend, { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+             testkit::PrintedLegendProblems(pdf, 2, legend, { "MHR (bpm)", "MSpO2-PR (bpm)", "FHR1 (bpm)" },
                                             { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" },
                                             "tarlux_print_margins_legend_" + name))
             ADD_FAILURE() << problem;
@@ -511,7 +512,7 @@ TEST_F(ReviewPrinting, EveryCurveOfAPrintedGraphIsNamedWithItsScale)
     const std::string pdf = Print(false, true, 0, 10, "legend.pdf");
     for (const std::string& problem :
          testkit::PrintedLegendProblems(pdf, 1, m_folders.Root() / "legend.png",
-                                        { "MHR (BPM)", "MSpO2-PR (BPM)", "FHR1 (BPM)" },
+                                        { "MHR (bpm)", "MSpO2-PR (bpm)", "FHR1 (bpm)" },
                                         { "MSpO2 (%)", "TEMP (\u00B0C)", "UC (mmHg)" }, "tarlux_print_legend"))
         ADD_FAILURE() << problem;
 }
@@ -581,7 +582,7 @@ TEST_F(ReviewPrinting, TheExportNamesThePatientAsTheCentralStationsCaptureDoes)
     EXPECT_TRUE(holds("Name : Siobhan O'Brien"));
     EXPECT_TRUE(holds("Trend Speed : 30mm/min"));
     EXPECT_TRUE(holds("FHR1"));
-    EXPECT_TRUE(holds("(BPM)"));
+    EXPECT_TRUE(holds("(bpm)"));
     for (const platform::DrawnText& text : texts) {
         if (text.text.starts_with("Name : ")) {
             EXPECT_EQ(text.color, RGB(0, 0, 0));
@@ -603,6 +604,20 @@ COleDateTime Today()
 {
     const COleDateTime now = COleDateTime::GetCurrentTime();
     return COleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+}
+
+// The doctor and the nurse with the longest ids and names (testkit::kNamedDoctor, kNamedNurse).
+void AddNamedUsers()
+{
+    for (const testkit::NamedUser& named : { testkit::kNamedDoctor, testkit::kNamedNurse }) {
+        TBLUser user(&tarlux::ReviewDatabase());
+        user.M_ID = named.id;
+        user.M_NAME = named.name;
+        user.M_PASSWORD = "pw";
+        user.M_LEVEL = std::string(named.id) == testkit::kNamedDoctor.id ? 2 : 1;
+        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2024, 1, 2, 8, 0, 0);
+        ASSERT_EQ(user.Add(), 1);
+    }
 }
 
 // A stored study of the named patient `named` (testkit::NamedPatients) with every date and count
@@ -648,27 +663,25 @@ TBLPatient ShowNamedStudy(const testkit::NamedPatient& named, const COleDateTime
     return record;
 }
 
-// Every job the table names (A4 and Letter, portrait and landscape, every speed, the whole study
-// and a one-minute range), each of a patient with the longest names the central station's forms
-// take or with accents or Japanese names: the cover names everything whole in its framed cells,
-// every trend page's header names every field whole, within the grid's width and above its
-// captions, in one size, and every trend page names the time of a mark (the range is a short
-// page whose only mark stands on an odd minute).
-TEST_F(ReviewPrinting, EveryPrintedPageNamesItsPatientWhole)
+// Every paper the print dialog lists (PaperJobs), portrait and landscape, at every speed, the
+// whole study and a one-minute range, each of a patient with the longest names the central
+// station's forms take or with accents, Japanese or Korean names, her doctor and nurse with the
+// longest ids and names theirs take: each job gives pages a doctor can trust
+// (testkit::PrintedJobProblems: no two words over each other, each scale's numbers in a column of
+// their own on the lines of their values, the paper at the scale it states, every time label
+// naming the time of its mark, every field of the cover and the headers whole), or, on a paper
+// too small for them, the box that says so and the cover alone.
+class PaperJobs : public ReviewPrinting, public testing::WithParamInterface<testkit::DialogPaper>
 {
-    for (const testkit::NamedUser& named : { testkit::kNamedDoctor, testkit::kNamedNurse }) {
-        TBLUser user(&tarlux::ReviewDatabase());
-        user.M_ID = named.id;
-        user.M_NAME = named.name;
-        user.M_PASSWORD = "pw";
-        user.M_LEVEL = std::string(named.id) == testkit::kNamedDoctor.id ? 2 : 1;
-        user.M_REG_DATE = user.M_EDIT_DATE = COleDateTime(2024, 1, 2, 8, 0, 0);
-        ASSERT_EQ(user.Add(), 1);
-    }
+};
+
+TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
+{
+    AddNamedUsers();
     // Seconds after a whole minute, so that a minute of the range holds one mark.
     const COleDateTime start(2024, 3, 5, 8, 0, 30);
     constexpr unsigned kSeconds = 12 * 60 + 40;
-    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases();
+    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases(GetParam());
     const std::vector<testkit::NamedPatient>& patients = testkit::NamedPatients();
     for (size_t p = 0; p < patients.size(); ++p) {
         ShowNamedStudy(patients[p], start, kSeconds);
@@ -680,25 +693,158 @@ TEST_F(ReviewPrinting, EveryPrintedPageNamesItsPatientWhole)
             SCOPED_TRACE(c.name);
             const auto [first, last] = testkit::PrintedSeconds(c, start, kSeconds);
             // Whole minutes, the last one of the study begun.
-            const std::string pdf = Print(true, true, static_cast<int>(first / 60), static_cast<int>((last + 59) / 60),
-                                          (c.name + ".pdf").c_str(), c.speed, c.paper, 0, { -1, -1, -1, -1 },
-                                          c.orientation);
+            m_answer.printCover = 1;
+            m_answer.printTrend = 1;
+            m_answer.trendSpeed = c.speed;
+            m_answer.start = static_cast<int>(first / 60);
+            m_answer.end = static_cast<int>((last + 59) / 60);
+            const std::string pdf = m_folders.Root() / (c.name + ".pdf");
+            m_dialogs.Boxes(); // none of an earlier job's
+            m_dialogs.AnswerDialog(testkit::PrintToFileOn(pdf, c.paper, c.orientation));
+            m_station.View()->OnReviewPrint();
+            const auto shown = m_dialogs.Boxes();
+            if (!shown.empty()) {
+                EXPECT_FALSE(testkit::TrendPaperMustFit(c.paper, c.orientation)) << "the paper was called too small";
+                EXPECT_GE(shown.back().text.Find("does not fit at its scale"), 0) << shown.back().text;
+                EXPECT_EQ(Pages(pdf), 1) << "a paper too small for the trend prints the cover alone";
+            } else {
+                EXPECT_GE(Pages(pdf), 2) << "no trend page, and nothing said";
+            }
 
             testkit::PrintedNames names = testkit::PrintedNamesOf(
                 testkit::PrintedJobOf(patients[p], dates, weeks, start, kSeconds, first, last));
             names.coverLines.push_back("Loss of signal(%) : 0.0");
             for (const std::string& problem :
-                 testkit::PrintedNameProblems(pdf, true, names, m_folders.Root().Dir(), c.name))
+                 testkit::PrintedJobProblems(pdf, c, true, names, start, first, last, m_folders.Root().Dir()))
                 ADD_FAILURE() << c.name << ": " << problem;
-            // Each paper and way it is turned, for a person to look at: the cover and a trend page.
-            if (c.speed == 3 || (c.speed == 1 && c.whole))
-                for (const char* page : { "-1", "-2" }) {
+            // Each paper and way it is turned, for a person to look at: the cover, a trend page and
+            // at 20 mm/min the last page (its labels on half minutes name their seconds).
+            if (c.speed != 1 && c.whole)
+                for (const std::string page : { std::string("-1"), std::string("-2"),
+                                                "-" + std::to_string(c.speed == 2 ? Pages(pdf) : 2) }) {
                     platform::Image picture;
                     if (picture.Load((m_folders.Root() / (c.name + page + ".png")).c_str()))
-                        testkit::SaveForReview(picture, "tarlux_names_" + c.name + page);
+                        testkit::SaveForReview(picture, "tarlux_paper_" + c.name + page);
                 }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPaperTheDialogLists, PaperJobs, testing::ValuesIn(testkit::DialogPapers()),
+                         [](const testing::TestParamInfo<testkit::DialogPaper>& paper) {
+                             std::string name = paper.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// Patients with the longest names the central station's admission takes, of the widest
+// letters, in Korean, in Japanese and with accents: every line of the exported picture's header is
+// drawn whole, inside the picture, and no text of the picture stands over another or runs into one
+// beside it.
+TEST_F(ReviewPrinting, EveryLineOfTheExportedPictureStandsWholeAndClearOfTheOthersWhateverTheNames)
+{
+    const CString folder = m_folders.Root().MakeDir("emr-widest");
+    tarlux::ReviewConfig().EMRDataPath = folder;
+    const COleDateTime start(2024, 3, 5, 8, 0, 30);
+    for (const testkit::NamedPatient& named : testkit::NamedPatients()) {
+        SCOPED_TRACE(named.id);
+        ShowNamedStudy(named, start, 10 * 60);
+        platform::TextRecorder recorder;
+        const CString path = m_station.View()->ExportImage();
+        ASSERT_FALSE(path.IsEmpty());
+        platform::Image image;
+        ASSERT_TRUE(image.Load(path));
+        testkit::SaveForReview(image, std::string("tarlux_export_names_") +
+                                          (std::string(named.id) == "MMMMMMMMMM" ? "widest" : named.id));
+        const std::string name = std::string("Name : ") + named.firstName + " " + named.lastName;
+        const void* picture = nullptr;
+        for (const platform::DrawnText& text : recorder.Texts())
+            if (text.text == name)
+                picture = text.target;
+        ASSERT_NE(picture, nullptr) << name << " is not drawn whole";
+        std::vector<platform::DrawnText> texts;
+        for (const platform::DrawnText& text : recorder.Texts())
+            if (text.target == picture)
+                texts.push_back(text);
+        for (const std::string& line : { std::string("ID : ") + named.id, std::string("Trend Speed : 30mm/min"),
+                                         std::string("Record Start : 2024-03-05 08:00:30") })
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const platform::DrawnText& t) { return t.text == line; }))
+                << line;
+        testkit::TextRules rules;
+        rules.bounds = CRect(0, 0, image.Width(), image.Height());
+        for (const std::string& problem : testkit::TextProblems(testkit::DistinctTexts(texts), rules))
+            ADD_FAILURE() << problem;
+    }
+}
+
+// The texts of a job's pages as they were drawn for the printer, in drawing order: the cover,
+// then each trend page from its header's first field.
+std::vector<std::vector<platform::DrawnText>> PrintedPages(const platform::TextRecorder& recorder)
+{
+    std::vector<std::vector<platform::DrawnText>> pages;
+    for (const platform::DrawnText& text : recorder.Texts()) {
+        // On the printer's page; or a preview that scales its page onto the screen itself.
+        if (!text.printed && text.scale > 0.9)
+            continue;
+        if (pages.empty() || text.text.starts_with("ID(Name) :"))
+            pages.emplace_back();
+        pages.back().push_back(text);
+    }
+    return pages;
+}
+// A study with a comment that takes lines of its own on the cover, her doctor and nurse with the
+// longest ids and names: every page of the preview draws the texts the printed page prints, each
+// at its place on the paper (within half a millimetre), the same lines in the same size.
+TEST_F(ReviewPrinting, ThePreviewShowsWhatIsPrinted)
+{
+    AddNamedUsers();
+    std::string comment;
+    while (comment.size() < 240)
+        comment += "Contractions every four minutes since the morning, membranes intact. ";
+    comment.resize(240);
+    const testkit::NamedPatient named { "P-PREVIEW", "MAGDALENAS", "WOLFSCHMID", comment.c_str() };
+    ShowNamedStudy(named, COleDateTime(2024, 3, 5, 8, 0, 30), 10 * 60);
+
+    std::vector<std::vector<platform::DrawnText>> printed;
+    {
+        platform::TextRecorder recorder;
+        Print(true, true, 0, 10, "previewed.pdf");
+        printed = PrintedPages(recorder);
+    }
+    ASSERT_GE(printed.size(), 2u);
+    m_answer.start = 0;
+    m_answer.end = 10;
+    platform::TextRecorder recorder;
+    m_station.View()->OnReviewPreview();
+    ReviewStation::Pump();
+    CPrintPreview* preview = m_station.View()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetPageCount(), printed.size());
+    constexpr int kHalfMillimetre = 6; // printer dots at 300 dots per inch
+    for (size_t page = 0; page < printed.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        if (page > 0) {
+            recorder.Clear();
+            preview->OnNextPage();
+            ReviewStation::Pump();
+        }
+        const std::vector<std::vector<platform::DrawnText>> pages = PrintedPages(recorder);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<platform::DrawnText>& shown = pages[0];
+        ASSERT_EQ(shown.size(), printed[page].size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const platform::DrawnText& p = printed[page][i];
+            const platform::DrawnText& s = shown[i];
+            EXPECT_EQ(s.text, p.text);
+            EXPECT_LE(std::abs(s.box.left - p.box.left), kHalfMillimetre) << p.text;
+            EXPECT_LE(std::abs(s.box.top - p.box.top), kHalfMillimetre) << p.text;
+            EXPECT_LE(std::abs(s.box.Height() - p.box.Height()), kHalfMillimetre) << p.text;
+        }
+        if (page == 0)
+            testkit::SaveForReview(testkit::Capture(preview->GetSafeHwnd()), "tarlux_print_preview_cover");
+    }
+    preview->OnPreviewClose();
+    ReviewStation::Pump();
 }
 
 // A study from a database that holds an id as long as its column takes (30 characters) and a

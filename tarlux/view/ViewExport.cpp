@@ -12,6 +12,7 @@
 #include "nrdata/config/NyraConfig.h"
 #include "nrdata/constmap/NRConstMap.h"
 #include "nrdata/table/TBLPatientStudy.h"
+#include "nrdata/trend/PictureHeader.h"
 #include "nrdata/trend/TrendRect.h"
 
 #include "platform/gdi/CBitmap.h"
@@ -25,21 +26,14 @@ namespace {
 
 // The caption of the boxes about exported pictures.
 constexpr char kPictureCaption[] = "Tarvic II";
-// The strips: the header's height, the paper's shares and bottom margin, its grid columns.
-constexpr int kHeaderHeight = 130;
+// The strips: below the header, the paper's shares and bottom margin, its grid columns.
+constexpr int kHeaderHeight = nrdata::trend::kPictureHeaderHeight;
 constexpr int kStripBase = 120;
 constexpr double kUpperShare = 0.72;
 constexpr double kLowerShare = 0.25;
 constexpr int kStripBottomMargin = 60;
 constexpr UINT kStripColumns = 60;
 constexpr int kStrips = 3;
-// The header's texts: left column, the name's column, the margin of the right column, and lines.
-constexpr int kHeaderLeft = 130;
-constexpr int kHeaderName = 500;
-constexpr int kHeaderRightMargin = 130;
-constexpr int kHeaderLine1 = 20;
-constexpr int kHeaderLine2 = 70;
-constexpr int kHeaderFontHeight = 30;
 
 } // namespace
 
@@ -73,32 +67,19 @@ void CTarluxIIView::DrawExportHeader(CReviewContext* context, CDC* pDC, int widt
     TBLPatientStudy row;
     if (!context || !pDC || !context->LoadStudyRow(row))
         return;
-    CFont font;
-    font.CreateFont(kHeaderFontHeight, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
-    CFont* oldFont = pDC->SelectObject(&font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(RGB(0, 0, 0));
-    const auto right = [&](int y, const CString& text) {
-        pDC->TextOut(width - kHeaderRightMargin - pDC->GetTextExtent(text).cx, y, text);
-    };
-    CString text;
-    text.Format("%s : %s", KTGF::GetString(IDS_ID).GetString(), row.S_ID.GetString());
-    pDC->TextOut(kHeaderLeft, kHeaderLine1, text);
+    nrdata::trend::PictureHeader header;
+    header.id.Format("%s : %s", KTGF::GetString(IDS_ID).GetString(), row.S_ID.GetString());
     // First name first, as on the printed pages and the central station's captures.
-    text.Format("%s : %s %s", KTGF::GetString(IDS_NAME).GetString(), row.P_FIRST_NAME.GetString(),
-                row.P_LAST_NAME.GetString());
-    pDC->TextOut(kHeaderName, kHeaderLine1, text);
-    text.Format("%s : %s", KTGF::GetString(IDS_TREND_SPEED).GetString(),
-                NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, ReviewConfig().ReviewTrendSpeed).GetString());
-    right(kHeaderLine1, text);
-    text.Format("%s : %s", KTGF::GetString(IDS_RECORD_START).GetString(),
-                row.S_START_TIME.Format("%Y-%m-%d %H:%M:%S").GetString());
-    pDC->TextOut(kHeaderLeft, kHeaderLine2, text);
-    text.Format("%s : %s", KTGF::GetString(IDS_CURRENT_DATE).GetString(),
-                COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S").GetString());
-    right(kHeaderLine2, text);
-    pDC->SelectObject(oldFont);
+    header.name.Format("%s : %s %s", KTGF::GetString(IDS_NAME).GetString(), row.P_FIRST_NAME.GetString(),
+                       row.P_LAST_NAME.GetString());
+    header.speed.Format("%s : %s", KTGF::GetString(IDS_TREND_SPEED).GetString(),
+                        NRConstMap::GetMapTextByConst(NRConstMap::CMAP_TREND_SPEED, ReviewConfig().ReviewTrendSpeed)
+                            .GetString());
+    header.start.Format("%s : %s", KTGF::GetString(IDS_RECORD_START).GetString(),
+                        row.S_START_TIME.Format("%Y-%m-%d %H:%M:%S").GetString());
+    header.now.Format("%s : %s", KTGF::GetString(IDS_CURRENT_DATE).GetString(),
+                      COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S").GetString());
+    nrdata::trend::DrawPictureHeader(pDC, width, header);
 }
 
 CString CTarluxIIView::ExportImage()

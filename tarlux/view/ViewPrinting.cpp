@@ -63,6 +63,31 @@ CString CountText(long value)
     return text;
 }
 
+// The header of every trend page: the patient, her EDC, her doctor and nurse; the study's start,
+// the recording's length and the printed interval.
+appcommon::PrintedTrendHeader PageHeaderOf(const TBLPatientStudy& row, const ReviewPrintState& print)
+{
+    appcommon::PrintedTrendHeader header;
+    header.fields[0][0].Format("%s(%s) : %s(%s %s)", KTGF::GetString(IDS_ID).GetString(),
+                               KTGF::GetString(IDS_NAME).GetString(), row.S_ID.GetString(),
+                               row.P_FIRST_NAME.GetString(), row.P_LAST_NAME.GetString());
+    if (HasDate(row.P_EDC))
+        header.fields[0][1].Format("%s : %s", KTGF::GetString(IDS_EDC).GetString(),
+                                   row.P_EDC.Format("%Y-%m-%d").GetString());
+    else
+        header.fields[0][1].Format("%s :", KTGF::GetString(IDS_EDC).GetString());
+    header.fields[0][2].Format("%s/%s : %s/%s", KTGF::GetString(IDS_DOCTOR).GetString(),
+                               KTGF::GetString(IDS_NURSE).GetString(), UserName(row.S_DOCTOR_ID).GetString(),
+                               UserName(row.S_NURSE_ID).GetString());
+    header.fields[1][0].Format("%s : %s", KTGF::GetString(IDS_RECORD_START).GetString(),
+                               row.S_START_TIME.Format("%Y-%m-%d, %H:%M:%S").GetString());
+    header.fields[1][1].Format("%s : %s", KTGF::GetString(IDS_LENGTH).GetString(),
+                               DurationText(print.recordCount).GetString());
+    header.fields[1][2].Format("%s : %s", KTGF::GetString(IDS_PRINTED_INTERVAL).GetString(),
+                               RangeText(print.options.start, print.options.end).GetString());
+    return header;
+}
+
 } // namespace
 
 // ---- the print dialog ----------------------------------------------------------------------------------
@@ -130,24 +155,25 @@ void CTarluxIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!CReviewContext::HasInstance() || !pDC)
         return;
+    m_print.printTime = COleDateTime::GetCurrentTime();
+    m_print.recordCount = CReviewContext::GetInstance()->GetReader().GetRecordCount();
     m_print.pageWidth = pDC->GetDeviceCaps(HORZRES);
     m_print.pageHeight = pDC->GetDeviceCaps(VERTRES);
     const CRect margin(Trunc(kSideMargin * m_print.pageWidth), Trunc(kTopMargin * m_print.pageHeight),
                        Trunc(kSideMargin * m_print.pageWidth), Trunc(kBottomMargin * m_print.pageHeight));
-    const CRect page(0, 0, m_print.pageWidth, m_print.pageHeight);
-    // The page header stands above the paper.
-    nrdata::trend::LayoutPrintedTrendPaper(pDC, page, m_print.upper, m_print.lower, margin, m_print.columns,
-                                           m_print.options.trendSpeed, nrdata::trend::kReviewTrendStyle, true,
-                                           appcommon::PrintedTrendHeaderLeastEnd(m_print.pageHeight),
-                                           appcommon::PrintedTrendHeaderWantedEnd(m_print.pageHeight));
+    // The trend paper under the page header, which every trend page prints whole.
+    TBLPatientStudy row;
+    CReviewContext::GetInstance()->LoadStudyRow(row);
+    appcommon::LayoutPrintedTrendPage(pDC, CRect(0, 0, m_print.pageWidth, m_print.pageHeight), margin,
+                                      m_print.options.trendSpeed, nrdata::trend::kReviewTrendStyle,
+                                      PageHeaderOf(row, m_print), m_print.upper, m_print.lower, m_print.columns);
     m_print.recordsPerPage = TrendRecordsPerPage(static_cast<int>(m_print.columns), m_print.options.trendSpeed);
-    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    // A paper too small for the trend at its scale (and its header) gets no trend page, and the
+    // user is told.
     if (m_print.options.printGraph && m_print.options.end > m_print.options.start && m_print.recordsPerPage == 0)
         ::MessageBox(GetSafeHwnd(), KTGF::GetString(IDS_TREND_PAPER_TOO_SMALL), kProgramName, MB_OK | MB_ICONWARNING);
     if (pInfo)
         pInfo->SetMaxPage(static_cast<UINT>(TrendPrintPageCount(m_print.options, m_print.recordsPerPage)));
-    m_print.printTime = COleDateTime::GetCurrentTime();
-    m_print.recordCount = CReviewContext::GetInstance()->GetReader().GetRecordCount();
 }
 
 void CTarluxIIView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
@@ -218,25 +244,8 @@ void CTarluxIIView::DrawCoverPage(const TBLPatientStudy& row, CDC* pDC, int W, i
 
 void CTarluxIIView::DrawPageHeader(const TBLPatientStudy& row, CDC* pDC, int, int H, const CRect& upper)
 {
-    appcommon::PrintedTrendHeader header;
-    header.fields[0][0].Format("%s(%s) : %s(%s %s)", KTGF::GetString(IDS_ID).GetString(),
-                               KTGF::GetString(IDS_NAME).GetString(), row.S_ID.GetString(),
-                               row.P_FIRST_NAME.GetString(), row.P_LAST_NAME.GetString());
-    if (HasDate(row.P_EDC))
-        header.fields[0][1].Format("%s : %s", KTGF::GetString(IDS_EDC).GetString(),
-                                   row.P_EDC.Format("%Y-%m-%d").GetString());
-    else
-        header.fields[0][1].Format("%s :", KTGF::GetString(IDS_EDC).GetString());
-    header.fields[0][2].Format("%s/%s : %s/%s", KTGF::GetString(IDS_DOCTOR).GetString(),
-                               KTGF::GetString(IDS_NURSE).GetString(), UserName(row.S_DOCTOR_ID).GetString(),
-                               UserName(row.S_NURSE_ID).GetString());
-    header.fields[1][0].Format("%s : %s", KTGF::GetString(IDS_RECORD_START).GetString(),
-                               row.S_START_TIME.Format("%Y-%m-%d, %H:%M:%S").GetString());
-    header.fields[1][1].Format("%s : %s", KTGF::GetString(IDS_LENGTH).GetString(),
-                               DurationText(m_print.recordCount).GetString());
-    header.fields[1][2].Format("%s : %s", KTGF::GetString(IDS_PRINTED_INTERVAL).GetString(),
-                               RangeText(m_print.options.start, m_print.options.end).GetString());
-    appcommon::DrawPrintedTrendHeader(pDC, H, upper, m_print.columns, nrdata::trend::kReviewTrendStyle, header);
+    appcommon::DrawPrintedTrendHeader(pDC, H, upper, m_print.columns, nrdata::trend::kReviewTrendStyle,
+                                      PageHeaderOf(row, m_print));
 }
 
 } // namespace tarlux

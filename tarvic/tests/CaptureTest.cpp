@@ -9,7 +9,9 @@
 #include "platform/gdi/Image.h"
 #include "platform/gdi/TextRecorder.h"
 #include "testkit/Golden.h"
+#include "testkit/PrintedTrend.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,21 @@ protected:
         ASSERT_TRUE(sim->Send(sim->PatientPacket()));
         Await(*sim, 1);
         ASSERT_EQ(bed->GetPatientPacket().GetPatientId(), CString(id));
+    }
+
+    // Captures `bed` into the folder `emr`, which holds no other picture: the picture, kept for a
+    // person to look at as `review`.
+    platform::Image CaptureInto(NyraClientInfo* bed, const std::string& emr, const std::string& review)
+    {
+        for (const auto& file : Jpegs(emr))
+            fs::remove(file);
+        bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_CAPTURE);
+        const auto files = Jpegs(emr);
+        platform::Image image;
+        EXPECT_EQ(files.size(), 1u);
+        if (files.size() == 1 && image.Load(files[0].c_str()))
+            testkit::SaveForReview(image, review);
+        return image;
     }
 
     // A program that leaves a file behind when it runs.
@@ -192,12 +209,7 @@ TEST_F(Capture, ThePictureNamesThePatientTheSpeedAndEveryCurveAsTheReviewStation
     g_Config.EMRDataPath = emr.c_str();
     g_Config.EMRProgramPath = "";
     platform::TextRecorder recorder;
-    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_CAPTURE);
-    const auto files = Jpegs(emr);
-    ASSERT_EQ(files.size(), 1u);
-    platform::Image image;
-    ASSERT_TRUE(image.Load(files[0].c_str()));
-    testkit::SaveForReview(image, "tarvic_capture_names");
+    ASSERT_FALSE(CaptureInto(bed, emr, "tarvic_capture_names").IsNull());
 
     const std::vector<platform::DrawnText> texts = TextsBeside(recorder, "Name : BETH JONES");
     EXPECT_TRUE(Holds(texts, "Name : BETH JONES"));
@@ -210,6 +222,44 @@ TEST_F(Capture, ThePictureNamesThePatientTheSpeedAndEveryCurveAsTheReviewStation
     for (const platform::DrawnText& text : texts)
         coloured = coloured || (text.text == "MSpO2" && text.color == COLORREF(bed->GetConfig().GraphSpO2));
     EXPECT_TRUE(coloured);
+}
+
+} // namespace
+
+namespace {
+
+// Patients with the longest names the admission takes, of the widest letters, in Korean, in
+// Japanese and with accents: every line of the picture's header is drawn whole, inside the
+// picture, and no text of the picture stands over another or runs into one beside it.
+TEST_F(Capture, EveryLineOfThePictureStandsWholeAndClearOfTheOthersWhateverTheNames)
+{
+    NyraClientInfo* bed = StartWithBed();
+    const std::string emr(folder.MakeDir("EMR"));
+    g_Config.EMRDataPath = emr.c_str();
+    g_Config.EMRProgramPath = "";
+    for (const testkit::NamedPatient& named : testkit::NamedPatients()) {
+        SCOPED_TRACE(named.id);
+        if (bed->IsAdmitted())
+            bed->Discharge();
+        TBLPatient patient(&g_Database);
+        patient.P_ID = named.id;
+        patient.P_FIRST_NAME = named.firstName;
+        patient.P_LAST_NAME = named.lastName;
+        AdmitPatient(bed, *sim, patient);
+        platform::TextRecorder recorder;
+        const platform::Image image = CaptureInto(
+            bed, emr, std::string("tarvic_capture_names_") + (std::string(named.id) == "MMMMMMMMMM" ? "widest" : named.id));
+        ASSERT_FALSE(image.IsNull());
+
+        const std::string name = std::string("Name : ") + named.firstName + " " + named.lastName;
+        const std::vector<platform::DrawnText> texts = TextsBeside(recorder, name);
+        for (const std::string& line : { std::string("ID : ") + named.id, name, std::string("Trend Speed : 30mm/min") })
+            EXPECT_TRUE(Holds(texts, line)) << line;
+        testkit::TextRules rules;
+        rules.bounds = CRect(0, 0, image.Width(), image.Height());
+        for (const std::string& problem : testkit::TextProblems(testkit::DistinctTexts(texts), rules))
+            ADD_FAILURE() << problem;
+    }
 }
 
 } // namespace

@@ -976,13 +976,19 @@ void TrendPrinting::AdmitNamed(NyraClientInfo* bed, MonitorSim& monitor, const t
     FeedRulerTrace(bed, seconds);
 }
 
-// Every job the table names (A4 and Letter, portrait and landscape, every speed, the whole trend
-// and a one-minute range), each of a patient with the longest names the admission takes or with
-// accents or Japanese names: the cover names everything whole in its framed cells, every trend
-// page's header names every field whole, within the grid's width and above its captions, in one
-// size, and every trend page names the time of a mark (the range is a short page whose only
-// mark stands on an odd minute).
-TEST_F(TrendPrinting, EveryPrintedPageNamesItsPatientWhole)
+// Every paper the print dialog lists (PaperJobs), portrait and landscape, at every speed, the
+// whole trend and a one-minute range, each of a patient with the longest names the admission
+// takes or with accents, Japanese or Korean names, her doctor and nurse with the longest ids and
+// names theirs take: each job gives pages a doctor can trust (testkit::PrintedJobProblems: no
+// two words over each other, each scale's numbers in a column of their own on the lines of their
+// values, the paper at the scale it states, every time label naming the time of its mark, every
+// field of the cover and the headers whole), or, on a paper too small for them, the box that
+// says so and the cover alone.
+class PaperJobs : public TrendPrinting, public testing::WithParamInterface<testkit::DialogPaper>
+{
+};
+
+TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
 {
     StartStation();
     for (const testkit::NamedUser& named : { testkit::kNamedDoctor, testkit::kNamedNurse }) {
@@ -999,7 +1005,7 @@ TEST_F(TrendPrinting, EveryPrintedPageNamesItsPatientWhole)
     NyraClientInfo* beds[2] { ConnectMonitor("127.0.0.2", &monitors[0]), ConnectMonitor("127.0.0.3", &monitors[1]) };
     ASSERT_TRUE(beds[0] && beds[1]);
     constexpr unsigned kSeconds = 12 * 60 + 40;
-    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases();
+    const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases(GetParam());
     const std::vector<testkit::NamedPatient>& patients = testkit::NamedPatients();
     for (size_t p = 0; p < patients.size(); ++p) {
         NyraClientInfo* bed = beds[p % 2];
@@ -1018,7 +1024,8 @@ TEST_F(TrendPrinting, EveryPrintedPageNamesItsPatientWhole)
                 Await(*monitor, 1);
             }
             const std::string pdf = Pdf((c.name + ".pdf").c_str());
-            PrintTo(pdf, {}, c.paper, 0, {-1, -1, -1, -1}, c.orientation);
+            boxes.Boxes(); // none of an earlier job's
+            boxes.AnswerDialog(testkit::PrintToFileOn(pdf, c.paper, c.orientation));
             Print(bed, [&](CTrendPrintDlg& d) {
                 Speed(d, c.speed - 1);
                 if (c.whole)
@@ -1027,20 +1034,38 @@ TEST_F(TrendPrinting, EveryPrintedPageNamesItsPatientWhole)
                 d.MoveSlider(CTrendPrintDlg::IDC_START_SLIDER, static_cast<int>(first / 60));
                 d.MoveSlider(CTrendPrintDlg::IDC_END_SLIDER, static_cast<int>(last / 60));
             });
+            const auto shown = boxes.Boxes();
+            if (!shown.empty()) {
+                EXPECT_FALSE(testkit::TrendPaperMustFit(c.paper, c.orientation)) << "the paper was called too small";
+                EXPECT_GE(shown.back().text.Find("does not fit at its scale"), 0) << shown.back().text;
+                EXPECT_EQ(PdfPages(pdf), 1) << "a paper too small for the trend prints the cover alone";
+            } else {
+                EXPECT_GE(PdfPages(pdf), 2) << "no trend page, and nothing said";
+            }
 
             const testkit::PrintedNames names = testkit::PrintedNamesOf(
                 testkit::PrintedJobOf(patients[p], dates, weeks, start, kSeconds, first, last));
-            for (const std::string& problem : testkit::PrintedNameProblems(pdf, true, names, folder.Dir(), c.name))
+            for (const std::string& problem :
+                 testkit::PrintedJobProblems(pdf, c, true, names, start, first, last, folder.Dir()))
                 ADD_FAILURE() << c.name << ": " << problem;
-            // Each paper and way it is turned, for a person to look at: the cover and a trend page.
-            if (c.speed == 3 || (c.speed == 1 && c.whole))
-                for (const char* page : { "-1", "-2" }) {
+            // Each paper and way it is turned, for a person to look at: the cover, a trend page and
+            // at 20 mm/min the last page (its labels on half minutes name their seconds).
+            if (c.speed != 1 && c.whole)
+                for (const std::string page : { std::string("-1"), std::string("-2"),
+                                                "-" + std::to_string(c.speed == 2 ? PdfPages(pdf) : 2) }) {
                     platform::Image picture;
                     if (picture.Load((folder / (c.name + page + ".png")).c_str()))
-                        testkit::SaveForReview(picture, "tarvic_names_" + c.name + page);
+                        testkit::SaveForReview(picture, "tarvic_paper_" + c.name + page);
                 }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPaperTheDialogLists, PaperJobs, testing::ValuesIn(testkit::DialogPapers()),
+                         [](const testing::TestParamInfo<testkit::DialogPaper>& paper) {
+                             std::string name = paper.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

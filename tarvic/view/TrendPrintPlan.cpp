@@ -20,7 +20,8 @@ int TrendPrintPlan::SpeedDivisor(int speed)
     }
 }
 
-TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, CDC& page) : m_choice(choice)
+TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, CDC& page, const appcommon::PrintedTrendHeader& header)
+    : m_choice(choice)
 {
     m_choice.last = std::max(m_choice.last, m_choice.first);
     const int pageWidth = page.GetDeviceCaps(HORZRES);
@@ -29,10 +30,8 @@ TrendPrintPlan::TrendPrintPlan(const TrendPrintChoice& choice, CDC& page) : m_ch
     m_margins = CRect(side, static_cast<int>(pageHeight * 0.16), side, static_cast<int>(pageHeight * 0.10));
     // The printed legend stands left of the grids, the trend speed right of them, the page
     // header above them.
-    nrdata::trend::LayoutPrintedTrendPaper(&page, CRect(0, 0, pageWidth, pageHeight), m_fhr, m_uc, m_margins,
-                                           m_columns, m_choice.speed, nrdata::trend::kCentralTrendStyle, true,
-                                           appcommon::PrintedTrendHeaderLeastEnd(pageHeight),
-                                           appcommon::PrintedTrendHeaderWantedEnd(pageHeight));
+    appcommon::LayoutPrintedTrendPage(&page, CRect(0, 0, pageWidth, pageHeight), m_margins, m_choice.speed,
+                                      nrdata::trend::kCentralTrendStyle, header, m_fhr, m_uc, m_columns);
 
     // G columns of G/d minutes: counted in whole seconds (G x 60 / d), so that no rounding of a
     // fraction takes a second off a page.

@@ -5,6 +5,8 @@
 // tests check the arithmetic on its own.
 #pragma once
 
+#include "appcommon/PrintedTrendHeader.h"
+
 #include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 
@@ -38,15 +40,16 @@ class TrendPrintPlan
 public:
     // The job on the page of `page` (the printable area of the paper the print dialog chose,
     // landscape unless turned there): its size, its resolution and the size of the trend
-    // paper's texts on it.
-    TrendPrintPlan(const TrendPrintChoice& choice, CDC& page);
+    // paper's texts on it, under `header` (which the trend pages print whole, or none).
+    TrendPrintPlan(const TrendPrintChoice& choice, CDC& page, const appcommon::PrintedTrendHeader& header = {});
 
     // Margins inside the printable area: left and right 3 %, top 16 %, bottom 10 % (in pixels).
     CRect Margins() const { return m_margins; }
     CRect FhrRect() const { return m_fhr; }
     CRect UcRect() const { return m_uc; }
     UINT Columns() const { return m_columns; }
-    // Seconds one trend page shows: 0 when the page is too small for six grid columns.
+    // Seconds one trend page shows: 0 when the page is too small for the trend paper and its
+    // header.
     UINT SecondsPerPage() const { return m_secondsPerPage; }
     // Trend pages, and all pages with the cover; 0 means there is nothing to print.
     UINT TrendPages() const { return m_trendPages; }

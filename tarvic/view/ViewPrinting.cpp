@@ -116,6 +116,32 @@ PrintedPatient PatientOf(const NyraClientInfo& client)
     return {packet.GetPatientId(), packet.GetFirstName(), packet.GetLastName()};
 }
 
+// The header of every trend page: the patient, her EDC, her doctor and nurse; where the trend
+// starts, its length and the printed interval; and what the trend is, where it is not one whole
+// recording.
+appcommon::PrintedTrendHeader PageHeaderOf(const TrendPrintJob& job)
+{
+    const NyraClientInfo& client = *job.client;
+    const PrintedPatient patient = PatientOf(client);
+    const PrintedTrend printed = PrintedTrendOf(client, job);
+    appcommon::PrintedTrendHeader header;
+    header.fields[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(),
+                               LoadText(bed::IDS_NAME).GetString(), patient.id.GetString(),
+                               patient.firstName.GetString(), patient.lastName.GetString());
+    header.fields[0][1] = Formatted("%s : %s", LoadText(bed::IDS_EDC),
+                                    client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
+    header.fields[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(),
+                               LoadText(bed::IDS_NURSE).GetString(), UserName(client.m_strDoctorID).GetString(),
+                               UserName(client.m_strNurseID).GetString());
+    header.fields[1][0] = Formatted("%s : %s", LoadText(printed.startLabel), printed.start);
+    header.fields[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
+    header.fields[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
+                                    Clock(job.choice.first) + "~" + Clock(job.choice.last));
+    // What the trend is, where it is not one whole recording, under the fields.
+    header.note = printed.note;
+    return header;
+}
+
 } // namespace
 
 // ==== the dialog and the job ======================================================================
@@ -178,8 +204,9 @@ void CTarvicIIView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
     }
     job.choice.last = std::min(job.choice.last, job.trendCount);
     job.choice.first = std::min(job.choice.first, job.choice.last);
-    job.plan.emplace(job.choice, *pDC);
-    // A paper too small for the trend at its scale gets no trend page, and the user is told.
+    job.plan.emplace(job.choice, *pDC, PageHeaderOf(job));
+    // A paper too small for the trend at its scale (and its header) gets no trend page, and the
+    // user is told.
     if (pDC->IsPrinting() && job.choice.bTrend && job.choice.last > job.choice.first &&
         job.plan->SecondsPerPage() == 0)
         StationMessageBox(trend::IDS_TREND_PAPER_TOO_SMALL, MB_OK | MB_ICONWARNING);
@@ -217,27 +244,8 @@ void CTarvicIIView::DrawPageHeader(CDC* pDC, int, int nHeight, CRect rcGraph)
 {
     if (!m_pTrendPrint || !m_pTrendPrint->plan)
         return;
-    const TrendPrintJob& job = *m_pTrendPrint;
-    const NyraClientInfo& client = *job.client;
-    const PrintedPatient patient = PatientOf(client);
-    const PrintedTrend printed = PrintedTrendOf(client, job);
-    appcommon::PrintedTrendHeader header;
-    header.fields[0][0].Format("%s(%s) : %s(%s %s)", LoadText(bed::IDS_ID).GetString(),
-                               LoadText(bed::IDS_NAME).GetString(), patient.id.GetString(),
-                               patient.firstName.GetString(), patient.lastName.GetString());
-    header.fields[0][1] = Formatted("%s : %s", LoadText(bed::IDS_EDC),
-                                    client.IsAdmitted() ? DateText(client.GetAdmittedPatient().P_EDC) : CString());
-    header.fields[0][2].Format("%s/%s : %s/%s", LoadText(bed::IDS_DOCTOR).GetString(),
-                               LoadText(bed::IDS_NURSE).GetString(), UserName(client.m_strDoctorID).GetString(),
-                               UserName(client.m_strNurseID).GetString());
-    header.fields[1][0] = Formatted("%s : %s", LoadText(printed.startLabel), printed.start);
-    header.fields[1][1] = Formatted("%s : %s", LoadText(trend::IDS_LENGTH), Clock(job.trendCount));
-    header.fields[1][2] = Formatted("%s : %s", LoadText(trend::IDS_PRINTED_INTERVAL),
-                                    Clock(job.choice.first) + "~" + Clock(job.choice.last));
-    // What the trend is, where it is not one whole recording, under the fields.
-    header.note = printed.note;
-    appcommon::DrawPrintedTrendHeader(pDC, nHeight, rcGraph, job.plan->Columns(), nrdata::trend::kCentralTrendStyle,
-                                      header);
+    appcommon::DrawPrintedTrendHeader(pDC, nHeight, rcGraph, m_pTrendPrint->plan->Columns(),
+                                      nrdata::trend::kCentralTrendStyle, PageHeaderOf(*m_pTrendPrint));
 }
 
 // ==== the cover page =============================================================================

@@ -174,17 +174,29 @@ TEST_F(GdiPrint, TextMeasuresBeforeTheDocumentAsOnItsPages)
     CFont font;
     font.CreateFont(47, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
     CFont* old = dc.SelectObject(&font);
+    // A line's extent, and the box a text takes broken into lines a width allows.
+    const auto wrapped = [&dc] {
+        CRect box(0, 0, 400, 0);
+        dc.DrawText("Doctor/Nurse : MMMMMMMMMMMM WWWWWWWWWWWW", &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        return box;
+    };
     const CSize before = dc.GetTextExtent("30mm/min");
+    const CRect wrappedBefore = wrapped();
     const std::string out = Path("measured.pdf");
     DOCINFO info;
     info.lpszOutput = out.c_str();
     ASSERT_GT(dc.StartDoc(&info), 0);
+    const CRect wrappedBetween = wrapped();
     ASSERT_GT(dc.StartPage(), 0);
     const CSize onPage = dc.GetTextExtent("30mm/min");
+    const CRect wrappedOnPage = wrapped();
     dc.SelectObject(old);
     ASSERT_GT(dc.EndDoc(), 0);
     EXPECT_GT(before.cx, 100);
     EXPECT_EQ(before, onPage);
+    EXPECT_GE(wrappedOnPage.Height(), 3 * onPage.cy) << "three lines 400 dots wide";
+    EXPECT_EQ(wrappedBefore, wrappedOnPage);
+    EXPECT_EQ(wrappedBetween, wrappedOnPage);
 }
 
 

@@ -236,25 +236,20 @@ void CPrintPreview::RenderPage()
     CRect paper(0, 0, page.Width(), page.Height());
     dc.FillSolidRect(&paper, RGB(255, 255, 255));
 
-    // The view draws in printer units from the printable area's corner; the mapping puts that
-    // corner where it lies on the paper and scales onto the preview's pixels. As on paper,
-    // nothing shows in the printer's margins.
-    SIZE paperSize = PrinterPageSize();
+    // The view draws the page on the printer's context, as when it prints, and the recorded page
+    // is painted scaled onto the preview's picture: the preview shows the drawing the printer
+    // gets (the same texts broken into the same lines), and nothing in the printer's margins.
     const CSize printable(m_printerDC.GetDeviceCaps(HORZRES), m_printerDC.GetDeviceCaps(VERTRES));
-    int saved = dc.SaveDC();
-    dc.m_bPrinting = TRUE;
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowOrg(-m_printerDC.GetDeviceCaps(PHYSICALOFFSETX), -m_printerDC.GetDeviceCaps(PHYSICALOFFSETY));
-    dc.SetWindowExt(paperSize.cx, paperSize.cy);
-    dc.SetViewportExt(page.Width(), page.Height());
-    dc.IntersectClipRect(0, 0, printable.cx, printable.cy);
-    m_info->m_rectDraw.SetRect(0, 0, printable.cx, printable.cy);
-    m_info->m_bContinuePrinting = TRUE;
-    m_pView->OnPrepareDC(&dc, m_info.get());
-    if (m_info->m_bContinuePrinting)
-        m_pView->OnPrint(&dc, m_info.get());
-    dc.RestoreDC(saved);
-    dc.m_bPrinting = FALSE;
+    if (m_printerDC.StartPreviewPage() > 0) {
+        const int saved = m_printerDC.SaveDC();
+        m_info->m_rectDraw.SetRect(0, 0, printable.cx, printable.cy);
+        m_info->m_bContinuePrinting = TRUE;
+        m_pView->OnPrepareDC(&m_printerDC, m_info.get());
+        if (m_info->m_bContinuePrinting)
+            m_pView->OnPrint(&m_printerDC, m_info.get());
+        m_printerDC.RestoreDC(saved);
+        m_printerDC.EndPreviewPage(&dc, paper);
+    }
     dc.SelectObject(old);
     m_renderedPage = m_info->m_nCurPage;
 }
