@@ -31,6 +31,8 @@
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/Pump.h"
+#include "testkit/DatabaseRows.h"
+#include "testkit/ScriptLetters.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include <chrono>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -615,6 +618,90 @@ TEST_F(Records, TypedAndPastedIdsAndNamesAreStoredInCapitalsWithoutControlCharac
               (std::vector<std::string>{"C3003", "J\xc3\x9cRGEN", "M\xc3\x9cLLER"}));
     EXPECT_EQ(rows("SELECT M_ID, M_NAME FROM TBLUser", {"M_ID", "M_NAME"}),
               (std::vector<std::string>{"NURSE7", "MAR\xc3\x8d""A L\xc3\x9cND"}));
+}
+
+// Every limited edit of the record dialogs holds as many characters as its limit, of every script:
+// typed through the host's input path one more than the limit (a comment of 290, where the
+// database keeps 255), the edit keeps the limit's characters, and the row read back from the
+// database file holds them all as typed, nothing cut with "...". A search edit searches with all
+// of them: a row holding all but the last does not come up.
+TEST_F(Records, EveryLimitedEditKeepsItsLimitOfCharactersOfEveryScript)
+{
+    const std::string database = KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName).str();
+    using Rows = std::optional<std::vector<std::string>>;
+    const auto typeInto = [](CWnd& dialog, int id, const std::string& text) {
+        ClickControl(dialog, id);
+        NullHost::TypeText(text);
+        testkit::Pump();
+    };
+    const auto fillAndSave = [&](std::unique_ptr<CDialog> dialog, std::initializer_list<std::pair<int, std::string>> typed,
+                                 const char* question) {
+        dialog->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : typed)
+            typeInto(*dialog, edit, text);
+        boxes.AnswerBoxes({IDYES});
+        ClickControl(*dialog, IDOK);
+        EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>{question});
+        dialog->DestroyWindow();
+    };
+    for (const testkit::Script& script : testkit::Scripts()) {
+        SCOPED_TRACE(script.name);
+        const auto letters = [&](int count, int first) { return testkit::LettersOf(script, count, first); };
+
+        // A patient: id, first and last name (10 each) and comment; a user: id (30), name and both
+        // passwords (50 each). One character more typed into each.
+        const std::string id = letters(10, 0), first = letters(10, 3), last = letters(10, 6);
+        const std::string comment = letters(TBLPatientRow::kCommentWidth, 1);
+        fillAndSave(Open<CAddPatientDlg>(IDD_ADD_PATIENT),
+                    {{IDC_ID, letters(11, 0)}, {IDC_FIRST_NAME, letters(11, 3)}, {IDC_LAST_NAME, letters(11, 6)},
+                     {IDC_COMMENT, letters(290, 1)}},
+                    "Do you want to add this patient?");
+        EXPECT_EQ(testkit::DatabaseRows(database, "SELECT P_ID, P_FIRST_NAME, P_LAST_NAME, P_COMMENT FROM TBLPatient "
+                                                  "WHERE P_ID='" + id + "'"),
+                  Rows({id + "|" + first + "|" + last + "|" + comment}));
+        const std::string userId = letters(30, 2), userName = letters(50, 4), password = letters(50, 5);
+        fillAndSave(Open<CAddUserDlg>(IDD_ADD_USER),
+                    {{IDC_ID, letters(31, 2)}, {IDC_USER_NAME, letters(51, 4)}, {IDC_PASSWORD, letters(51, 5)},
+                     {IDC_REPEAT_PASSWORD, letters(51, 5)}},
+                    "Do you want to add this user?");
+        EXPECT_EQ(testkit::DatabaseRows(database, "SELECT M_ID, M_NAME FROM TBLUser WHERE M_ID='" + userId + "'"),
+                  Rows({userId + "|" + userName}));
+        EXPECT_TRUE(nrdata_test::IsStoredHashOf(nrdata_test::StoredPassword(database, userId), password));
+
+        // The searches, beside rows that hold all but the last character searched for.
+        {
+            TBLPatient near(&g_Database);
+            near.P_ID = letters(9, 0) + "#";
+            near.P_FIRST_NAME = letters(9, 3) + "#";
+            near.P_LAST_NAME = letters(9, 6) + "#";
+            near.P_REG_DATE = near.P_EDIT_DATE = kNow;
+            ASSERT_EQ(near.Add(), 1);
+            TBLUser nearUser(&g_Database);
+            nearUser.M_ID = letters(29, 2) + "#";
+            nearUser.M_NAME = letters(49, 4) + "#";
+            nearUser.M_PASSWORD = "pw";
+            ASSERT_EQ(nearUser.Add(), 1);
+        }
+        auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+        patients->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : {std::pair{IDC_ID, letters(11, 0)}, std::pair{IDC_FIRST_NAME, letters(11, 3)},
+                                         std::pair{IDC_LAST_NAME, letters(11, 6)}}) {
+            ClickControl(*patients, IDC_CLEAR);
+            typeInto(*patients, edit, text);
+            ClickControl(*patients, IDC_SEARCH);
+            EXPECT_EQ(Ids(patients->List()), std::set<std::string>{id}) << "searched in " << edit;
+        }
+        patients->DestroyWindow();
+        auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+        users->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : {std::pair{IDC_ID, userId}, std::pair{IDC_USER_NAME, letters(51, 4)}}) {
+            ClickControl(*users, IDC_CLEAR);
+            typeInto(*users, edit, text);
+            ClickControl(*users, IDC_SEARCH);
+            EXPECT_EQ(Ids(users->List()), std::set<std::string>{userId}) << "searched in " << edit;
+        }
+        users->DestroyWindow();
+    }
 }
 
 // Another program writes the database: Save and Yes are refused in words that say so, what was

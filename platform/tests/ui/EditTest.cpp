@@ -4,6 +4,7 @@
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/ScrollBar.h"
 #include "testkit/ControlParent.h"
+#include "testkit/ScriptLetters.h"
 
 #include <gtest/gtest.h>
 
@@ -213,45 +214,31 @@ TEST_F(UiEdit, ReadOnlySwitchedAtRunTime)
 // script fills the edit to the same number of characters, and the rest is refused with EN_MAXTEXT.
 TEST_F(UiEdit, LimitCountsCharactersOfEveryScriptTypedOrPastedOrSet)
 {
-    struct Case
-    {
-        const char* kind;
-        const char* text; // six characters
-        const char* kept; // its first four
-    };
-    const Case cases[] = {
-        { "ASCII", "abcdef", "abcd" },
-        { "accented Latin", "\xc3\xa9\xc3\xb6\xc3\xa5\xc3\xbc\xc3\xa7\xc3\xb8", "\xc3\xa9\xc3\xb6\xc3\xa5\xc3\xbc" }, // éöåüçø
-        { "Korean", "\xec\x84\x9c\xec\x97\xb0\xec\x95\x84\xeb\xa6\xb0\xed\x95\x98\xeb\x82\x98",
-          "\xec\x84\x9c\xec\x97\xb0\xec\x95\x84\xeb\xa6\xb0" }, // 서연아린하나
-        { "Chinese", "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e\xe6\x9d\x8e\xe5\x8d\x8e\xe5\xbc\xa0",
-          "\xe7\x8e\x8b\xe5\xb0\x8f\xe6\x98\x8e\xe6\x9d\x8e" }, // 王小明李华张
-        { "Japanese", "\xe3\x81\x95\xe3\x81\x8f\xe3\x82\x89\xe5\xb1\xb1\xe7\x94\xb0\xf0\xa0\xae\xb7",
-          "\xe3\x81\x95\xe3\x81\x8f\xe3\x82\x89\xe5\xb1\xb1" }, // さくら山田𠮷 (the last one of four bytes)
-    };
     Make(ES_AUTOHSCROLL);
     edit.SetLimitText(4);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+    for (const testkit::Script& script : testkit::Scripts()) {
+        SCOPED_TRACE(script.name);
+        const std::string text = testkit::LettersOf(script, 6, 5); // the Japanese among them of four bytes
+        const std::string kept = testkit::LettersOf(script, 4, 5);
         edit.SetWindowText("");
         parent.received.clear();
-        NullHost::TypeText(c.text);
+        NullHost::TypeText(text);
         Pump();
-        EXPECT_EQ(Text(), c.kept) << "typed";
+        EXPECT_EQ(Text().str(), kept) << "typed";
         const auto codes = parent.Codes(kEditId);
         EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
 
         edit.SetWindowText("");
-        platform::ui::SetClipboardText(c.text);
+        platform::ui::SetClipboardText(text.c_str());
         edit.Paste();
-        EXPECT_EQ(Text(), c.kept) << "pasted";
+        EXPECT_EQ(Text().str(), kept) << "pasted";
         // Replacing a selection makes room for as many characters as it held.
         edit.SetSel(0, -1);
-        edit.ReplaceSel(c.text);
-        EXPECT_EQ(Text(), c.kept) << "replaced";
+        edit.ReplaceSel(text.c_str());
+        EXPECT_EQ(Text().str(), kept) << "replaced";
 
-        edit.SetWindowText(c.text);
-        EXPECT_EQ(Text(), c.kept) << "set";
+        edit.SetWindowText(text.c_str());
+        EXPECT_EQ(Text().str(), kept) << "set";
         EXPECT_EQ(edit.GetLimitText(), 4u);
     }
 }
