@@ -22,6 +22,7 @@
 
 #include "ktutil/KTGF.h"
 
+#include "platform/gdi/TextRecorder.h"
 #include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -34,6 +35,7 @@
 #include "testkit/DatabaseRows.h"
 #include "testkit/ScriptLetters.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -1087,6 +1089,53 @@ TEST_F(Records, TheListsShowTheirDatesWhole)
     auto picker = Open<CManagerListDlg>(IDD_MANAGER_LIST);
     expectWhole(picker->List(), CManagerListDlg::kColumnCount, "user list");
     picker->DestroyWindow();
+}
+
+// The doctor's button of the add patient dialog with the longest name and id a user may have,
+// in the widest Latin letters and in Korean: its caption ends in "..." after a whole letter,
+// inside the button's face.
+TEST_F(Records, TheDoctorButtonShowsTheLongestNameCutAfterAWholeLetter)
+{
+    const testkit::Script& korean = testkit::Scripts()[2];
+    struct Case
+    {
+        const char* name;
+        std::string id;
+        std::string user;
+    } cases[] = {
+        {"Latin", std::string(kUserIdLimit, 'W'), std::string(50, 'W')},
+        {"Korean", testkit::LettersOf(korean, kUserIdLimit), testkit::LettersOf(korean, 50, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddUser(c.id.c_str(), c.user.c_str(), kLevelDoctor);
+        const std::string patientId = std::string("P-") + c.name;
+        AddPatient(patientId.c_str(), "BERG", kNow, c.id.c_str());
+        auto dialog = Open<CAddPatientDlg>(IDD_ADD_PATIENT, [&](CAddPatientDlg& d) { d.SetPatientId(patientId.c_str()); });
+        dialog->ShowWindow(SW_SHOW);
+        testkit::Pump();
+        const std::string caption = c.user + "(" + c.id + ")";
+        ASSERT_EQ(Text(*dialog, IDC_DOCTOR).str(), caption);
+        CWnd& button = *dialog->GetDlgItem(IDC_DOCTOR);
+        platform::TextRecorder recorder;
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect face;
+        button.GetClientRect(&face);
+        std::vector<std::string> drawn;
+        for (const platform::DrawnText& text : testkit::DistinctTexts(recorder.Texts())) {
+            drawn.push_back(text.text);
+            EXPECT_TRUE(text.box.left >= text.cell.left && text.box.right <= text.cell.right && text.box.left >= face.left &&
+                        text.box.right <= face.right)
+                << "\"" << text.text << "\" is cut";
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_TRUE(drawn[0].ends_with("...")) << drawn[0];
+        const std::string shown = drawn[0].substr(0, drawn[0].size() - 3);
+        EXPECT_EQ(caption.rfind(shown, 0), 0u) << drawn[0];
+        EXPECT_NE(static_cast<unsigned char>(caption[shown.size()]) & 0xC0, 0x80u) << "cut inside a letter";
+        testkit::SaveForReview(testkit::Capture(dialog->m_hWnd), std::string("tarvic_add_patient_longest_doctor_") + c.name);
+        dialog->DestroyWindow();
+    }
 }
 
 // The record dialogs as a nurse sees them, saved for review.
