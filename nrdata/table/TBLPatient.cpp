@@ -15,7 +15,7 @@ constexpr std::array kColumns {
     TBLDate("P_BIRTHDAY", &Row::P_BIRTHDAY),
     TBLDouble("P_HEIGHT", &Row::P_HEIGHT),
     TBLDouble("P_WEIGHT", &Row::P_WEIGHT),
-    TBLText("P_COMMENT", &Row::P_COMMENT, 255),
+    TBLText("P_COMMENT", &Row::P_COMMENT, Row::kCommentWidth),
     TBLText("P_DOCTOR_ID", &Row::P_DOCTOR_ID, 30),
     TBLDate("P_LMP", &Row::P_LMP),
     TBLDate("P_EDC", &Row::P_EDC),

@@ -7,6 +7,8 @@
 struct TBLPatientRow
 {
     static constexpr const char* kTableName = "TBLPatient";
+    // The longest comment the column keeps: the edits that take one take no more.
+    static constexpr int kCommentWidth = 255;
     static std::span<const TBLColumn<TBLPatientRow>> Columns();
 
     CString P_ID;

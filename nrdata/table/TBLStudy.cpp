@@ -15,7 +15,7 @@ constexpr std::array kColumns {
     TBLLong("S_LOSS", &Row::S_LOSS),
     TBLText("S_DOCTOR_ID", &Row::S_DOCTOR_ID, 30),
     TBLText("S_NURSE_ID", &Row::S_NURSE_ID, 30),
-    TBLText("S_COMMENT", &Row::S_COMMENT, 255),
+    TBLText("S_COMMENT", &Row::S_COMMENT, Row::kCommentWidth),
     TBLLong("S_MEMB_STATUS", &Row::S_MEMB_STATUS),
     TBLDate("S_EDIT_DATE", &Row::S_EDIT_DATE),
 };

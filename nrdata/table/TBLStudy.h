@@ -10,6 +10,8 @@
 struct TBLStudyRow
 {
     static constexpr const char* kTableName = "TBLStudy";
+    // The longest comment the column keeps: the edits that take one take no more.
+    static constexpr int kCommentWidth = 255;
     static std::span<const TBLColumn<TBLStudyRow>> Columns();
 
     CString S_ID;             // the patient's P_ID

@@ -98,8 +98,9 @@ void NyraControl::DrawCaptionText(CDC* dc)
         text = MakeCaptionText(patient.P_ID, patient.P_FIRST_NAME, patient.P_LAST_NAME);
     }
     dc->SetTextColor(kCaptionTextColor);
-    // A name is shown as it is written: an "&" in it is no mnemonic.
-    dc->DrawText(text, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    // A name is shown as it is written: an "&" in it is no mnemonic. One too long for the tile
+    // ends in "..." after a whole letter, never with a letter cut at the caption's edge.
+    dc->DrawText(text, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void NyraControl::DrawCaptionButtons(CDC* dc)

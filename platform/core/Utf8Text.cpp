@@ -137,6 +137,13 @@ std::string LowerCase(std::string_view text) { return MapLetters(text, LowerCase
 
 bool IsControlCharacter(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
 
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    ForEachCharacter(text, [&](char32_t, std::string_view, bool) { ++count; });
+    return count;
+}
+
 std::string WithoutControlCharacters(std::string_view text)
 {
     std::string out;

@@ -20,6 +20,9 @@ char32_t Decode(std::string_view text, std::size_t pos, std::size_t& length);
 // Appends the UTF-8 form of a code point (U+FFFD for a value that is no code point).
 void Encode(char32_t codePoint, std::string& out);
 
+// How many characters the text holds (a stray byte counts as one).
+std::size_t CharacterCount(std::string_view text);
+
 // The upper and the lower case of a code point by Unicode's simple mappings ("ü" and "Ü"; "ß"
 // has no single upper-case letter and stays).
 char32_t UpperCaseOf(char32_t codePoint);

@@ -133,6 +133,8 @@ BOOL CPatientInfoDlg::OnInitDialog()
     for (int column = 0; column < kColumnCount; ++column)
         m_history.InsertColumn(column, LoadText(kColumns[column].title), LVCFMT_LEFT, kColumns[column].width);
     m_history.SetExtendedStyle(m_history.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    // The comment takes what the database keeps, so what was typed is what is saved.
+    SendDlgItemMessage(IDC_PINFO_COMMENT, EM_LIMITTEXT, TBLPatientRow::kCommentWidth);
     m_brBack.CreateSolidBrush(kBackground);
     return TRUE;
 }

@@ -101,6 +101,8 @@ BOOL CStudyInfoDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetLabelTexts(*this, kLabels);
+    // The comment takes what the database keeps, so what was typed is what is saved.
+    SendDlgItemMessage(IDC_STUDY_COMMENT, EM_LIMITTEXT, TBLStudyRow::kCommentWidth);
     m_brBack.CreateSolidBrush(kBackground);
     m_tab.EnableTheme(TRUE);
     m_tab.InsertItem(kTrendPage, LoadText(IDS_TAB_TREND));

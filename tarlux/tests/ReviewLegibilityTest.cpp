@@ -14,10 +14,12 @@
 #include "platform/gdi/TextRecorder.h"
 #include "platform/host/null/NullHost.h"
 #include "testkit/Golden.h"
+#include "testkit/ScriptLetters.h"
 #include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace reviewtest;
@@ -132,6 +134,53 @@ TEST_P(ReviewLegibility, TheTrendAndWavePagesStandApartAndAreLargeEnough)
         Report("wave page", testkit::TextProblems(testkit::DistinctTexts(recorder.Texts()), rules));
     }
     testkit::SaveForReview(testkit::Capture(m_station->Frame()->GetSafeHwnd()), PictureName("Wave"));
+}
+
+// The patient list with the longest names the central station takes (ten letters each), in the
+// widest letters, accented Latin and Korean: a text its column has no room for ends in "..."
+// after a whole letter, inside its cell, never with a letter cut at the column's edge.
+TEST_P(ReviewLegibility, TheLongestNamesInThePatientListEndInAnEllipsisAfterAWholeLetter)
+{
+    KTAdo& db = tarlux::ReviewDatabase();
+    const testkit::Script& accented = testkit::Scripts()[1];
+    const testkit::Script& korean = testkit::Scripts()[2];
+    std::vector<std::string> names;
+    const auto add = [&](const std::string& id, const std::string& first, const std::string& last) {
+        AddPatient(db, id.c_str(), first.c_str(), last.c_str());
+        names.push_back(last + " " + first);
+    };
+    add("WWWWWWWWWW", "MMMMMMMMMM", "WWWWWWWWWW");
+    add("\xc3\x98STERG\xc3\x85RD1", testkit::LettersOf(accented, 10, 2), "\xc3\x98STERG\xc3\x85RD-M");
+    add(testkit::LettersOf(korean, 10, 0), testkit::LettersOf(korean, 10, 3), testkit::LettersOf(korean, 10, 6));
+    CReviewContext::GetInstance()->RefreshPatientList();
+    ReviewStation::Pump();
+    CListCtrl& list = m_station->View()->GetPatientList().GetList();
+    ASSERT_EQ(list.GetItemCount(), 4);
+
+    platform::TextRecorder recorder;
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    std::vector<std::string> cells; // every text of the list's rows
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        for (int column = 0; column < 2; ++column)
+            cells.push_back(list.GetItemText(row, column).str());
+    CRect shown; // the rows' part of the list: a column wider than what is left of it is scrolled to
+    list.GetClientRect(&shown);
+    for (const platform::DrawnText& text : testkit::DistinctTexts(recorder.Texts())) {
+        if (text.cell.IsRectEmpty() || text.box.left >= shown.right)
+            continue;
+        EXPECT_TRUE(text.box.left >= text.cell.left && text.box.right <= text.cell.right)
+            << "\"" << text.text << "\" is cut by its cell";
+        EXPECT_LE(text.box.right, shown.right) << "\"" << text.text << "\" is cut by the list's edge";
+        if (!text.text.ends_with("..."))
+            continue;
+        const std::string shown = text.text.substr(0, text.text.size() - 3);
+        const bool ofACell = std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) {
+            return cell.rfind(shown, 0) == 0 && cell.size() > shown.size() &&
+                   (static_cast<unsigned char>(cell[shown.size()]) & 0xC0) != 0x80;
+        });
+        EXPECT_TRUE(ofACell) << "\"" << text.text << "\" is not a cell's text cut after a whole letter";
+    }
+    testkit::SaveForReview(testkit::Capture(m_station->Frame()->GetSafeHwnd()), PictureName("LongestNames"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReviewLegibility,

@@ -1007,12 +1007,13 @@ TEST_F(ReviewWindowOnDisplay, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritt
     context.SelectStudy(StudyIdOf(kStart));
     ReviewStation::Pump();
 
-    // Each name's texts as the screen draws them now: how many of its characters no font has
-    // (-1: the name is not drawn).
-    const auto missingIn = [](const std::vector<platform::DrawnText>& texts, const char* first, bool printed) {
+    // Each name's texts as the screen draws them now: how many of their characters no font has
+    // (-1: the name is not drawn). The narrow patient list shows a name's start (the last name
+    // first) and "..." where its column goes out of sight.
+    const auto missingIn = [](const std::vector<platform::DrawnText>& texts, const char* name, bool printed) {
         int shown = 0, missing = 0;
         for (const platform::DrawnText& text : texts)
-            if (text.printed == printed && text.text.find(first) != std::string::npos) {
+            if (text.printed == printed && text.text.find(name) != std::string::npos) {
                 ++shown;
                 missing += text.missingGlyphs;
             }
@@ -1022,7 +1023,7 @@ TEST_F(ReviewWindowOnDisplay, NamesInChineseJapaneseAndKoreanShowAndPrintAsWritt
         platform::TextRecorder recorder;
         Frame()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         for (const auto& name : names)
-            EXPECT_EQ(missingIn(recorder.Texts(), name.first, false), 0)
+            EXPECT_EQ(missingIn(recorder.Texts(), name.last, false), 0)
                 << name.id << ": characters of her name drawn as hex boxes, or her name not drawn";
     }
     Picture("tarlux_names_in_chinese_japanese_korean");

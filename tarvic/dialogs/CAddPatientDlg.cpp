@@ -67,6 +67,8 @@ BOOL CAddPatientDlg::OnInitDialog()
     Load();
     for (int id : {IDC_ID, IDC_FIRST_NAME, IDC_LAST_NAME})
         SendDlgItemMessage(id, EM_LIMITTEXT, kTextLimit);
+    // The comment takes what the database keeps, so what was typed is what is saved.
+    SendDlgItemMessage(IDC_COMMENT, EM_LIMITTEXT, TBLPatientRow::kCommentWidth);
     return TRUE;
 }
 

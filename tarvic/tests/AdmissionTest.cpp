@@ -3,24 +3,31 @@
 // already admitted elsewhere refused (by the whole id, longer than the monitor's 20 bytes), an
 // admission that records when "Record On Admit" is set, a demo bed admitted by the station
 // itself, and a bed without a link refused. An admitted bed files and shows its admitted patient
-// whatever its monitor announces, and an admission or a discharge starts the bed's trend afresh.
+// whatever its monitor announces, and an admission or a discharge starts the bed's trend afresh. A
+// name longer than the monitor's fields reaches it cut between letters and stays whole at the
+// station.
 // Also the pictures of the per-bed dialogs, and the patient list's scroll bar when more patients
 // are registered than fit.
 #include "support/StationFixture.h"
 
 #include "tarvic/dialogs/BedDialogOpeners.h"
 #include "tarvic/dialogs/CAdmitPatientDlg.h"
+#include "tarvic/dialogs/CAddPatientDlg.h"
 #include "tarvic/dialogs/CAlarmLimitDlg.h"
 #include "tarvic/dialogs/CClientPatientPage.h"
 #include "tarvic/dialogs/CClientSettingDlg.h"
 #include "tarvic/res/BedDialogIds.h"
+#include "tarvic/res/UserDialogIds.h"
 
 #include "nrdata/record/RecordFileFormat.h"
 #include "nyraclient/client/ClientMessages.h"
 
+#include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/ComboBox.h"
+#include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
 #include "testkit/Pump.h"
+#include "testkit/ScriptLetters.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TestWindow.h"
 
@@ -34,6 +41,7 @@
 
 using namespace stationtest;
 using namespace tarvic::bed;
+using platform::host::NullHost;
 
 namespace {
 
@@ -76,6 +84,22 @@ protected:
     }
 
     static bool Enabled(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+    // Records the admitted bed a moment and reads the patient block of its recording file.
+    static void RecordAndReadPatientBlock(NyraClientInfo* bed, PKPatient_v110& filed)
+    {
+        bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+        ASSERT_TRUE(bed->IsRecording());
+        const std::string path(bed->GetRecordPath().GetString());
+        bed->RecordStop();
+        std::ifstream file(path.substr(0, path.size() - 4) + ".FMF", std::ios::binary);
+        std::vector<char> head(nrdata::record::kHeadSize);
+        ASSERT_TRUE(file.read(head.data(), std::streamsize(head.size()))) << path;
+        ASSERT_NE(filed.SetPacket(reinterpret_cast<const BYTE*>(head.data()) + nrdata::record::kHeaderBlockSize +
+                                      nrdata::record::kOffPatientPacket,
+                                  PKPatient_v110::kSize, FALSE),
+                  0);
+    }
 
     testkit::ScriptedDialogs boxes;
     MonitorSim* sim{nullptr};
@@ -344,22 +368,100 @@ TEST_F(Admission, AnAdmittedBedFilesAndShowsItsAdmittedPatientWhateverItsMonitor
         EXPECT_NEAR(std::stod(text.GetString()), 158.0, 0.01);
         page.DestroyWindow();
     }
-    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
-    ASSERT_TRUE(bed->IsRecording());
-    const std::string path(bed->GetRecordPath().GetString());
-    bed->RecordStop();
-    std::ifstream file(path.substr(0, path.size() - 4) + ".FMF", std::ios::binary);
-    std::vector<char> head(nrdata::record::kHeadSize);
-    ASSERT_TRUE(file.read(head.data(), std::streamsize(head.size()))) << path;
     PKPatient_v110 filed;
-    ASSERT_NE(filed.SetPacket(reinterpret_cast<const BYTE*>(head.data()) + nrdata::record::kHeaderBlockSize +
-                                  nrdata::record::kOffPatientPacket,
-                              PKPatient_v110::kSize, FALSE),
-              0);
+    ASSERT_NO_FATAL_FAILURE(RecordAndReadPatientBlock(bed, filed));
     EXPECT_EQ(filed.GetPatientId(), "P1001");
     EXPECT_EQ(filed.GetLastName(), "LEE");
     EXPECT_EQ(filed.GetYear(), 1988);
     EXPECT_NEAR(filed.GetHeight(), 158.0, 0.01);
+}
+
+// A name of ten Korean letters (30 bytes), typed into the add patient dialog, is kept whole by the
+// station: in its row, its admitted record and its patient page. The monitor, whose
+// name fields hold 20 bytes, is sent the first six letters whole (18 bytes, then zeros), and when
+// it names its patient so, that is the admitted patient and no other: nothing is sent again and
+// no conflict is told. The recording's patient block and the capture's name hold the letters the
+// monitor has, whole.
+TEST_F(Admission, ANameLongerThanTheMonitorsFieldsReachesItCutBetweenLettersAndStaysWholeAtTheStation)
+{
+    NyraClientInfo* bed = StartWithBed();
+    SetFreeMegabytes(5000);
+    const testkit::Script& korean = testkit::Scripts()[2];
+    ASSERT_EQ(std::string(korean.name), "Korean");
+    const std::string first = testkit::LettersOf(korean, 10, 0), last = testkit::LettersOf(korean, 10, 4);
+    const std::string firstSent = testkit::LettersOf(korean, 6, 0), lastSent = testkit::LettersOf(korean, 6, 4);
+
+    // Typed as a nurse types them.
+    {
+        tarvic::records::CAddPatientDlg add(view);
+        ASSERT_TRUE(add.Create(tarvic::records::IDD_ADD_PATIENT, view));
+        add.ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : {std::pair{tarvic::records::IDC_ID, std::string("K-006")},
+                                         std::pair{tarvic::records::IDC_FIRST_NAME, first},
+                                         std::pair{tarvic::records::IDC_LAST_NAME, last}}) {
+            CRect rect;
+            add.GetDlgItem(edit)->GetWindowRect(&rect);
+            testkit::ClickPumped(rect.CenterPoint());
+            NullHost::TypeText(text);
+            testkit::Pump();
+        }
+        boxes.AnswerBoxes({IDYES});
+        add.OnOK();
+        add.DestroyWindow();
+    }
+    TBLPatient patient(&g_Database);
+    patient.P_ID = "K-006";
+    ASSERT_EQ(patient.Get(), 1);
+    EXPECT_EQ(patient.P_FIRST_NAME.str(), first);
+    EXPECT_EQ(patient.P_LAST_NAME.str(), last);
+
+    // The monitor is sent whole letters.
+    AdmitPatient(bed, *sim, patient);
+    ASSERT_TRUE(bed->IsAdmitted());
+    const monitorsim::Bytes sent = sim->PatientPacket();
+    ASSERT_EQ(sent.size(), size_t(PKPatient_v110::kSize));
+    const auto field = [&](int offset) {
+        return std::string(sent.begin() + offset, sent.begin() + offset + PKPatient_v110::kTextWidth);
+    };
+    EXPECT_EQ(field(PKPatient_v110::kOffFirstName), firstSent + std::string(2, '\0'));
+    EXPECT_EQ(field(PKPatient_v110::kOffLastName), lastSent + std::string(2, '\0'));
+
+    // The monitor names its patient as it has her; an alarm packet after it, answered, shows that
+    // every answer to the patient packet has come.
+    std::vector<monitorsim::Reply> replies;
+    ASSERT_TRUE(sim->Send(sent));
+    ASSERT_TRUE(sim->Send(sim->AlarmPacket()));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (auto& reply : sim->Poll(0))
+            replies.push_back(std::move(reply));
+        return !replies.empty() && replies.back().IsAck(PK_TYPE_ALARM);
+    }));
+    ASSERT_EQ(replies.size(), 2u) << "the patient was sent again";
+    EXPECT_TRUE(replies[0].IsAck(PK_TYPE_PATIENT));
+    EXPECT_EQ(Manager().IdentityConflictsTold(), 0);
+    EXPECT_EQ(bed->GetAdmittedPatient().P_FIRST_NAME.str(), first);
+    EXPECT_EQ(bed->GetAdmittedPatient().P_LAST_NAME.str(), last);
+
+    // Shown whole on the bed's patient page.
+    {
+        CClientPatientPage page(bed, {});
+        ASSERT_TRUE(page.Create(view));
+        page.ShowWindow(SW_SHOW);
+        CString text;
+        page.GetDlgItemText(1048, text);
+        EXPECT_EQ(text.str(), first);
+        page.GetDlgItemText(1039, text);
+        EXPECT_EQ(text.str(), last);
+        page.DestroyWindow();
+    }
+
+    // Filed as the monitor has her: the recording's patient block and the capture's name.
+    EXPECT_EQ(CTarvicIIView::CaptureFileName(*bed, COleDateTime(2026, 5, 1, 10, 0, 0)).str(),
+              "K-006_" + lastSent + firstSent + "_20260501100000.JPG");
+    PKPatient_v110 filed;
+    ASSERT_NO_FATAL_FAILURE(RecordAndReadPatientBlock(bed, filed));
+    EXPECT_EQ(filed.GetFirstName().str(), firstSent);
+    EXPECT_EQ(filed.GetLastName().str(), lastSent);
 }
 
 // An admission starts the bed's trend afresh and a discharge ends it: what the bed shows, prints

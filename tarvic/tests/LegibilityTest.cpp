@@ -15,6 +15,7 @@
 
 #include "tarvic/res/TarvicResourceIds.h"
 
+#include "nyraclient/bedwindow/CaptionLayout.h"
 #include "nyraclient/bedwindow/NyraControl.h"
 #include "nyraclient/client/NyraClientInfo.h"
 
@@ -22,6 +23,7 @@
 #include "platform/gdi/TextRecorder.h"
 #include "platform/host/null/NullHost.h"
 #include "testkit/Golden.h"
+#include "testkit/ScriptLetters.h"
 #include "testkit/TextLayout.h"
 
 #include <algorithm>
@@ -112,8 +114,9 @@ protected:
     }
 
     // Two beds whose monitors run in the monitor layouts `a` and `b` (1 Antepartum, 2 Mother /
-    // Fetal, 3 Intrapartum, 4 Mother only), with ten minutes of trend; the first one admitted.
-    void TwoBeds(int a, int b)
+    // Fetal, 3 Intrapartum, 4 Mother only), with ten minutes of trend; the first one admitted, or
+    // each bed with its patient of `patients`.
+    void TwoBeds(int a, int b, const std::vector<TBLPatient>& patients = {})
     {
         const char* addresses[] = { "127.0.0.2", "127.0.0.3" };
         const int layouts[] = { a, b };
@@ -132,7 +135,10 @@ protected:
             beds.push_back(BedFrom(addresses[i]));
             monitors.push_back(sim);
         }
-        AdmitPatient(beds[0], *monitors[0], "P-20417");
+        if (patients.empty())
+            AdmitPatient(beds[0], *monitors[0], "P-20417");
+        for (size_t i = 0; i < patients.size() && i < beds.size(); ++i)
+            AdmitPatient(beds[i], *monitors[i], patients[i]);
         for (int second = 0; second < 600; ++second)
             for (MonitorSim* sim : monitors) {
                 ASSERT_TRUE(sim->SendSecond());
@@ -255,6 +261,53 @@ TEST_P(Legibility, AntepartumAndMotherOnlyBedsAtEveryLayout)
     TwoBeds(1, 4);
     platform::ScopedTestClock still(platform::MonotonicMs());
     CheckEveryLayout("Antepartum-MotherOnly", false);
+}
+
+// The longest names an edit takes (ten letters each), in the widest letters: where a caption has
+// no room for them it ends in "..." after a whole letter, inside its place (the checks of every
+// layout), never with a letter cut in half at its edge.
+TEST_P(Legibility, TheLongestNamesEndInAnEllipsisAfterAWholeLetterInEveryCaption)
+{
+    StartStation({ .windowMode = 0 });
+    const auto patient = [](const std::string& id, const std::string& first, const std::string& last) {
+        TBLPatient row(&g_Database);
+        row.P_ID = id.c_str();
+        row.P_FIRST_NAME = first.c_str();
+        row.P_LAST_NAME = last.c_str();
+        return row;
+    };
+    const testkit::Script& korean = testkit::Scripts()[2];
+    TwoBeds(2, 3, { patient("MMMMMMMMMM", "MMMMMMMMMM", "WWWWWWWWWW"),
+                    patient(testkit::LettersOf(korean, 10, 0), testkit::LettersOf(korean, 10, 3),
+                            testkit::LettersOf(korean, 10, 6)) });
+    platform::ScopedTestClock still(platform::MonotonicMs());
+    CheckEveryLayout("LongestNames", false);
+    for (const Layout& layout : kLayouts) {
+        const auto& checked = GetParam().layouts;
+        if (std::find(checked.begin(), checked.end(), layout.name) == checked.end())
+            continue;
+        Choose(layout);
+        for (NyraControl* window : Windows()) {
+            const TBLPatientRow admitted = window->GetClient()->CopyAdmittedPatient();
+            const std::string caption = MakeCaptionText(admitted.P_ID, admitted.P_FIRST_NAME, admitted.P_LAST_NAME).str();
+            platform::TextRecorder recorder;
+            window->UpdateCaption(1, 0);
+            const CRect place = window->GetCaptionRect();
+            int captions = 0;
+            for (const platform::DrawnText& text : recorder.Texts()) {
+                CRect within;
+                if (!within.IntersectRect(&text.cell, &place) || within != text.cell)
+                    continue;
+                ++captions;
+                const bool whole = text.text == caption;
+                const std::string shown = whole ? caption : text.text.substr(0, text.text.size() - std::min<size_t>(3, text.text.size()));
+                EXPECT_TRUE(whole || (text.text.ends_with("...") && caption.rfind(shown, 0) == 0 &&
+                                      (static_cast<unsigned char>(caption[shown.size()]) & 0xC0) != 0x80))
+                    << layout.name << ": \"" << text.text << "\"";
+            }
+            EXPECT_EQ(captions, 1) << layout.name;
+        }
+    }
 }
 
 const std::vector<std::string> kEveryLayout { "1CH", "2CH", "4CH", "8CH", "16CH" };

@@ -22,6 +22,7 @@
 
 #include "ktutil/KTGF.h"
 
+#include "platform/gdi/TextRecorder.h"
 #include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -31,13 +32,17 @@
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/Pump.h"
+#include "testkit/DatabaseRows.h"
+#include "testkit/ScriptLetters.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/TextLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -617,6 +622,90 @@ TEST_F(Records, TypedAndPastedIdsAndNamesAreStoredInCapitalsWithoutControlCharac
               (std::vector<std::string>{"NURSE7", "MAR\xc3\x8d""A L\xc3\x9cND"}));
 }
 
+// Every limited edit of the record dialogs holds as many characters as its limit, of every script:
+// typed through the host's input path one more than the limit (a comment of 290, where the
+// database keeps 255), the edit keeps the limit's characters, and the row read back from the
+// database file holds them all as typed, nothing cut with "...". A search edit searches with all
+// of them: a row holding all but the last does not come up.
+TEST_F(Records, EveryLimitedEditKeepsItsLimitOfCharactersOfEveryScript)
+{
+    const std::string database = KTGF::MakePath(tarvic::DataFolder(), tarvic::kDatabaseFileName).str();
+    using Rows = std::optional<std::vector<std::string>>;
+    const auto typeInto = [](CWnd& dialog, int id, const std::string& text) {
+        ClickControl(dialog, id);
+        NullHost::TypeText(text);
+        testkit::Pump();
+    };
+    const auto fillAndSave = [&](std::unique_ptr<CDialog> dialog, std::initializer_list<std::pair<int, std::string>> typed,
+                                 const char* question) {
+        dialog->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : typed)
+            typeInto(*dialog, edit, text);
+        boxes.AnswerBoxes({IDYES});
+        ClickControl(*dialog, IDOK);
+        EXPECT_EQ(boxes.BoxTexts(), std::vector<std::string>{question});
+        dialog->DestroyWindow();
+    };
+    for (const testkit::Script& script : testkit::Scripts()) {
+        SCOPED_TRACE(script.name);
+        const auto letters = [&](int count, int first) { return testkit::LettersOf(script, count, first); };
+
+        // A patient: id, first and last name (10 each) and comment; a user: id (30), name and both
+        // passwords (50 each). One character more typed into each.
+        const std::string id = letters(10, 0), first = letters(10, 3), last = letters(10, 6);
+        const std::string comment = letters(TBLPatientRow::kCommentWidth, 1);
+        fillAndSave(Open<CAddPatientDlg>(IDD_ADD_PATIENT),
+                    {{IDC_ID, letters(11, 0)}, {IDC_FIRST_NAME, letters(11, 3)}, {IDC_LAST_NAME, letters(11, 6)},
+                     {IDC_COMMENT, letters(290, 1)}},
+                    "Do you want to add this patient?");
+        EXPECT_EQ(testkit::DatabaseRows(database, "SELECT P_ID, P_FIRST_NAME, P_LAST_NAME, P_COMMENT FROM TBLPatient "
+                                                  "WHERE P_ID='" + id + "'"),
+                  Rows({id + "|" + first + "|" + last + "|" + comment}));
+        const std::string userId = letters(30, 2), userName = letters(50, 4), password = letters(50, 5);
+        fillAndSave(Open<CAddUserDlg>(IDD_ADD_USER),
+                    {{IDC_ID, letters(31, 2)}, {IDC_USER_NAME, letters(51, 4)}, {IDC_PASSWORD, letters(51, 5)},
+                     {IDC_REPEAT_PASSWORD, letters(51, 5)}},
+                    "Do you want to add this user?");
+        EXPECT_EQ(testkit::DatabaseRows(database, "SELECT M_ID, M_NAME FROM TBLUser WHERE M_ID='" + userId + "'"),
+                  Rows({userId + "|" + userName}));
+        EXPECT_TRUE(nrdata_test::IsStoredHashOf(nrdata_test::StoredPassword(database, userId), password));
+
+        // The searches, beside rows that hold all but the last character searched for.
+        {
+            TBLPatient near(&g_Database);
+            near.P_ID = letters(9, 0) + "#";
+            near.P_FIRST_NAME = letters(9, 3) + "#";
+            near.P_LAST_NAME = letters(9, 6) + "#";
+            near.P_REG_DATE = near.P_EDIT_DATE = kNow;
+            ASSERT_EQ(near.Add(), 1);
+            TBLUser nearUser(&g_Database);
+            nearUser.M_ID = letters(29, 2) + "#";
+            nearUser.M_NAME = letters(49, 4) + "#";
+            nearUser.M_PASSWORD = "pw";
+            ASSERT_EQ(nearUser.Add(), 1);
+        }
+        auto patients = Open<CPatientManagerDlg>(IDD_PATIENT_MANAGER);
+        patients->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : {std::pair{IDC_ID, letters(11, 0)}, std::pair{IDC_FIRST_NAME, letters(11, 3)},
+                                         std::pair{IDC_LAST_NAME, letters(11, 6)}}) {
+            ClickControl(*patients, IDC_CLEAR);
+            typeInto(*patients, edit, text);
+            ClickControl(*patients, IDC_SEARCH);
+            EXPECT_EQ(Ids(patients->List()), std::set<std::string>{id}) << "searched in " << edit;
+        }
+        patients->DestroyWindow();
+        auto users = Open<CUserManagerDlg>(IDD_USER_MANAGER);
+        users->ShowWindow(SW_SHOW);
+        for (const auto& [edit, text] : {std::pair{IDC_ID, userId}, std::pair{IDC_USER_NAME, letters(51, 4)}}) {
+            ClickControl(*users, IDC_CLEAR);
+            typeInto(*users, edit, text);
+            ClickControl(*users, IDC_SEARCH);
+            EXPECT_EQ(Ids(users->List()), std::set<std::string>{userId}) << "searched in " << edit;
+        }
+        users->DestroyWindow();
+    }
+}
+
 // Another program writes the database: Save and Yes are refused in words that say so, what was
 // typed stays in the dialog, and the same Save stores it once the other program is done; the
 // station waits no longer than a moment for the lock.
@@ -1000,6 +1089,53 @@ TEST_F(Records, TheListsShowTheirDatesWhole)
     auto picker = Open<CManagerListDlg>(IDD_MANAGER_LIST);
     expectWhole(picker->List(), CManagerListDlg::kColumnCount, "user list");
     picker->DestroyWindow();
+}
+
+// The doctor's button of the add patient dialog with the longest name and id a user may have,
+// in the widest Latin letters and in Korean: its caption ends in "..." after a whole letter,
+// inside the button's face.
+TEST_F(Records, TheDoctorButtonShowsTheLongestNameCutAfterAWholeLetter)
+{
+    const testkit::Script& korean = testkit::Scripts()[2];
+    struct Case
+    {
+        const char* name;
+        std::string id;
+        std::string user;
+    } cases[] = {
+        {"Latin", std::string(kUserIdLimit, 'W'), std::string(50, 'W')},
+        {"Korean", testkit::LettersOf(korean, kUserIdLimit), testkit::LettersOf(korean, 50, 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddUser(c.id.c_str(), c.user.c_str(), kLevelDoctor);
+        const std::string patientId = std::string("P-") + c.name;
+        AddPatient(patientId.c_str(), "BERG", kNow, c.id.c_str());
+        auto dialog = Open<CAddPatientDlg>(IDD_ADD_PATIENT, [&](CAddPatientDlg& d) { d.SetPatientId(patientId.c_str()); });
+        dialog->ShowWindow(SW_SHOW);
+        testkit::Pump();
+        const std::string caption = c.user + "(" + c.id + ")";
+        ASSERT_EQ(Text(*dialog, IDC_DOCTOR).str(), caption);
+        CWnd& button = *dialog->GetDlgItem(IDC_DOCTOR);
+        platform::TextRecorder recorder;
+        button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CRect face;
+        button.GetClientRect(&face);
+        std::vector<std::string> drawn;
+        for (const platform::DrawnText& text : testkit::DistinctTexts(recorder.Texts())) {
+            drawn.push_back(text.text);
+            EXPECT_TRUE(text.box.left >= text.cell.left && text.box.right <= text.cell.right && text.box.left >= face.left &&
+                        text.box.right <= face.right)
+                << "\"" << text.text << "\" is cut";
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_TRUE(drawn[0].ends_with("...")) << drawn[0];
+        const std::string shown = drawn[0].substr(0, drawn[0].size() - 3);
+        EXPECT_EQ(caption.rfind(shown, 0), 0u) << drawn[0];
+        EXPECT_NE(static_cast<unsigned char>(caption[shown.size()]) & 0xC0, 0x80u) << "cut inside a letter";
+        testkit::SaveForReview(testkit::Capture(dialog->m_hWnd), std::string("tarvic_add_patient_longest_doctor_") + c.name);
+        dialog->DestroyWindow();
+    }
 }
 
 // The record dialogs as a nurse sees them, saved for review.

@@ -7,6 +7,15 @@
 // commits and that the key's translation would not give (another keyboard layout, a composed
 // character, a keypad digit with Num Lock) arrives as WM_CHAR, UTF-8 byte by byte, the way the
 // layer types characters the classic keyboard lacks.
+//
+// A click that the window manager holds: a manager takes the press of a click on a managed window
+// first (its passive grab, by which it focuses and raises the window) and passes it on when it has
+// dealt with it, while the keyboard runs on. A busy manager (one that binds its keys anew at every
+// change of the keyboard's map, as a tool typing another script's characters makes one for each)
+// passes a click on well after the keys typed behind it, which would go to the control that had
+// the focus before the click. So keys that come while the display has a button down whose press
+// the host has not heard wait until the press comes, and go in the display's order of time around
+// it; should the press never come (a click on another program), they go once no button is down.
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/Input.h"
@@ -40,6 +49,128 @@ POINT ScreenPoint(HWND hwnd, double x, double y)
     return POINT { origin.x + static_cast<LONG>(std::floor(x)), origin.y + static_cast<LONG>(std::floor(y)) };
 }
 
+// ---- keys behind a click the window manager holds ---------------------------------------------
+
+// How often the host looks whether the held click still holds, and how long keys wait for it at
+// most (a manager that never passes the click on).
+constexpr guint kHeldClickLookMs = 10;
+constexpr gint64 kHeldClickLimitUs = 2 * G_USEC_PER_SEC;
+
+struct HeldKey
+{
+    guint32 time; // the display's time of the key event it came with
+    std::function<void()> deliver;
+    bool text;
+};
+// The buttons (GDK masks) whose press the host heard and whose release not yet.
+guint s_buttonsHeard { 0 };
+// Keys waiting for a click's press, in the order they came; `s_holding` while they wait.
+bool s_holding { false };
+std::deque<HeldKey> s_heldKeys;
+guint s_heldLook { 0 };
+gint64 s_holdingSince { 0 };
+int s_looksWithoutClick { 0 };
+// The display's time of the key event being handled.
+guint32 s_keyTime { 0 };
+
+constexpr guint kButtonMasks = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+
+guint MaskOfButton(guint button)
+{
+    switch (button) {
+    case 1: return GDK_BUTTON1_MASK;
+    case 2: return GDK_BUTTON2_MASK;
+    case 3: return GDK_BUTTON3_MASK;
+    default: return 0;
+    }
+}
+
+void NoteButtonHeard(guint button, bool down)
+{
+    if (down)
+        s_buttonsHeard |= MaskOfButton(button);
+    else
+        s_buttonsHeard &= ~MaskOfButton(button);
+}
+
+// Whether the display has a button down whose press the host has not heard: a click that
+// another program (the window manager) holds, or one on another program's window.
+bool ClickHeldElsewhere()
+{
+    if (DisplayGone())
+        return false;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    GdkWindow* root = gdk_get_default_root_window();
+    if (!pointer || !root)
+        return false;
+    GdkModifierType state {};
+    gdk_window_get_device_position(root, pointer, nullptr, nullptr, &state);
+    return (state & kButtonMasks & ~s_buttonsHeard) != 0;
+}
+
+// Whether display time `a` is before `b` (the display's millisecond clock wraps at 32 bits).
+bool TimeBefore(guint32 a, guint32 b) { return static_cast<gint32>(a - b) < 0; }
+
+void StopHolding()
+{
+    s_holding = false;
+    if (s_heldLook) {
+        g_source_remove(s_heldLook);
+        s_heldLook = 0;
+    }
+}
+
+void HandOverKeysHeldBefore(guint32 time)
+{
+    while (s_holding && !s_heldKeys.empty() && TimeBefore(s_heldKeys.front().time, time)) {
+        QueueInput(std::move(s_heldKeys.front().deliver), s_heldKeys.front().text);
+        s_heldKeys.pop_front();
+    }
+}
+
+void HandOverHeldKeys()
+{
+    for (HeldKey& key : s_heldKeys)
+        QueueInput(std::move(key.deliver), key.text);
+    s_heldKeys.clear();
+    StopHolding();
+}
+
+gboolean LookAtHeldClick(gpointer)
+{
+    // Two looks in a row without the click: had its press been for the host, it came between
+    // them (the look's round trip brings every event the display sent before its answer).
+    s_looksWithoutClick = ClickHeldElsewhere() ? 0 : s_looksWithoutClick + 1;
+    if (s_looksWithoutClick < 2 && g_get_monotonic_time() - s_holdingSince < kHeldClickLimitUs)
+        return G_SOURCE_CONTINUE;
+    s_heldLook = 0; // removed by returning
+    HandOverHeldKeys();
+    return G_SOURCE_REMOVE;
+}
+
+// Called as a key event comes: its keys wait when a click the host has not heard is down.
+void NoteKeyEvent(guint32 time)
+{
+    s_keyTime = time;
+    if (s_holding || !ClickHeldElsewhere())
+        return;
+    s_holding = true;
+    s_holdingSince = g_get_monotonic_time();
+    s_looksWithoutClick = 0;
+    s_heldLook = g_timeout_add(kHeldClickLookMs, LookAtHeldClick, nullptr);
+}
+
+// Key input: handed over as other input, unless it waits behind a held click.
+void QueueKeyInput(std::function<void()> input, bool text = false)
+{
+    if (!s_holding) {
+        QueueInput(std::move(input), text);
+        return;
+    }
+    s_heldKeys.push_back(HeldKey { s_keyTime, std::move(input), text });
+}
+
 // ---- mouse -----------------------------------------------------------------------------------------
 
 gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
@@ -58,8 +189,12 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
     bool down = event->type == GDK_BUTTON_PRESS;
     if (down)
         NoteUserPress();
+    NoteButtonHeard(event->button, down);
     POINT p = ScreenPoint(HwndOf(data), event->x, event->y);
+    HandOverKeysHeldBefore(event->time);
     QueueInput([button, down, p] { msg::InjectMouseButton(button, down, p); });
+    if (down)
+        HandOverHeldKeys();
     return TRUE;
 }
 
@@ -111,7 +246,7 @@ std::map<guint16, int> s_keysDown;
 // The layer lets go of a key whose release it never heard.
 void ReleaseInLayer(int vk)
 {
-    QueueInput([vk] { msg::InjectKey(vk, false); });
+    QueueKeyInput([vk] { msg::InjectKey(vk, false); });
 }
 
 // The modifiers the display says are up when a key is pressed: a held Shift, Ctrl or Alt that
@@ -150,7 +285,7 @@ void ReleaseModifiersNoLongerHeld(GtkWidget* window)
 
 void PostCharacters(const std::string& text)
 {
-    QueueInput(
+    QueueKeyInput(
         [text] {
             HWND focus = GetFocus();
             if (!focus)
@@ -206,6 +341,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
 {
     UseImFor(window);
     NoteUserPress();
+    NoteKeyEvent(event->time);
     ReleaseModifiersUpAt(event->state, event->hardware_keycode);
     int vk = VirtualKeyOf(event);
     s_inKeyPress = true;
@@ -236,7 +372,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
     }
     if (sendKey) {
         s_keysDown[event->hardware_keycode] = vk;
-        QueueInput([vk] { msg::InjectKey(vk, true); });
+        QueueKeyInput([vk] { msg::InjectKey(vk, true); });
     }
     if (!extra.empty())
         PostCharacters(extra);
@@ -246,6 +382,7 @@ gboolean OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer)
 gboolean OnKeyRelease(GtkWidget* window, GdkEventKey* event, gpointer)
 {
     UseImFor(window);
+    NoteKeyEvent(event->time);
     gtk_im_context_filter_keypress(s_im, event);
     auto held = s_keysDown.find(event->hardware_keycode);
     if (held == s_keysDown.end())

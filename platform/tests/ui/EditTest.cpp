@@ -4,6 +4,7 @@
 #include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/ScrollBar.h"
 #include "testkit/ControlParent.h"
+#include "testkit/ScriptLetters.h"
 
 #include <gtest/gtest.h>
 
@@ -209,19 +210,37 @@ TEST_F(UiEdit, ReadOnlySwitchedAtRunTime)
     EXPECT_EQ(Text(), "abcd");
 }
 
-TEST_F(UiEdit, LimitCutsTypedAndPastedTextWithoutSplittingACharacter)
+// The limit counts characters, whatever their length in bytes: typed or pasted, a text of any
+// script fills the edit to the same number of characters, and the rest is refused with EN_MAXTEXT.
+TEST_F(UiEdit, LimitCountsCharactersOfEveryScriptTypedOrPastedOrSet)
 {
-    Make(0);
+    Make(ES_AUTOHSCROLL);
     edit.SetLimitText(4);
-    NullHost::TypeText("abcdef");
-    Pump();
-    EXPECT_EQ(Text(), "abcd");
-    EXPECT_NE(std::find(parent.Codes(kEditId).begin(), parent.Codes(kEditId).end(), EN_MAXTEXT), parent.Codes(kEditId).end());
-    edit.SetWindowText("");
-    edit.SetLimitText(4);
-    platform::ui::SetClipboardText("a한글"); // 1 + 3 + 3 bytes
-    edit.Paste();
-    EXPECT_EQ(Text(), "a한");
+    for (const testkit::Script& script : testkit::Scripts()) {
+        SCOPED_TRACE(script.name);
+        const std::string text = testkit::LettersOf(script, 6, 5); // the Japanese among them of four bytes
+        const std::string kept = testkit::LettersOf(script, 4, 5);
+        edit.SetWindowText("");
+        parent.received.clear();
+        NullHost::TypeText(text);
+        Pump();
+        EXPECT_EQ(Text().str(), kept) << "typed";
+        const auto codes = parent.Codes(kEditId);
+        EXPECT_NE(std::find(codes.begin(), codes.end(), EN_MAXTEXT), codes.end());
+
+        edit.SetWindowText("");
+        platform::ui::SetClipboardText(text.c_str());
+        edit.Paste();
+        EXPECT_EQ(Text().str(), kept) << "pasted";
+        // Replacing a selection makes room for as many characters as it held.
+        edit.SetSel(0, -1);
+        edit.ReplaceSel(text.c_str());
+        EXPECT_EQ(Text().str(), kept) << "replaced";
+
+        edit.SetWindowText(text.c_str());
+        EXPECT_EQ(Text().str(), kept) << "set";
+        EXPECT_EQ(edit.GetLimitText(), 4u);
+    }
 }
 
 TEST_F(UiEdit, PasswordShowsNoTextAndRefusesCopy)

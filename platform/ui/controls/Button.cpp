@@ -245,8 +245,10 @@ private:
         case BS_CENTER: format |= DT_CENTER; break;
         default: format |= defaultHorizontal; break;
         }
+        // A caption of one line too long for the button ends in "..." after a whole letter,
+        // rather than running out of the face at both ends or being cut inside a letter.
         if (!(style & BS_MULTILINE))
-            format |= DT_VCENTER;
+            format |= DT_VCENTER | DT_END_ELLIPSIS;
         return format;
     }
 

@@ -62,6 +62,15 @@ void CutToBytes(std::string& s, std::size_t bytes)
     s.resize(bytes);
 }
 
+// Cuts `s` to at most `count` characters.
+void CutToCharacters(std::string& s, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t kept = 0; end < s.size() && kept < count; ++kept)
+        end = static_cast<std::size_t>(NextChar(s, static_cast<int>(end)));
+    s.resize(end);
+}
+
 struct Line
 {
     int start;
@@ -87,7 +96,7 @@ public:
             std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (!Multiline())
                 StripBreaks(text);
-            CutToBytes(text, m_limit);
+            CutToCharacters(text, m_limit);
             m_text = text;
             m_anchor = m_caret = 0;
             m_scrollX = 0;
@@ -553,10 +562,14 @@ private:
             insert = platform::utf8::UpperCase(insert);
         if (style & ES_LOWERCASE)
             insert = platform::utf8::LowerCase(insert);
+        // The limit counts characters, whatever their length in bytes.
         auto [from, to] = Selection();
-        std::size_t room = m_limit > m_text.size() - (to - from) ? m_limit - (m_text.size() - (to - from)) : 0;
-        bool cut = insert.size() > room;
-        CutToBytes(insert, room);
+        const std::size_t kept = static_cast<std::size_t>(CharCount(m_text, 0, static_cast<int>(m_text.size())) -
+                                                          CharCount(m_text, from, to));
+        std::size_t room = m_limit > kept ? m_limit - kept : 0;
+        const std::size_t before = insert.size();
+        CutToCharacters(insert, room);
+        bool cut = insert.size() < before;
         if (cut && userInput)
             Notify(EN_MAXTEXT);
         if (insert.empty() && from == to)

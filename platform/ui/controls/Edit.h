@@ -1,6 +1,7 @@
 // CEdit: single- and multi-line edit controls. Text is UTF-8; positions (selection, line
-// indexes, limits) count bytes and never split a character. Lines of a multi-line edit end with
-// "\r\n" (a lone "\n" also breaks a line).
+// indexes) count bytes and never split a character. The limit (EM_LIMITTEXT) counts characters,
+// as the user sees them: an id of ten Korean letters fits an edit of ten as ten ASCII letters do.
+// Lines of a multi-line edit end with "\r\n" (a lone "\n" also breaks a line).
 #pragma once
 
 #include "platform/msg/Wnd.h"

@@ -227,6 +227,9 @@ private:
         CImageList* images = ImageList();
         if ((item.format & HDF_IMAGE) && images && item.image >= 0 && item.image < images->GetImageCount())
             face = PaintImage(dc, *images, item, face);
+        // As a list's cells: a title the header's edge cuts ends in "..." after a whole letter.
+        if (face.left < Client().right - kTextMargin)
+            face.right = std::min<LONG>(face.right, Client().right - kTextMargin);
         if (item.format & (HDF_STRING | HDF_LEFT)) {
             UINT align = (item.format & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
                          : (item.format & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER

@@ -1130,11 +1130,16 @@ private:
             images->GetIconSize(&cx, &cy);
             images->Draw(&dc, item.image, CPoint(icon.left, icon.top + (icon.Height() - cy) / 2), ILD_TRANSPARENT);
         }
+        // A text ends in "..." after a whole letter where its column has no room for it, and
+        // where the list's edge cuts the column (a column scrolled partly out of sight).
+        const int shownRight = Client().right - kCellMargin;
         for (size_t c = 0; c < m_columns.size(); ++c) {
             CRect cell = c == 0 ? LabelRect(index) : CellRect(index, static_cast<int>(c));
             bool inSelection = selected && (c == 0 || (m_exStyle & LVS_EX_FULLROWSELECT));
             dc.SetTextColor(inSelection ? highlightText : (m_textColor == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : m_textColor));
             cell.DeflateRect(kCellMargin, 0);
+            if (cell.left < shownRight)
+                cell.right = std::min<LONG>(cell.right, shownRight);
             int justify = m_columns[c].format & LVCFMT_JUSTIFYMASK;
             UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
             dc.DrawText(item.TextPointer(m_columns[c].subItem), -1, &cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);

@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs/DataExchange.h"
 
 #include "platform/core/ResourceModule.h"
+#include "platform/core/Utf8Text.h"
 #include "platform/msg/MessageBoxService.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -317,7 +318,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
-    if (pDX->m_bSaveAndValidate && value.GetLength() > nChars)
+    if (pDX->m_bSaveAndValidate && platform::utf8::CharacterCount(value.str()) > static_cast<std::size_t>(nChars))
         Refuse(pDX, AFX_IDP_PARSE_STRING_SIZE, FormatString("%d", nChars));
     if (!pDX->m_bSaveAndValidate && pDX->m_idLastControl && pDX->m_bEditLastControl)
         SendMessage(pDX->m_idLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
