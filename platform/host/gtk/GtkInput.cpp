@@ -232,6 +232,26 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
     return TRUE;
 }
 
+// Pointer input that reaches the window itself rather than its drawing area. GTK lays the area out
+// at the window's first frame, which waits for the window manager's answer to the window's first
+// size (late on a busy machine); a click on a window the manager has just mapped comes to the
+// window then, and is taken at its place as any other. The area stands at the window's corner:
+// a point of the window is the same point of the area.
+gboolean OnWindowPointer(GtkWidget* window, GdkEvent* event, gpointer data)
+{
+    if (event->any.window != gtk_widget_get_window(window))
+        return FALSE; // the area's, taken there
+    switch (event->type) {
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE: return OnButton(window, &event->button, data);
+    case GDK_MOTION_NOTIFY: return OnMotion(window, &event->motion, data);
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY: return OnCrossing(window, &event->crossing, data);
+    case GDK_SCROLL: return OnScroll(window, &event->scroll, data);
+    default: return FALSE;
+    }
+}
+
 // ---- keyboard and input method -------------------------------------------------------------------
 
 GtkIMContext* s_im { nullptr };
@@ -485,8 +505,11 @@ void ConnectInput(GtkWidget* window, GtkWidget* area, HWND hwnd)
         g_signal_connect(s_im, "commit", G_CALLBACK(OnCommit), nullptr);
     }
     gpointer data = static_cast<gpointer>(hwnd);
-    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                    GDK_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+    const int pointer = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
+                        GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK;
+    gtk_widget_add_events(area, pointer);
+    gtk_widget_add_events(window, pointer);
+    g_signal_connect(window, "event", G_CALLBACK(OnWindowPointer), data);
     g_signal_connect(area, "button-press-event", G_CALLBACK(OnButton), data);
     g_signal_connect(area, "button-release-event", G_CALLBACK(OnButton), data);
     g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotion), data);
