@@ -385,7 +385,8 @@ TEST(DisplayLayoutSideTile, FetalNumbersComeFirstNoSmallerThanTheMothersAndLabel
                     maternal = std::max(maternal, height(item));
             }
             EXPECT_FALSE(texts.empty()) << where;
-            if (fetal > 0)
+            if (fetal > 0) {
                 EXPECT_GE(fetal, maternal) << where;
+            }
         }
 }

@@ -678,11 +678,13 @@ TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFre
         ASSERT_NO_FATAL_FAILURE(step.act()) << step.name;
         const CRect place = step.state == S::Normal ? normal : step.state == S::Maximised ? maximised : full;
         Expect(step.name, step.state, place, &fresh);
-        if (frames)
-            for (const std::string& frame : frames->Lines())
+        if (frames) {
+            for (const std::string& frame : frames->Lines()) {
                 EXPECT_TRUE(frame == normalFrame || frame == "0, 0, 0, 0")
                     << step.name << ": the manager framed the window " << frame << " (left, right, top, bottom), "
                     << normalFrame << " when it started as a window";
+            }
+        }
         ASSERT_FALSE(HasFailure()) << "the walk stops after " << step.name;
     }
 }
