@@ -40,6 +40,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -388,7 +389,7 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     ASSERT_NO_FATAL_FAILURE(Maximise(true));
     ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::WindowOnScreen(m_xWindow).Width() > small.cx; }));
     const CSize maximised = Settled();
-    shown[{ maximised.cx, maximised.cy }] = LayoutNow();
+    const Layout maximisedLayout = LayoutNow();
     Picture("tarlux_window_maximised");
     ASSERT_NO_FATAL_FAILURE(Maximise(false));
     Settled(taller);
@@ -398,8 +399,10 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     }
     Picture("tarlux_window_restored");
 
-    // A station started anew and given each size by the program itself, the manager's frame
-    // at the screen's corner.
+    // A station started anew and given each size by the program itself: the normal ones placed
+    // with the manager's frame at the screen's corner, the maximised one maximised (a normal
+    // window is kept within the screen with its frame, where a maximised one has the work area
+    // with the manager's narrower frame).
     ASSERT_NO_FATAL_FAILURE(Start());
     CRect frame;
     ASSERT_TRUE(PumpDisplayUntil([&] {
@@ -420,6 +423,11 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
         Settled(CSize(clientSize.first, clientSize.second));
         ExpectSameLayout(layout, LayoutNow());
     }
+    SCOPED_TRACE("maximised by the program");
+    Frame()->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    Settled(maximised);
+    ExpectSameLayout(maximisedLayout, LayoutNow());
 }
 
 TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
@@ -1087,6 +1095,59 @@ TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
     EXPECT_EQ(SizeText(hints.minimum + around), SizeText(smallest)) << "the smallest size the manager allows, frame included";
     EXPECT_EQ(SizeText(hints.maximum + around), SizeText(m_screen)) << "the largest size the manager allows, frame included";
 }
+
+// Maximised on the ward's screens larger than its smallest size, by a double click on the title
+// bar and by a task list's request: the window with the manager's frame covers the work area, and
+// the work area's last pixels, right and bottom, are the review station's own picture there.
+class ReviewWindowMaximised : public ReviewWindowOnASmallScreen
+{
+};
+
+TEST_P(ReviewWindowMaximised, ItFillsTheWorkAreaWhoeverMaximisedIt)
+{
+    const CSize normal = Settled();
+    const CRect workArea = testkit::WorkArea();
+    ASSERT_FALSE(workArea.IsRectEmpty()) << "the window manager publishes no work area";
+    const auto request = [&](bool on) {
+        return testkit::RequestWindowState(m_xWindow, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    };
+    const struct
+    {
+        const char* by;
+        std::function<bool(bool on)> maximise;
+    } ways[] = {
+        { "title_bar", [&](bool) { return testkit::DoubleClickTitleBar(m_xWindow); } },
+        { "request", request },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string("maximised by ") + way.by);
+        ASSERT_TRUE(way.maximise(true));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }))
+            << testkit::StatesOf(m_xWindow);
+        PumpDisplayUntil([&] { return testkit::FrameOnScreen(m_xWindow) == workArea; });
+        Settled();
+        const CRect frame = testkit::FrameOnScreen(m_xWindow);
+        EXPECT_EQ(frame, workArea) << "the window with its frame is " << SizeText(frame.Size()) << " at " << frame.left
+                                   << "," << frame.top << ", the work area " << SizeText(workArea.Size());
+        // The view reaches the client area's corner (Settled).
+        testkit::MoveMouseTo(POINT { m_screen.cx / 2, m_screen.cy / 2 });
+        ASSERT_TRUE(PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            return AllPainted();
+        }));
+        EXPECT_EQ(testkit::WorkAreaCornerNotDrawnBy(m_station->View()->GetSafeHwnd(), m_temp / "corner.png"), 0)
+            << "pixels of the work area's corner that are not the review station's";
+        Picture(std::string("tarlux_maximised_by_") + way.by + "_on_" + Name());
+        ASSERT_TRUE(way.maximise(false));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+        Settled(normal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowMaximised, testing::Values(CSize(1920, 1080), CSize(1280, 1024)),
+                         [](const testing::TestParamInfo<CSize>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowOnASmallScreen,
                          testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),

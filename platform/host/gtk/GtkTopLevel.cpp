@@ -451,8 +451,9 @@ void ApplyState(HostWindow& w)
             w.requestPending = false;
             StopWait(w.answerWait);
             // A manager maximises no window of a fixed size: the limits of a sizable one (a
-            // window leaving full screen had its fixed size) reach it first. So does the
-            // window's normal place and size, which the manager keeps for its return.
+            // window leaving full screen had its fixed size), those of a maximised window, reach
+            // it first. So does the window's normal place and size, which the manager keeps for
+            // its return.
             ApplySizeLimits(w);
             RECT normal;
             if (msg::GetNormalRect(w.hwnd, &normal)) {
@@ -477,20 +478,20 @@ void ApplyState(HostWindow& w)
     applyFullScreen();
 }
 
-// The smallest and largest size a user may drag a resizable window to, from WM_GETMINMAXINFO
-// (asked only of the host thread's own windows, so the host never waits for another thread).
-// The track sizes are window rectangles; the manager is given the content's. Unless the window
-// says otherwise, the largest is the whole screen with the manager's frame (the manager keeps a
-// maximised window within it too). A maximised window keeps the limits it had: the manager
-// frames it otherwise (no borders), and gives it back its size within those limits.
-void ApplySizeLimits(HostWindow& w)
+// The smallest and largest size of a resizable window's content, from WM_GETMINMAXINFO (asked
+// only of the host thread's own windows, so the host never waits for another thread). The track
+// sizes are window rectangles; the manager is given the content's. Unless the window says
+// otherwise, the largest is the whole screen with the manager's frame, so that a user drags it
+// no larger than the screen. A maximised window is framed otherwise (openbox: its title bar
+// alone, no borders) and fitted to the work area by the manager: its largest is by default the
+// whole screen, so that no limit worked out from the normal frame keeps it short of the work
+// area's edges. The manager's frame of a window is the normal one throughout (ReadManagerFrame).
+GdkGeometry SizeLimitsOf(HostWindow& w, bool maximised)
 {
-    if (!w.resizable || w.maximised || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
-        return;
     int frameWidth = w.windowRect.Width() - w.content.Width();
     int frameHeight = w.windowRect.Height() - w.content.Height();
-    int managerWidth = w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
-    int managerHeight = w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
+    int managerWidth = maximised ? 0 : w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
+    int managerHeight = maximised ? 0 : w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
     MINMAXINFO info {};
     info.ptMinTrackSize = POINT { 1, 1 };
     SIZE screen = msg::ScreenSize();
@@ -501,6 +502,22 @@ void ApplySizeLimits(HostWindow& w)
     hints.min_height = std::max(1, static_cast<int>(info.ptMinTrackSize.y) - frameHeight);
     hints.max_width = std::max(hints.min_width, static_cast<int>(info.ptMaxTrackSize.x) - frameWidth);
     hints.max_height = std::max(hints.min_height, static_cast<int>(info.ptMaxTrackSize.y) - frameHeight);
+    return hints;
+}
+
+// The limits go to the manager: the maximised ones while it has the window maximised and while
+// the layer asks it to (before the request, so that the manager fits the window to the work area
+// at once), the normal ones otherwise. A window whose normal limits fix its size stays fixed: a
+// manager maximises no such window (the stations on a screen their smallest size fills), and
+// must not be led to.
+void ApplySizeLimits(HostWindow& w)
+{
+    if (!w.resizable || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
+        return;
+    GdkGeometry hints = SizeLimitsOf(w, false);
+    const bool fixed = hints.min_width >= hints.max_width && hints.min_height >= hints.max_height;
+    if ((w.maximised || w.maximisedAsked) && !fixed)
+        hints = SizeLimitsOf(w, true);
     if (w.sizeLimits && w.sizeLimits->min_width == hints.min_width && w.sizeLimits->min_height == hints.min_height &&
         w.sizeLimits->max_width == hints.max_width && w.sizeLimits->max_height == hints.max_height)
         return;
@@ -788,6 +805,10 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
     auto* w = static_cast<HostWindow*>(data);
     w->maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    // Maximised by the manager itself (the title bar, a task list) under the normal limits, or
+    // back from it: the limits of the state it now has, which the manager fits the window to.
+    if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
+        ApplySizeLimits(*w);
     if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
         FollowIconic(*w, (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
     if (w->statePending && w->maximised == w->maximisedAsked) {
