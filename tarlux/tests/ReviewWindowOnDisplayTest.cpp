@@ -300,12 +300,18 @@ protected:
         CRect client;
         view.GetClientRect(&client);
         view.ClientToScreen(&client);
+        return SteadyPart(client);
+    }
+
+    // A part of the screen once everything is painted: two looks in a row agree.
+    platform::Image SteadyPart(const CRect& onScreen)
+    {
         platform::Image last, now;
         EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] {
             testkit::PresentNow();
             if (!AllPainted())
                 return false;
-            now = testkit::ScreenShot(client, m_temp / "client.png");
+            now = testkit::ScreenShot(onScreen, m_temp / "part.png");
             const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
             last = now;
             return steady;
@@ -738,6 +744,62 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
 // seconds of waves: no snapshot time, the wave area left as the recorder reserves it, all zero)
 // shows the paper without a trace, where a flat line would read as a flat maternal ECG, and
 // says on the page that no waveform was recorded.
+// Her studies listed and none chosen yet, the history reached by Tab from the patient list's ID
+// field shows that it has the keyboard: its first row, where the arrow keys begin, is framed on
+// the screen, across the row and not only along the list's border.
+TEST_F(ReviewWindowOnDisplay, TheHistoryReachedByTabShowsTheKeyboardBeforeAStudyIsChosen)
+{
+    Settled();
+    tarlux::CTarluxIIView& view = *m_station->View();
+    CListCtrl& history = view.GetPatientInfo().GetHistory();
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    CListCtrl& patients = view.GetPatientList().GetList();
+    CRect row;
+    ASSERT_TRUE(patients.GetItemRect(0, &row, LVIR_BOUNDS));
+    patients.ClientToScreen(&row);
+    ASSERT_TRUE(testkit::ClickAt(CPoint(row.left + 10, row.CenterPoint().y)));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == patients.m_hWnd; }));
+    ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+    ASSERT_TRUE(pump([&] { return history.GetItemCount() > 0; })) << "Enter on the patient's row did not list her studies";
+    ASSERT_EQ(history.GetSelectedCount(), 0u);
+
+    CRect idField;
+    view.GetPatientList().GetDlgItem(tarlux::IDC_PLIST_ID)->GetWindowRect(&idField);
+    ASSERT_TRUE(testkit::ClickAt(idField.CenterPoint()));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == view.GetPatientList().GetDlgItem(tarlux::IDC_PLIST_ID)->m_hWnd; }));
+    for (int tabs = 0; tabs < 8 && ::GetFocus() != history.m_hWnd; ++tabs) {
+        const HWND before = ::GetFocus();
+        ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(::GetFocus(), history.m_hWnd) << "Tab never reached the history";
+
+    // The first row as the screen shows it (its part in sight), with the keyboard and once Tab
+    // has taken it on.
+    ASSERT_TRUE(history.GetItemRect(0, &row, LVIR_BOUNDS));
+    history.ClientToScreen(&row);
+    CRect client;
+    history.GetClientRect(&client);
+    history.ClientToScreen(&client);
+    row &= client;
+    const platform::Image withKeys = SteadyPart(row);
+    Picture("tarlux_history_with_the_keyboard");
+    ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() != history.m_hWnd; }));
+    const platform::Image without = SteadyPart(row);
+    ASSERT_FALSE(withKeys.IsNull());
+    ASSERT_FALSE(without.IsNull());
+    // A dotted frame changes every other pixel along each edge of the row.
+    for (const int y : { 0, row.Height() - 1 }) {
+        int changed = 0;
+        for (int x = 0; x < row.Width(); ++x)
+            changed += ((withKeys.Pixel(x, y) ^ without.Pixel(x, y)) & 0xFFFFFF) != 0 ? 1 : 0;
+        EXPECT_GE(changed * 5, row.Width() * 2) << "of the first row's " << (y == 0 ? "top" : "bottom") << " edge, "
+                                                << changed << " of " << row.Width() << " pixels show the keyboard";
+    }
+}
+
 TEST_F(ReviewWindowOnDisplay, AStudyWithoutRecordedWavesShowsNoTraceAndSaysSo)
 {
     Settled();
