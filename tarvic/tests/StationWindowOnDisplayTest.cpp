@@ -15,6 +15,7 @@
 #include "support/StationFixture.h"
 #include "support/StationOnDisplay.h"
 
+#include "tarvic/app/AdmissionsAtEnd.h"
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "platform/gdi/Image.h"
@@ -313,6 +314,74 @@ TEST_F(StationWindowOnDisplay, AfterMaximiseFullScreenMinimiseAndRestoreItStillT
         ASSERT_TRUE(testkit::ClickAt(ToolbarButton(id)));
         EXPECT_TRUE(PumpStationUntil([&] { return mode() != before; })) << "the click on the toolbar was ignored";
     }
+}
+
+// The start-up question (the last end left an admission: admit her again?) stands over the
+// station's window before the station has handled any message of its own. Meanwhile its toolbar
+// draws each command as it is: without a second page, back and forward are drawn disabled, as
+// they are once the question is answered; the screen's pictures of the two buttons agree.
+TEST_F(StationWindowOnDisplay, WhileTheStartUpQuestionStandsTheToolbarDrawsItsArrowsDisabled)
+{
+    tarvic::KeptAdmission kept;
+    kept.bed = 1;
+    kept.patient.P_ID = "P1001";
+    kept.patient.P_FIRST_NAME = "MARY";
+    kept.patient.P_LAST_NAME = "LEE";
+    folder.MakeDir("Data");
+    ASSERT_TRUE(tarvic::KeepAdmissions({kept}, (folder / "Data").c_str()));
+
+    // The arrows as the screen shows them, once two looks in a row agree.
+    const auto arrows = [&](CMainFrame& main) {
+        CRect both;
+        for (UINT id : {tarvic::ID_PAGE_PREV, tarvic::ID_PAGE_NEXT}) {
+            CRect button;
+            main.GetToolBar().GetItemRect(main.GetToolBar().CommandToIndex(id), &button);
+            main.GetToolBar().ClientToScreen(&button);
+            both = both.IsRectEmpty() ? button : (both | button);
+        }
+        return testkit::ScreenShot(both, temp / "arrows.png");
+    };
+    // The test's hand inside the question's loop: once the question shows on the display with
+    // nothing left to paint, the arrows' picture, then No.
+    static platform::Image s_asked, s_last;
+    static std::function<void()> s_look;
+    s_asked = s_last = platform::Image();
+    s_look = [&] {
+        auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        const HWND box = ::GetActiveWindow();
+        if (main == nullptr || box == nullptr || box == main->m_hWnd || !testkit::IsOnDisplay(box) ||
+            ::GetUpdateRect(main->GetToolBar().m_hWnd, nullptr, FALSE))
+            return;
+        testkit::PresentNow();
+        const platform::Image now = arrows(*main);
+        if (!now.IsNull() && testkit::DifferingPixels(now, s_last) == 0) {
+            s_asked = now;
+            Picture("tarvic_start_up_question_over_the_toolbar");
+            ::EndDialog(box, IDNO);
+        }
+        s_last = now;
+    };
+    const UINT_PTR hand = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (s_asked.IsNull())
+            s_look();
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    ::KillTimer(nullptr, hand);
+    ASSERT_FALSE(s_asked.IsNull()) << "the start-up question did not show";
+
+    // Answered, the station idles (its loop's idle work, which the pump leaves out): the arrows
+    // as every later picture shows them.
+    platform::Image answered, last;
+    ASSERT_TRUE(PumpStationUntil([&] {
+        app->OnIdle(0);
+        testkit::PresentNow();
+        answered = arrows(*frame);
+        const bool steady = !answered.IsNull() && testkit::DifferingPixels(answered, last) == 0;
+        last = answered;
+        return steady && !frame->GetToolBar().GetToolBarCtrl().IsButtonEnabled(tarvic::ID_PAGE_PREV);
+    }));
+    EXPECT_EQ(testkit::DifferingPixels(s_asked, answered), 0) << "the arrows are drawn otherwise while the question stands";
+    s_look = nullptr;
 }
 
 // A screen size as a test's name shows it: "1280x768".
