@@ -1134,7 +1134,9 @@ protected:
 // The whole window as the window manager frames it (title bar, its buttons and the borders) lies
 // on the screen, centred, at the smallest size: 1280 x 768, or the screen where that is smaller
 // (openbox leaves the whole screen to windows). The manager is told that smallest size, frame
-// included, so the user can drag it neither smaller than that nor larger than the screen.
+// included, so the user cannot drag it smaller; as its largest, the whole screen, which a
+// maximised window fills with the manager's narrower frame, or where the smallest size fills the
+// screen already, that one size.
 TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
 {
     const CRect screen(CPoint(0, 0), m_screen);
@@ -1155,7 +1157,9 @@ TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
     const testkit::SizeHints hints = testkit::SizeHintsOf(m_xWindow);
     const CSize around = outer.Size() - content.Size();
     EXPECT_EQ(SizeText(hints.minimum + around), SizeText(smallest)) << "the smallest size the manager allows, frame included";
-    EXPECT_EQ(SizeText(hints.maximum + around), SizeText(m_screen)) << "the largest size the manager allows, frame included";
+    const bool fixed = smallest == m_screen;
+    EXPECT_EQ(SizeText(fixed ? hints.maximum + around : hints.maximum), SizeText(m_screen))
+        << "the largest size the manager allows" << (fixed ? ", frame included" : "");
 }
 
 // Maximised on the ward's screens larger than its smallest size, by a double click on the title

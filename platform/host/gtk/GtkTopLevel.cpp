@@ -451,9 +451,8 @@ void ApplyState(HostWindow& w)
             w.requestPending = false;
             StopWait(w.answerWait);
             // A manager maximises no window of a fixed size: the limits of a sizable one (a
-            // window leaving full screen had its fixed size), those of a maximised window, reach
-            // it first. So does the window's normal place and size, which the manager keeps for
-            // its return.
+            // window leaving full screen had its fixed size) reach it first. So does the
+            // window's normal place and size, which the manager keeps for its return.
             ApplySizeLimits(w);
             RECT normal;
             if (msg::GetNormalRect(w.hwnd, &normal)) {
@@ -481,17 +480,13 @@ void ApplyState(HostWindow& w)
 // The smallest and largest size of a resizable window's content, from WM_GETMINMAXINFO (asked
 // only of the host thread's own windows, so the host never waits for another thread). The track
 // sizes are window rectangles; the manager is given the content's. Unless the window says
-// otherwise, the largest is the whole screen with the manager's frame, so that a user drags it
-// no larger than the screen. A maximised window is framed otherwise (openbox: its title bar
-// alone, no borders) and fitted to the work area by the manager: its largest is by default the
-// whole screen, so that no limit worked out from the normal frame keeps it short of the work
-// area's edges. The manager's frame of a window is the normal one throughout (ReadManagerFrame).
-GdkGeometry SizeLimitsOf(HostWindow& w, bool maximised)
+// otherwise, the largest is the whole screen, with the manager's frame (`framed`) or without.
+GdkGeometry SizeLimitsOf(HostWindow& w, bool framed)
 {
     int frameWidth = w.windowRect.Width() - w.content.Width();
     int frameHeight = w.windowRect.Height() - w.content.Height();
-    int managerWidth = maximised ? 0 : w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
-    int managerHeight = maximised ? 0 : w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
+    int managerWidth = !framed ? 0 : w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
+    int managerHeight = !framed ? 0 : w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
     MINMAXINFO info {};
     info.ptMinTrackSize = POINT { 1, 1 };
     SIZE screen = msg::ScreenSize();
@@ -505,19 +500,21 @@ GdkGeometry SizeLimitsOf(HostWindow& w, bool maximised)
     return hints;
 }
 
-// The limits go to the manager: the maximised ones while it has the window maximised and while
-// the layer asks it to (before the request, so that the manager fits the window to the work area
-// at once), the normal ones otherwise. A window whose normal limits fix its size stays fixed: a
-// manager maximises no such window (the stations on a screen their smallest size fills), and
-// must not be led to.
+// The limits that go to the manager. A window whose smallest size fills the screen with the
+// manager's frame has that one size: a manager maximises no such window (the stations on a screen
+// their smallest size fills), and must not be led to. Any other may be maximised, and a manager
+// frames a maximised window otherwise than a normal one (openbox with its title bar alone) and
+// fits it to the work area within these same limits, whatever the state (it applies them to the
+// maximise it makes by itself before the host hears of it): its largest size is the whole
+// screen, so that it fills the work area to its last pixel at once.
 void ApplySizeLimits(HostWindow& w)
 {
     if (!w.resizable || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
         return;
-    GdkGeometry hints = SizeLimitsOf(w, false);
+    GdkGeometry hints = SizeLimitsOf(w, true);
     const bool fixed = hints.min_width >= hints.max_width && hints.min_height >= hints.max_height;
-    if ((w.maximised || w.maximisedAsked) && !fixed)
-        hints = SizeLimitsOf(w, true);
+    if (!fixed)
+        hints = SizeLimitsOf(w, false);
     if (w.sizeLimits && w.sizeLimits->min_width == hints.min_width && w.sizeLimits->min_height == hints.min_height &&
         w.sizeLimits->max_width == hints.max_width && w.sizeLimits->max_height == hints.max_height)
         return;
@@ -805,10 +802,6 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
     auto* w = static_cast<HostWindow*>(data);
     w->maximised = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-    // Maximised by the manager itself (the title bar, a task list) under the normal limits, or
-    // back from it: the limits of the state it now has, which the manager fits the window to.
-    if (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED)
-        ApplySizeLimits(*w);
     if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED)
         FollowIconic(*w, (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0);
     if (w->statePending && w->maximised == w->maximisedAsked) {
