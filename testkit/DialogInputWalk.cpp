@@ -478,6 +478,7 @@ public:
         if (!Open())
             return std::move(m_figures);
         OpeningFocusOnCheckedRadio();
+        OpeningFocusShows();
         Discover(m_root, {});
         // Controls that a click enables (a row chosen enables Edit) join the walk.
         for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -1003,6 +1004,29 @@ private:
         HWND checked = CheckedRadioOfGroup(focus);
         if (checked && checked != focus)
             Fault("opens with the focus on " + Describe(focus) + ", not on the checked " + Describe(checked));
+    }
+
+    // A dialog with a tab stop opens with the keyboard on one of its controls, and that control
+    // shows it: its picture as the dialog opens differs from its picture once the focus has left.
+    void OpeningFocusShows()
+    {
+        std::vector<HWND> stops;
+        CollectStops(m_root, stops);
+        if (stops.empty())
+            return; // a box that only tells (a wait box)
+        HWND focus = ::GetFocus();
+        if (!IsSelfOrInside(m_root, focus) || focus == m_root) {
+            Fault("opens with the focus on no control");
+            return;
+        }
+        const platform::Image with = platform::CaptureWindow(focus);
+        ::SetFocus(nullptr);
+        Pump();
+        const platform::Image without = platform::CaptureWindow(focus);
+        ::SetFocus(focus);
+        Pump();
+        if (SamePicture(with, without))
+            Fault("opens with the focus on " + Describe(focus) + ", which does not show it");
     }
 
     // A group of radio buttons is one tab stop, on its checked button (on its first stop while

@@ -27,8 +27,9 @@
 // calendar (F4 opens it, an arrow moves its mark, Escape closes only the calendar, Page Up and
 // Enter choose a day a month earlier; the date is put back). A group of radio buttons is one
 // tab stop, on its checked button, and a dialog that opens with the focus in a group has it
-// there. A third round of Tab checks that every stop shows the focus: its picture with the
-// focus differs from its picture without.
+// there. A dialog with a tab stop opens with the focus on a control that shows it, and a third
+// round of Tab checks that every stop shows the focus: its picture with the focus differs from
+// its picture without.
 #pragma once
 
 #include "platform/core/Types.h"

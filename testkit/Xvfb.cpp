@@ -1,5 +1,6 @@
 #include "testkit/Xvfb.h"
 
+#include "testkit/Golden.h"
 #include "testkit/TempFolder.h"
 #include "testkit/Wait.h"
 
@@ -690,6 +691,39 @@ CRect FrameOnScreen(XWindow window)
         frame.bottom += std::atoi(extents[3].c_str());
     }
     return frame;
+}
+
+CRect WorkArea()
+{
+    std::string out;
+    RunTool({ "xprop", "-root", "_NET_WORKAREA" }, out);
+    const size_t equals = out.find('=');
+    if (equals == std::string::npos)
+        return CRect();
+    std::string values = out.substr(equals + 1);
+    std::replace(values.begin(), values.end(), ',', ' ');
+    const std::vector<std::string> area = Words(values); // x, y, width, height of the first desktop
+    if (area.size() < 4)
+        return CRect();
+    const int x = std::atoi(area[0].c_str()), y = std::atoi(area[1].c_str());
+    return CRect(x, y, x + std::atoi(area[2].c_str()), y + std::atoi(area[3].c_str()));
+}
+
+int WorkAreaCornerNotDrawnBy(HWND window, const std::string& shotPath)
+{
+    constexpr int kSide = 8;
+    const CRect area = WorkArea();
+    const platform::Image shown =
+        ScreenShot(CRect(area.right - kSide, area.bottom - kSide, area.right, area.bottom), shotPath);
+    const platform::Image own = Capture(window);
+    if (shown.IsNull() || own.IsNull() || shown.Width() != kSide || shown.Height() != kSide || own.Width() < kSide ||
+        own.Height() < kSide)
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            differing += ((shown.Pixel(x, y) ^ own.Pixel(own.Width() - kSide + x, own.Height() - kSide + y)) & 0xFFFFFF) != 0;
+    return differing;
 }
 
 std::vector<XWindow> StackingOrder()

@@ -234,6 +234,14 @@ CRect FrameOnScreen(XWindow window);
 XWindow ShownOnDisplay(HWND window);
 // The text of a message box of this process, as its window holds it.
 std::string MessageBoxText(HWND box);
+// The part of the screen the window manager gives windows (its _NET_WORKAREA, the screen less
+// any panels): what a maximised window covers, frame included. Empty when it publishes none.
+CRect WorkArea();
+// How many of the work area's last 8 x 8 pixels, right and bottom, differ on the screen from the
+// bottom-right corner of `window`'s own picture (a view that reaches its maximised frame's client
+// corner): 0 where the window fills the work area showing what it drew; -1 when a picture could
+// not be taken. The screen's picture goes to `shotPath`.
+int WorkAreaCornerNotDrawnBy(HWND window, const std::string& shotPath);
 // The managed windows from the bottom to the top, as the window manager stacks them.
 std::vector<XWindow> StackingOrder();
 // The window the window manager has made active (the one that gets the keys), 0 when none.

@@ -143,7 +143,7 @@ BOOL KTGrid::PasteTextToGrid(KTCellID cell, const CString& text)
         const size_t end = block.find('\n', start);
         std::string content = block.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (content.empty() && end != std::string::npos)
-            content = " ";
+            content.push_back(' ');
         int k = 0;
         size_t pos = 0;
         while (pos < content.size()) {

@@ -85,7 +85,14 @@ public:
         // A group still not legible is laid out anew inside its own box.
         for (int group = 0; group < kParamItems / 3; ++group)
             if (!GroupLegible(group))
-                Arrange(group);
+                Arrange(group, m_boxes[group * 3 + 1].fontHeight, kLegibleFontHeight);
+        // So is one whose number came out smaller than the numbers beside it (UC beside FHR1 and
+        // FHR2 on a small tile, in a column too narrow for the value under its label), when
+        // that makes it as large as they are.
+        for (int value = 1; value < kParamItems; value += 3)
+            if (const int largest = LargestNeighbour(value);
+                HasText(value) && largest > 0 && !AsLegibleAs(m_texts[value].fontHeight, largest))
+                Arrange(value / 3, largest, m_texts[value].fontHeight + 1);
         KeepApart();
         return m_texts;
     }
@@ -247,6 +254,23 @@ private:
             }
     }
 
+    // The largest number the table sets in the same font as `value` beside it on its row; 0
+    // when there is none.
+    int LargestNeighbour(int value) const
+    {
+        int largest = 0;
+        const CRect& a = m_texts[value].rect;
+        for (int other = 1; other < kParamItems; other += 3) {
+            const CRect& b = m_texts[other].rect;
+            if (other == value || !HasText(other) || m_boxes[other].fontHeight != m_boxes[value].fontHeight)
+                continue;
+            const int shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (shared * 2 >= std::min(a.Height(), b.Height()))
+                largest = std::max(largest, m_texts[other].fontHeight);
+        }
+        return largest;
+    }
+
     bool GroupLegible(int group) const
     {
         for (int i = group * 3; i < group * 3 + 3; ++i)
@@ -255,11 +279,11 @@ private:
         return true;
     }
 
-    // Lays a group out inside the box its table boxes make together, when its own boxes leave
-    // a text illegible: the label (with the unit at its right) on a line of the legible height
-    // above the value, or label, value and unit side by side on one line; whichever gives the
-    // value the larger font. Nothing changes when neither keeps every text legible.
-    void Arrange(int group)
+    // Lays a group out inside the box its table boxes make together: the label (with the unit
+    // at its right) on a line of the legible height above the value, or label, value and unit
+    // side by side on one line; whichever gives the value the larger font, up to `largest`.
+    // Nothing changes when neither gives it at least `least` with every text legible.
+    void Arrange(int group, int largest, int least)
     {
         const int label = group * 3, value = label + 1, unit = label + 2;
         if (!HasText(label) || !HasText(value))
@@ -287,7 +311,7 @@ private:
             p.label = CRect(box.left, box.top, box.left + labelSize.cx, box.top + line);
             p.unit = CRect(box.right - unitSize.cx, box.top, box.right, box.top + line);
             p.value = CRect(box.left, box.top + line, box.right, box.bottom);
-            p.valueHeight = FitHeight(m_boxes[value].texts, p.value.Size(), m_boxes[value].fontHeight, m_face);
+            p.valueHeight = FitHeight(m_boxes[value].texts, p.value.Size(), largest, m_face);
             if (p.valueHeight > best.valueHeight)
                 best = p;
         }
@@ -298,13 +322,11 @@ private:
             p.label = CRect(box.left, middle, box.left + labelSize.cx, middle + line);
             p.unit = CRect(box.right - unitSize.cx, middle, box.right, middle + line);
             p.value = CRect(p.label.right + gap, box.top, unitSize.cx > 0 ? p.unit.left - gap : box.right, box.bottom);
-            p.valueHeight = p.value.Width() > 0
-                                ? FitHeight(m_boxes[value].texts, p.value.Size(), m_boxes[value].fontHeight, m_face)
-                                : 0;
+            p.valueHeight = p.value.Width() > 0 ? FitHeight(m_boxes[value].texts, p.value.Size(), largest, m_face) : 0;
             if (p.valueHeight > best.valueHeight)
                 best = p;
         }
-        if (best.valueHeight < kLegibleFontHeight)
+        if (best.valueHeight < std::max(least, kLegibleFontHeight))
             return;
         for (int i = 0; i < kParamItems; ++i) {
             if (i / 3 == group || !HasText(i))
@@ -357,14 +379,14 @@ private:
             }
     }
 
-    // The room left to box `j` (its group's value) once `taken` is cut off one side of it: the
-    // side that leaves its own text the largest font; empty when none leaves it legible.
-    CRect Yield(int j, const CRect& taken) const
+    // The room left to box `j` (a value) once `taken` is cut off one side of it: the side that
+    // leaves its own text the largest font; empty when none leaves it a font of `least`.
+    CRect Yield(int j, const CRect& taken, int least) const
     {
         CRect best;
         int bestHeight = 0;
         for (const CRect& rest : Cuts(m_texts[j].rect, taken)) {
-            if (rest.Height() < kLegibleFontHeight || rest.Width() <= 0 || Intersect(rest, taken))
+            if (rest.Height() < least || rest.Width() <= 0 || Intersect(rest, taken))
                 continue;
             const int height = FitHeight(m_boxes[j].texts, rest.Size(), m_boxes[j].fontHeight, m_face);
             if (height > bestHeight) {
@@ -372,9 +394,12 @@ private:
                 bestHeight = height;
             }
         }
-        return bestHeight >= kLegibleFontHeight ? best : CRect();
+        return bestHeight >= least ? best : CRect();
     }
 
+    // Grows box `i` to show its texts at the legible height. Values in the way give way: the
+    // group's own while it stays legible (its font fitted again), another group's only room its
+    // font does not use (the font stays). Anything else in the way blocks the candidate.
     void Grow(int i)
     {
         const CSize need = WidestExtent(m_boxes[i].texts, kLegibleFontHeight, m_face);
@@ -382,24 +407,24 @@ private:
         for (const CRect& candidate : Candidates(i, need)) {
             if (!Inside(candidate, m_panel))
                 continue;
-            CRect valueRest;
+            std::vector<std::pair<int, CRect>> yields;
             bool blocked = false;
             for (int j = 0; j < kParamItems && !blocked; ++j) {
                 if (j == i || m_boxes[j].cell.IsRectEmpty() || !Intersect(candidate, m_texts[j].rect))
                     continue;
-                // Only the group's own value gives way, and only while it stays legible.
-                valueRest = j == value && HasText(j) ? Yield(j, candidate) : CRect();
-                blocked = valueRest.IsRectEmpty();
+                const CRect rest = j % 3 == 1 && HasText(j)
+                                       ? Yield(j, candidate, j == value ? kLegibleFontHeight : m_texts[j].fontHeight)
+                                       : CRect();
+                blocked = rest.IsRectEmpty();
+                yields.emplace_back(j, rest);
             }
             if (blocked)
                 continue;
             m_texts[i].rect = candidate;
             m_texts[i].fontHeight = FitHeight(m_boxes[i].texts, candidate.Size(), kLegibleFontHeight, m_face);
-            if (!valueRest.IsRectEmpty()) {
-                m_texts[value].rect = valueRest;
-                m_texts[value].fontHeight =
-                    FitHeight(m_boxes[value].texts, valueRest.Size(), m_boxes[value].fontHeight, m_face);
-            }
+            for (const auto& [j, rest] : yields)
+                m_texts[j] = { rest, j == value ? FitHeight(m_boxes[j].texts, rest.Size(), m_boxes[j].fontHeight, m_face)
+                                                : m_texts[j].fontHeight };
             return;
         }
     }

@@ -5,9 +5,11 @@
 //  1. the font of the table, made smaller until every text the box may show (the widest value
 //     it can read, a label, either unit) fits its box;
 //  2. a box whose fitted font is below the legible height grows, when the panel has the room,
-//     to the size that text needs at that height: first over its own group's value box (which
-//     gives up that strip and is fitted again), never over another group's boxes or out of the
-//     panel.
+//     to the size that text needs at that height: over its own group's value box (which gives
+//     up that strip and is fitted again) and over room another group's value does not use,
+//     never over another group's label or unit or out of the panel;
+//  3. a group still not legible, or whose number is not as legible as the numbers the table
+//     sets in its font beside it on its row, is laid out anew in its own box when that helps.
 // What the painters draw then stands inside its box, apart from every other text.
 #pragma once
 
@@ -16,6 +18,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/Geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -24,6 +27,15 @@ namespace nyraclient::display {
 // The smallest font cell height in pixels a nurse reads at a glance: capitals of about 9.5
 // pixels in the panel's bold face.
 constexpr int kLegibleFontHeight = 15;
+// From this height on a number reads at a glance, whatever the numbers beside it.
+constexpr int kAtAGlanceFontHeight = 2 * kLegibleFontHeight;
+
+// Whether a number in a font of cell height `height` is as legible as one of `neighbour` beside
+// it: at least three quarters of its height, up to the height at which both read at a glance.
+constexpr bool AsLegibleAs(int height, int neighbour)
+{
+    return std::min(height, kAtAGlanceFontHeight) * 4 >= std::min(neighbour, kAtAGlanceFontHeight) * 3;
+}
 
 struct PanelBox
 {

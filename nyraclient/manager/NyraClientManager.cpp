@@ -246,8 +246,13 @@ void NyraClientManager::HandConnectNotice(NyraClientInfo* pClient)
 int NyraClientManager::Connected(CUSerialEx* pSerial)
 {
     WARD_CHECK_UI_THREAD();
-    if (pSerial == nullptr || CountBeds() >= kMaxBeds)
+    if (pSerial == nullptr)
         return -1;
+    // Refused as a network monitor is, with its port in the run log's line.
+    if (CountBeds() >= kMaxBeds) {
+        m_Refusals.RefusedOnPort(kRefusedBedsTakenSerial, static_cast<int>(pSerial->GetPort()));
+        return -1;
+    }
     NyraClientInfo* client = nullptr;
     if (const int refused = CreateClient(client))
         return refused;

@@ -41,8 +41,9 @@ inline constexpr char kOtherMonitor[] = "[ OTHER MONITOR ] - Monitor %d from the
 // A connection to the monitor port that closed, or sent nothing a monitor sends within the
 // watchdog's limit: closed without a bed.
 inline constexpr char kClosedWithoutData[] = "[ CLOSED - No Monitor Data ] - %d:%d:%d:%d";
-// A monitor that came while every bed was taken.
+// A monitor that came while every bed was taken, over the network or on a serial port.
 inline constexpr char kRefusedBedsTaken[] = "[ REFUSED - All Beds Taken ] - %d:%d:%d:%d";
+inline constexpr char kRefusedBedsTakenSerial[] = "[ REFUSED - All Beds Taken ] - COM%d";
 // After a refusal line (RefusalLog.h) that stands for more than one refusal: how many.
 inline constexpr char kRefusedTimes[] = " (%d times since the last line)";
 

@@ -9,13 +9,26 @@ namespace nyraclient::runlog {
 
 void RefusalLog::Refused(const char* line, const BYTE peer[4])
 {
+    CString text;
+    text.Format(line, peer[0], peer[1], peer[2], peer[3]);
+    Refused(Key(text.GetString()));
+}
+
+void RefusalLog::RefusedOnPort(const char* line, int port)
+{
+    CString text;
+    text.Format(line, port);
+    Refused(Key(text.GetString()));
+}
+
+void RefusalLog::Refused(Key key)
+{
     const std::uint64_t now = platform::MonotonicMs();
-    const Key key { line, { peer[0], peer[1], peer[2], peer[3] } };
-    const auto [it, first] = m_held.try_emplace(key, Held { now, 0 });
+    const auto [it, first] = m_held.try_emplace(std::move(key), Held { now, 0 });
     if (first) {
-        Write(key, 1);
+        Write(it->first, 1);
     } else if (++it->second.count; now - it->second.lastLineMs >= kRepeatAfterMs) {
-        Write(key, it->second.count);
+        Write(it->first, it->second.count);
         it->second = Held { now, 0 };
     }
     WriteDue(now);
@@ -49,9 +62,7 @@ void RefusalLog::Flush()
 
 void RefusalLog::Write(const Key& key, int count)
 {
-    const auto& a = key.second;
-    CString text;
-    text.Format(key.first, a[0], a[1], a[2], a[3]);
+    CString text(key.c_str());
     if (count > 1) {
         CString times;
         times.Format(kRefusedTimes, count);

@@ -1,6 +1,8 @@
 // The layout of a bed window: the three areas per display mode, the numeric boxes and wave
 // strips from the layout tables, and the fonts that follow the parameter panel's height.
 #include "nyraclient/display/CDisplayInfo.h"
+#include "nyraclient/display/PanelTextFit.h"
+#include "nyraclient/manager/CClientLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -385,7 +387,58 @@ TEST(DisplayLayoutSideTile, FetalNumbersComeFirstNoSmallerThanTheMothersAndLabel
                     maternal = std::max(maternal, height(item));
             }
             EXPECT_FALSE(texts.empty()) << where;
-            if (fetal > 0)
+            if (fetal > 0) {
                 EXPECT_GE(fetal, maternal) << where;
+            }
+        }
+}
+
+// ---- the tiles of the ward's screens -----------------------------------------------------------
+
+// Each tile of the station full screen on the ward's screens (the grid below the 62-pixel
+// toolbar band), in each monitor layout: every text of its panel is at least the legible height,
+// and each number is as legible as the numbers the table sets in its font beside it on its row
+// (FHR1, FHR2 and UC alike): at least three quarters of their height, up to the height at which
+// a number reads at a glance anyway, twice the legible one.
+TEST(DisplayLayoutTiles, EveryTextOfEachWardScreensTilesIsLegibleAndEachNumberAsLegibleAsItsNeighbours)
+{
+    using nyraclient::display::kLegibleFontHeight;
+    constexpr int kToolbarBand = 62;
+    constexpr int kAtAGlance = 2 * kLegibleFontHeight;
+    const CSize screens[] = { { 1920, 1080 }, { 1280, 1024 }, { 1280, 768 }, { 1024, 768 } };
+    const DISPMODE modes[] = { DISPMODE_2CH, DISPMODE_4CH, DISPMODE_8CH, DISPMODE_16CH };
+    for (const CSize screen : screens)
+        for (const DISPMODE mode : modes) {
+            CClientLayout grid;
+            grid.SetMode(mode, FALSE);
+            grid.Recalc(screen.cx, screen.cy - kToolbarBand);
+            const CRect tile = grid.GetTileRect(0);
+            CDisplayInfo info;
+            info.SetDisplayMode(mode, 0);
+            info.Calculation(CRect(1, 20, tile.Width() - 1, tile.Height() - 1));
+            for (BYTE layout = 0; layout < kMonitorLayouts; ++layout) {
+                SCOPED_TRACE(testing::Message() << screen.cx << "x" << screen.cy << " mode " << mode << " tile "
+                                                << tile.Width() << "x" << tile.Height() << " layout " << int(layout));
+                const auto text = [&](int item) { return info.GetTextRect(static_cast<PARAMITEM>(item), layout); };
+                const auto height = [&](int item) { return FontHeight(info.GetTextFont(static_cast<PARAMITEM>(item), layout)); };
+                const auto designed = [&](int item) { return FontHeight(info.GetFont(static_cast<PARAMITEM>(item), layout)); };
+                for (int item = 0; item < kParamItems; ++item) {
+                    if (!text(item).IsRectEmpty()) {
+                        EXPECT_GE(height(item), kLegibleFontHeight) << "item " << item;
+                    }
+                }
+                for (int value = 1; value < kParamItems; value += 3)
+                    for (int other = 1; other < kParamItems; other += 3) {
+                        const CRect a = text(value), b = text(other);
+                        if (other == value || a.IsRectEmpty() || b.IsRectEmpty() || designed(value) != designed(other))
+                            continue;
+                        const int shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                        if (shared * 2 < std::min(a.Height(), b.Height()))
+                            continue; // not on one row
+                        EXPECT_GE(std::min<LONG>(height(value), kAtAGlance) * 4, std::min<LONG>(height(other), kAtAGlance) * 3)
+                            << "value " << value << " is " << height(value) << " pixels high beside value " << other
+                            << ", " << height(other);
+                    }
+            }
         }
 }

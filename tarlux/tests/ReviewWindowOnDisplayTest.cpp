@@ -40,6 +40,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -299,12 +300,18 @@ protected:
         CRect client;
         view.GetClientRect(&client);
         view.ClientToScreen(&client);
+        return SteadyPart(client);
+    }
+
+    // A part of the screen once everything is painted: two looks in a row agree.
+    platform::Image SteadyPart(const CRect& onScreen)
+    {
         platform::Image last, now;
         EXPECT_TRUE(testkit::PumpProgramOnDisplayUntil([&] {
             testkit::PresentNow();
             if (!AllPainted())
                 return false;
-            now = testkit::ScreenShot(client, m_temp / "client.png");
+            now = testkit::ScreenShot(onScreen, m_temp / "part.png");
             const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
             last = now;
             return steady;
@@ -388,7 +395,7 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     ASSERT_NO_FATAL_FAILURE(Maximise(true));
     ASSERT_TRUE(PumpDisplayUntil([&] { return testkit::WindowOnScreen(m_xWindow).Width() > small.cx; }));
     const CSize maximised = Settled();
-    shown[{ maximised.cx, maximised.cy }] = LayoutNow();
+    const Layout maximisedLayout = LayoutNow();
     Picture("tarlux_window_maximised");
     ASSERT_NO_FATAL_FAILURE(Maximise(false));
     Settled(taller);
@@ -398,8 +405,10 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
     }
     Picture("tarlux_window_restored");
 
-    // A station started anew and given each size by the program itself, the manager's frame
-    // at the screen's corner.
+    // A station started anew and given each size by the program itself: the normal ones placed
+    // with the manager's frame at the screen's corner, the maximised one maximised (a normal
+    // window is kept within the screen with its frame, where a maximised one has the work area
+    // with the manager's narrower frame).
     ASSERT_NO_FATAL_FAILURE(Start());
     CRect frame;
     ASSERT_TRUE(PumpDisplayUntil([&] {
@@ -420,6 +429,11 @@ TEST_F(ReviewWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationSt
         Settled(CSize(clientSize.first, clientSize.second));
         ExpectSameLayout(layout, LayoutNow());
     }
+    SCOPED_TRACE("maximised by the program");
+    Frame()->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    Settled(maximised);
+    ExpectSameLayout(maximisedLayout, LayoutNow());
 }
 
 TEST_F(ReviewWindowOnDisplay, ThePreviewAfterAMaximiseShowsItsPageAndButtons)
@@ -730,6 +744,62 @@ TEST_F(ReviewWindowOnDisplay, EnterOpensThePatientAndTheStudyAndTheTrendPageReac
 // seconds of waves: no snapshot time, the wave area left as the recorder reserves it, all zero)
 // shows the paper without a trace, where a flat line would read as a flat maternal ECG, and
 // says on the page that no waveform was recorded.
+// Her studies listed and none chosen yet, the history reached by Tab from the patient list's ID
+// field shows that it has the keyboard: its first row, where the arrow keys begin, is framed on
+// the screen, across the row and not only along the list's border.
+TEST_F(ReviewWindowOnDisplay, TheHistoryReachedByTabShowsTheKeyboardBeforeAStudyIsChosen)
+{
+    Settled();
+    tarlux::CTarluxIIView& view = *m_station->View();
+    CListCtrl& history = view.GetPatientInfo().GetHistory();
+    const auto pump = [](const std::function<bool()>& done) { return testkit::PumpProgramOnDisplayUntil(done); };
+    ASSERT_TRUE(pump([&] { return testkit::ActiveWindow() == m_xWindow; }));
+    CListCtrl& patients = view.GetPatientList().GetList();
+    CRect row;
+    ASSERT_TRUE(patients.GetItemRect(0, &row, LVIR_BOUNDS));
+    patients.ClientToScreen(&row);
+    ASSERT_TRUE(testkit::ClickAt(CPoint(row.left + 10, row.CenterPoint().y)));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == patients.m_hWnd; }));
+    ASSERT_TRUE(testkit::PressKeys({ "Return" }));
+    ASSERT_TRUE(pump([&] { return history.GetItemCount() > 0; })) << "Enter on the patient's row did not list her studies";
+    ASSERT_EQ(history.GetSelectedCount(), 0u);
+
+    CRect idField;
+    view.GetPatientList().GetDlgItem(tarlux::IDC_PLIST_ID)->GetWindowRect(&idField);
+    ASSERT_TRUE(testkit::ClickAt(idField.CenterPoint()));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() == view.GetPatientList().GetDlgItem(tarlux::IDC_PLIST_ID)->m_hWnd; }));
+    for (int tabs = 0; tabs < 8 && ::GetFocus() != history.m_hWnd; ++tabs) {
+        const HWND before = ::GetFocus();
+        ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+        ASSERT_TRUE(pump([&] { return ::GetFocus() != before; })) << "Tab moved nothing";
+    }
+    ASSERT_EQ(::GetFocus(), history.m_hWnd) << "Tab never reached the history";
+
+    // The first row as the screen shows it (its part in sight), with the keyboard and once Tab
+    // has taken it on.
+    ASSERT_TRUE(history.GetItemRect(0, &row, LVIR_BOUNDS));
+    history.ClientToScreen(&row);
+    CRect client;
+    history.GetClientRect(&client);
+    history.ClientToScreen(&client);
+    row &= client;
+    const platform::Image withKeys = SteadyPart(row);
+    Picture("tarlux_history_with_the_keyboard");
+    ASSERT_TRUE(testkit::PressKeys({ "Tab" }));
+    ASSERT_TRUE(pump([&] { return ::GetFocus() != history.m_hWnd; }));
+    const platform::Image without = SteadyPart(row);
+    ASSERT_FALSE(withKeys.IsNull());
+    ASSERT_FALSE(without.IsNull());
+    // A dotted frame changes every other pixel along each edge of the row.
+    for (const int y : { 0, row.Height() - 1 }) {
+        int changed = 0;
+        for (int x = 0; x < row.Width(); ++x)
+            changed += ((withKeys.Pixel(x, y) ^ without.Pixel(x, y)) & 0xFFFFFF) != 0 ? 1 : 0;
+        EXPECT_GE(changed * 5, row.Width() * 2) << "of the first row's " << (y == 0 ? "top" : "bottom") << " edge, "
+                                                << changed << " of " << row.Width() << " pixels show the keyboard";
+    }
+}
+
 TEST_F(ReviewWindowOnDisplay, AStudyWithoutRecordedWavesShowsNoTraceAndSaysSo)
 {
     Settled();
@@ -1065,7 +1135,9 @@ protected:
 // The whole window as the window manager frames it (title bar, its buttons and the borders) lies
 // on the screen, centred, at the smallest size: 1280 x 768, or the screen where that is smaller
 // (openbox leaves the whole screen to windows). The manager is told that smallest size, frame
-// included, so the user can drag it neither smaller than that nor larger than the screen.
+// included, so the user cannot drag it smaller; as its largest, the whole screen, which a
+// maximised window fills with the manager's narrower frame, or where the smallest size fills the
+// screen already, that one size.
 TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
 {
     const CRect screen(CPoint(0, 0), m_screen);
@@ -1086,8 +1158,63 @@ TEST_P(ReviewWindowOnASmallScreen, TheWholeFrameIsOnTheScreenAtTheSmallestSize)
     const testkit::SizeHints hints = testkit::SizeHintsOf(m_xWindow);
     const CSize around = outer.Size() - content.Size();
     EXPECT_EQ(SizeText(hints.minimum + around), SizeText(smallest)) << "the smallest size the manager allows, frame included";
-    EXPECT_EQ(SizeText(hints.maximum + around), SizeText(m_screen)) << "the largest size the manager allows, frame included";
+    const bool fixed = smallest == m_screen;
+    EXPECT_EQ(SizeText(fixed ? hints.maximum + around : hints.maximum), SizeText(m_screen))
+        << "the largest size the manager allows" << (fixed ? ", frame included" : "");
 }
+
+// Maximised on the ward's screens larger than its smallest size, by a double click on the title
+// bar and by a task list's request: the window with the manager's frame covers the work area, and
+// the work area's last pixels, right and bottom, are the review station's own picture there.
+class ReviewWindowMaximised : public ReviewWindowOnASmallScreen
+{
+};
+
+TEST_P(ReviewWindowMaximised, ItFillsTheWorkAreaWhoeverMaximisedIt)
+{
+    const CSize normal = Settled();
+    const CRect workArea = testkit::WorkArea();
+    ASSERT_FALSE(workArea.IsRectEmpty()) << "the window manager publishes no work area";
+    const auto request = [&](bool on) {
+        return testkit::RequestWindowState(m_xWindow, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    };
+    const struct
+    {
+        const char* by;
+        std::function<bool(bool on)> maximise;
+    } ways[] = {
+        { "title_bar", [&](bool) { return testkit::DoubleClickTitleBar(m_xWindow); } },
+        { "request", request },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string("maximised by ") + way.by);
+        ASSERT_TRUE(way.maximise(true));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }))
+            << testkit::StatesOf(m_xWindow);
+        PumpDisplayUntil([&] { return testkit::FrameOnScreen(m_xWindow) == workArea; });
+        Settled();
+        const CRect frame = testkit::FrameOnScreen(m_xWindow);
+        EXPECT_EQ(frame, workArea) << "the window with its frame is " << SizeText(frame.Size()) << " at " << frame.left
+                                   << "," << frame.top << ", the work area " << SizeText(workArea.Size());
+        // The view reaches the client area's corner (Settled).
+        testkit::MoveMouseTo(POINT { m_screen.cx / 2, m_screen.cy / 2 });
+        ASSERT_TRUE(PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            return AllPainted();
+        }));
+        EXPECT_EQ(testkit::WorkAreaCornerNotDrawnBy(m_station->View()->GetSafeHwnd(), m_temp / "corner.png"), 0)
+            << "pixels of the work area's corner that are not the review station's";
+        Picture(std::string("tarlux_maximised_by_") + way.by + "_on_" + Name());
+        ASSERT_TRUE(way.maximise(false));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(m_xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+        Settled(normal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowMaximised, testing::Values(CSize(1920, 1080), CSize(1280, 1024)),
+                         [](const testing::TestParamInfo<CSize>& info) {
+                             return std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, ReviewWindowOnASmallScreen,
                          testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),

@@ -114,10 +114,10 @@ private:
     struct Waiting
     {
         TBLStudyRow row;
-        CString workingPath;
+        CString workingPath{};
         BOOL commitMissing{FALSE};
         // Records to add to the working file before its copy is brought up to date.
-        std::vector<BYTE> held;
+        std::vector<BYTE> held{};
         // The working file cannot be committed (it does not continue its copy): it stays.
         BOOL keepWorking{FALSE};
         // Whether the run log has been told why the commit waits.

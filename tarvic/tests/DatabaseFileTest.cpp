@@ -767,8 +767,9 @@ TEST_F(DatabaseFile, DamageDoneUnderTheRunningStationIsFoundByItsNextWriteAndTol
             EXPECT_TRUE(PumpUntil([&] { return nrdata::record::RecordCountOf(fs::file_size(committed)) == 30u; },
                                   std::chrono::seconds(60)));
         }
-        if (c.putBack)
+        if (c.putBack) {
             EXPECT_TRUE(StudyLengthsBecome({"P-0050|30", "P-0051|30"}));
+        }
     }
 }
 

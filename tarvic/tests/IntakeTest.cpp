@@ -2,8 +2,9 @@
 // (each monitor from a loopback address of its own) and on pseudo-terminals mapped as COM ports.
 // A bed appears, a returning monitor gets its bed back, a third monitor is refused without a
 // word, connections that send nothing a monitor sends take no place and go after the watchdog's
-// 15 s, a refused monitor that retries writes a run-log line a minute, a monitor refused for lack
-// of memory (over TCP or a serial line) is told of in one box,
+// 15 s, a refused monitor that retries writes a run-log line a minute (a serial one a line that
+// names its port), a monitor refused for lack of memory (over TCP or a serial line) is told of
+// in one box,
 // a monitor that connects while the station starts becomes a bed, a viewer goes to the broker,
 // a serial line that never shows the connect frame is closed after 15 s of the test clock and
 // opened again (a monitor that streams frames there without announcing itself is named once in
@@ -480,6 +481,61 @@ TEST_F(StationIntake, ASerialMonitorRefusedForLackOfMemoryIsToldOnceAndTakenWhen
     NyraClientInfo* bed = Manager().GetClient(Manager().PeerCheck(kSerialPort));
     ASSERT_NE(bed, nullptr);
     EXPECT_EQ(bed->GetComPort(), kSerialPort);
+}
+
+// A serial monitor refused because both beds are taken leaves the run-log line a network monitor
+// leaves, naming its port; like one it retries (it announces itself again on the port that the
+// station opens anew), and its refusals within a minute share one more line, written at the end.
+TEST_F(StationIntake, ASerialMonitorRefusedBecauseBothBedsAreTakenIsNamedInTheRunLog)
+{
+    const RunLogHere log(folder / "run.log");
+    SerialLine line;
+    const int master = line.Master();
+    StartStation({.serialPort = int(kSerialPort)});
+    MonitorSim* beds[2] = {};
+    ASSERT_NE(ConnectMonitor("127.0.0.2", &beds[0]), nullptr);
+    ASSERT_NE(ConnectMonitor("127.0.0.3", &beds[1]), nullptr);
+    MonitorSim sim;
+    sim.Adopt(line.Release(), true);
+    // The beds' monitors go on sending their seconds meanwhile, so both beds stay taken.
+    auto nextSecond = std::chrono::steady_clock::now();
+    const auto refusedUntil = [&](std::function<bool()> done) {
+        return PumpUntil(Announcing(sim, [&] {
+            if (std::chrono::steady_clock::now() >= nextSecond) {
+                for (MonitorSim* bed : beds) {
+                    bed->SendSecond();
+                    bed->Poll(0);
+                }
+                nextSecond += std::chrono::seconds(1);
+            }
+            return done();
+        }));
+    };
+    const std::string refusal = "[ REFUSED - All Beds Taken ] - COM" + std::to_string(kSerialPort);
+    const auto refusalLines = [&] {
+        std::vector<std::string> found;
+        std::istringstream lines(log.Text());
+        for (std::string entry; std::getline(lines, entry);)
+            if (const size_t at = entry.find(refusal); at != std::string::npos)
+                found.push_back(entry.substr(at + refusal.size()));
+        return found;
+    };
+    ASSERT_TRUE(refusedUntil([&] { return !refusalLines().empty(); })) << log.Text();
+    // Three times the port is opened anew for the monitor once its refused link is gone: three
+    // refusals at least, two of them after the line.
+    for (int again = 0; again < 3; ++again) {
+        SerialLine::ForgetLineSpeed(master);
+        ASSERT_TRUE(refusedUntil([&] { return SerialLine::OpenedByStation(master); }));
+    }
+    EXPECT_EQ(BedCount(), 2);
+    StopStation();
+
+    const std::vector<std::string> lines = refusalLines();
+    ASSERT_EQ(lines.size(), 2u) << log.Text();
+    EXPECT_EQ(lines[0], "");
+    int times = 0;
+    EXPECT_EQ(std::sscanf(lines[1].c_str(), " (%d times since the last line)", &times), 1) << lines[1];
+    EXPECT_GE(times, 2);
 }
 
 // ---- serial ports the station cannot serve --------------------------------------------------------

@@ -135,9 +135,9 @@ protected:
         const char* patient;
         MonitorSim* sim{nullptr};
         NyraClientInfo* client{nullptr};
-        TBLStudy study;
-        std::vector<monitorsim::Bytes> sent; // the parameter packets of the recording
-        std::string working, committed;
+        TBLStudy study{};
+        std::vector<monitorsim::Bytes> sent{}; // the parameter packets of the recording
+        std::string working{}, committed{};
     };
 
     // One second of the bed's monitor (its waves and its parameter packet), answered.
@@ -227,9 +227,11 @@ TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCo
     // The monitors go on until each recording has stopped: its working file has no more room.
     for (int second = 0; second < 100 && (beds[0].client->IsRecording() || beds[1].client->IsRecording());
          ++second)
-        for (Bed& bed : beds)
-            if (bed.client->IsRecording())
+        for (Bed& bed : beds) {
+            if (bed.client->IsRecording()) {
                 ASSERT_NO_FATAL_FAILURE(Second(bed));
+            }
+        }
     ASSERT_TRUE(PumpUntil([&] { return !beds[0].client->IsRecording() && !beds[1].client->IsRecording(); }));
     // The disk stays full for 70 seconds; the station tries to complete the recordings meanwhile.
     testkit::AdvancePumped(clock, 70000);

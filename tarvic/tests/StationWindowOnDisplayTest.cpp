@@ -15,6 +15,7 @@
 #include "support/StationFixture.h"
 #include "support/StationOnDisplay.h"
 
+#include "tarvic/app/AdmissionsAtEnd.h"
 #include "tarvic/res/TarvicResourceIds.h"
 
 #include "platform/gdi/Image.h"
@@ -196,8 +197,8 @@ TEST_F(StationWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationS
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
     ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
     ASSERT_TRUE(PumpStationUntil([&] { return testkit::WindowOnScreen(xWindow).Width() > small.cx; }));
-    size = Settled();
-    shown[{size.cx, size.cy}] = LayoutNow();
+    const CSize maximised = Settled();
+    const Layout maximisedLayout = LayoutNow();
     Picture("tarvic_window_maximised");
 
     ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
@@ -208,7 +209,9 @@ TEST_F(StationWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationS
     SCOPED_TRACE("restored");
     ExpectSameLayout(restored, shown[{small.cx, small.cy}]);
 
-    // A station started anew and given each size by the program itself.
+    // A station started anew and given each size by the program itself: the normal one placed,
+    // the maximised one maximised (a normal window is kept within the screen with its frame,
+    // where a maximised one has the work area with the manager's narrower frame).
     StopStation();
     ASSERT_NO_FATAL_FAILURE(Start(1));
     for (const auto& [clientSize, layout] : shown) {
@@ -224,6 +227,11 @@ TEST_F(StationWindowOnDisplay, ResizedMaximisedAndRestoredItIsLaidOutAsAStationS
         Settled(CSize(clientSize.first, clientSize.second));
         ExpectSameLayout(layout, LayoutNow());
     }
+    SCOPED_TRACE("maximised by the program");
+    frame->ShowWindow(SW_MAXIMIZE);
+    ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    Settled(maximised);
+    ExpectSameLayout(maximisedLayout, LayoutNow());
 }
 
 TEST_F(StationWindowOnDisplay, F12AndF11WorkFromTheStartAndF12TwiceGivesThePictureBack)
@@ -308,6 +316,74 @@ TEST_F(StationWindowOnDisplay, AfterMaximiseFullScreenMinimiseAndRestoreItStillT
     }
 }
 
+// The start-up question (the last end left an admission: admit her again?) stands over the
+// station's window before the station has handled any message of its own. Meanwhile its toolbar
+// draws each command as it is: without a second page, back and forward are drawn disabled, as
+// they are once the question is answered; the screen's pictures of the two buttons agree.
+TEST_F(StationWindowOnDisplay, WhileTheStartUpQuestionStandsTheToolbarDrawsItsArrowsDisabled)
+{
+    tarvic::KeptAdmission kept;
+    kept.bed = 1;
+    kept.patient.P_ID = "P1001";
+    kept.patient.P_FIRST_NAME = "MARY";
+    kept.patient.P_LAST_NAME = "LEE";
+    folder.MakeDir("Data");
+    ASSERT_TRUE(tarvic::KeepAdmissions({kept}, (folder / "Data").c_str()));
+
+    // The arrows as the screen shows them, once two looks in a row agree.
+    const auto arrows = [&](CMainFrame& main) {
+        CRect both;
+        for (UINT id : {tarvic::ID_PAGE_PREV, tarvic::ID_PAGE_NEXT}) {
+            CRect button;
+            main.GetToolBar().GetItemRect(main.GetToolBar().CommandToIndex(id), &button);
+            main.GetToolBar().ClientToScreen(&button);
+            both = both.IsRectEmpty() ? button : (both | button);
+        }
+        return testkit::ScreenShot(both, temp / "arrows.png");
+    };
+    // The test's hand inside the question's loop: once the question shows on the display with
+    // nothing left to paint, the arrows' picture, then No.
+    static platform::Image s_asked, s_last;
+    static std::function<void()> s_look;
+    s_asked = s_last = platform::Image();
+    s_look = [&] {
+        auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        const HWND box = ::GetActiveWindow();
+        if (main == nullptr || box == nullptr || box == main->m_hWnd || !testkit::IsOnDisplay(box) ||
+            ::GetUpdateRect(main->GetToolBar().m_hWnd, nullptr, FALSE))
+            return;
+        testkit::PresentNow();
+        const platform::Image now = arrows(*main);
+        if (!now.IsNull() && testkit::DifferingPixels(now, s_last) == 0) {
+            s_asked = now;
+            Picture("tarvic_start_up_question_over_the_toolbar");
+            ::EndDialog(box, IDNO);
+        }
+        s_last = now;
+    };
+    const UINT_PTR hand = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (s_asked.IsNull())
+            s_look();
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    ::KillTimer(nullptr, hand);
+    ASSERT_FALSE(s_asked.IsNull()) << "the start-up question did not show";
+
+    // Answered, the station idles (its loop's idle work, which the pump leaves out): the arrows
+    // as every later picture shows them.
+    platform::Image answered, last;
+    ASSERT_TRUE(PumpStationUntil([&] {
+        app->OnIdle(0);
+        testkit::PresentNow();
+        answered = arrows(*frame);
+        const bool steady = !answered.IsNull() && testkit::DifferingPixels(answered, last) == 0;
+        last = answered;
+        return steady && !frame->GetToolBar().GetToolBarCtrl().IsButtonEnabled(tarvic::ID_PAGE_PREV);
+    }));
+    EXPECT_EQ(testkit::DifferingPixels(s_asked, answered), 0) << "the arrows are drawn otherwise while the question stands";
+    s_look = nullptr;
+}
+
 // A screen size as a test's name shows it: "1280x768".
 std::string ScreenName(const testing::TestParamInfo<CSize>& info)
 {
@@ -382,6 +458,63 @@ TEST_P(StationWindowOnASmallScreen, StartedAsAWindowOrLeftFromFullScreenTheWhole
 
 INSTANTIATE_TEST_SUITE_P(WardScreens, StationWindowOnASmallScreen,
                          testing::Values(CSize(1280, 1024), CSize(1280, 768), CSize(1024, 768)),
+                         ScreenName);
+
+// The station maximised on the ward's screens larger than its smallest size: by a double click on
+// the title bar, by a task list's request, and back from full screen (F12 twice), which the
+// station asks of the window manager itself. The window with the manager's frame covers the work
+// area, and the work area's last pixels, right and bottom, are the station's own picture there.
+class StationWindowMaximised : public StationWindowOnASmallScreen
+{
+protected:
+    void ExpectFillsTheWorkArea(const std::string& by)
+    {
+        SCOPED_TRACE("maximised by " + by);
+        const CRect workArea = testkit::WorkArea();
+        ASSERT_FALSE(workArea.IsRectEmpty()) << "the window manager publishes no work area";
+        ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }))
+            << testkit::StatesOf(xWindow);
+        PumpStationUntil([&] { return testkit::FrameOnScreen(xWindow) == workArea; });
+        Settled();
+        const CRect frameOnScreen = testkit::FrameOnScreen(xWindow);
+        EXPECT_EQ(frameOnScreen, workArea) << "the window with its frame is " << frameOnScreen.Width() << "x"
+                                           << frameOnScreen.Height() << " at " << frameOnScreen.left << ","
+                                           << frameOnScreen.top << ", the work area " << workArea.Width() << "x"
+                                           << workArea.Height();
+        // The view reaches the client area's corner (Settled).
+        testkit::MoveMouseTo(POINT{screen.cx / 2, screen.cy / 2});
+        testkit::PresentNow();
+        EXPECT_EQ(testkit::WorkAreaCornerNotDrawnBy(view->GetSafeHwnd(), temp / "corner.png"), 0)
+            << "pixels of the work area's corner that are not the station's";
+        Picture("tarvic_maximised_by_" + by + "_on_" + Name());
+    }
+};
+
+TEST_P(StationWindowMaximised, ItFillsTheWorkAreaWhoeverMaximisedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    const CSize normal = Settled();
+    ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
+    ASSERT_NO_FATAL_FAILURE(ExpectFillsTheWorkArea("title_bar"));
+    ASSERT_TRUE(HasTheKeyboard()) << "the window manager did not give the station the keyboard";
+    ASSERT_TRUE(testkit::PressKeys({"F12"}));
+    ASSERT_TRUE(PumpStationUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+    Settled(screen);
+    ASSERT_TRUE(testkit::PressKeys({"F12"}));
+    ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_FULLSCREEN"); }));
+    ASSERT_NO_FATAL_FAILURE(ExpectFillsTheWorkArea("f12_twice"));
+    ASSERT_TRUE(testkit::DoubleClickTitleBar(xWindow));
+    ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    Settled(normal);
+
+    ASSERT_TRUE(testkit::RequestWindowState(xWindow, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    ASSERT_NO_FATAL_FAILURE(ExpectFillsTheWorkArea("request"));
+    ASSERT_TRUE(testkit::RequestWindowState(xWindow, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    ASSERT_TRUE(PumpStationUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    Settled(normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(WardScreens, StationWindowMaximised, testing::Values(CSize(1920, 1080), CSize(1280, 1024)),
                          ScreenName);
 
 // ---- every way a nurse changes the window, with two live beds --------------------------------
@@ -477,13 +610,12 @@ protected:
     }
 
     // Waits until the station is laid out in `state` at `place` (the client window on the screen,
-    // when given), and checks it: a normal window has its whole frame on the screen (unless the
-    // program gave it a size beyond), and the client window shows no more black than `fresh`
-    // (when given), a fresh start's share at that size. The client window as the X server has
-    // it, and its black share.
+    // when given), and checks it: a normal window has its whole frame on the screen, a maximised
+    // one covers the work area with its frame, and the client window shows no more black than
+    // `fresh` (when given), a fresh start's share at that size. The client window as the X server
+    // has it, and its black share.
     std::pair<CRect, double> Expect(const std::string& step, WindowState state, const CRect& place = {},
-                                     const std::map<std::pair<int, int>, double>* fresh = nullptr,
-                                     bool wholeFrame = true)
+                                     const std::map<std::pair<int, int>, double>* fresh = nullptr)
     {
         SCOPED_TRACE(step);
         const bool laidOut = PumpStationUntil([&] {
@@ -501,10 +633,14 @@ protected:
                              << ", laid out for it; the window manager's states:" << (states.empty() ? " none" : states)
                              << ", its client window " << Text(onScreen) << ", the station is laid out for "
                              << Text(client);
-        if (state == WindowState::Normal && wholeFrame) {
-            const CRect outer = testkit::FrameOnScreen(xWindow);
+        const CRect outer = testkit::FrameOnScreen(xWindow);
+        if (state == WindowState::Normal) {
             EXPECT_LT(outer.top, onScreen.top) << "no title bar";
             EXPECT_EQ(outer & CRect(CPoint(0, 0), screen), outer) << "the frame is " << Text(outer);
+        }
+        if (state == WindowState::Maximised) {
+            EXPECT_EQ(outer, testkit::WorkArea()) << "the frame is " << Text(outer) << ", the work area "
+                                                  << Text(testkit::WorkArea());
         }
         testkit::MoveMouseTo(POINT{screen.cx - 1, screen.cy - 1});
         testkit::PresentNow();
@@ -600,7 +736,7 @@ TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFre
 {
     using S = WindowState;
     // A fresh start of each size the walk meets: full screen, the normal window, and the
-    // maximised one (a fresh start given that size by the program).
+    // maximised one (a fresh start maximised by the program).
     std::map<std::pair<int, int>, double> fresh;
     ASSERT_NO_FATAL_FAILURE(StartWithBeds(0));
     const auto [full, fullBlack] = Expect("fresh_full_screen", S::FullScreen, CRect(CPoint(0, 0), screen));
@@ -612,16 +748,10 @@ TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFre
     const CRect maximised = Expect("maximised", Maximised()).first;
     if (maximised != normal) {
         ASSERT_NO_FATAL_FAILURE(StartWithBeds(1));
-        CRect window, client;
-        frame->GetWindowRect(&window);
-        frame->GetClientRect(&client);
-        CPoint corner(0, 0);
-        frame->ClientToScreen(&corner);
-        frame->SetWindowPos(nullptr, maximised.left - (corner.x - window.left), maximised.top - (corner.y - window.top),
-                            maximised.Width() + window.Width() - client.Width(),
-                            maximised.Height() + window.Height() - client.Height(), SWP_NOZORDER);
+        ASSERT_TRUE(PumpStationUntil([&] { return LaidOutIn(S::Normal); }));
+        frame->ShowWindow(SW_MAXIMIZE);
         fresh[{maximised.Width(), maximised.Height()}] =
-            Expect("fresh_at_the_maximised_size", S::Normal, maximised, nullptr, false).second;
+            Expect("fresh_maximised", S::Maximised, maximised, nullptr).second;
     }
 
     // The walk, from a fresh normal window.
@@ -678,11 +808,13 @@ TEST_P(StationWindowChangedEveryWay, EachStepGivesTheStateItLeadsToLaidOutAsAFre
         ASSERT_NO_FATAL_FAILURE(step.act()) << step.name;
         const CRect place = step.state == S::Normal ? normal : step.state == S::Maximised ? maximised : full;
         Expect(step.name, step.state, place, &fresh);
-        if (frames)
-            for (const std::string& frame : frames->Lines())
+        if (frames) {
+            for (const std::string& frame : frames->Lines()) {
                 EXPECT_TRUE(frame == normalFrame || frame == "0, 0, 0, 0")
                     << step.name << ": the manager framed the window " << frame << " (left, right, top, bottom), "
                     << normalFrame << " when it started as a window";
+            }
+        }
         ASSERT_FALSE(HasFailure()) << "the walk stops after " << step.name;
     }
 }

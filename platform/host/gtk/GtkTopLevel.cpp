@@ -477,20 +477,16 @@ void ApplyState(HostWindow& w)
     applyFullScreen();
 }
 
-// The smallest and largest size a user may drag a resizable window to, from WM_GETMINMAXINFO
-// (asked only of the host thread's own windows, so the host never waits for another thread).
-// The track sizes are window rectangles; the manager is given the content's. Unless the window
-// says otherwise, the largest is the whole screen with the manager's frame (the manager keeps a
-// maximised window within it too). A maximised window keeps the limits it had: the manager
-// frames it otherwise (no borders), and gives it back its size within those limits.
-void ApplySizeLimits(HostWindow& w)
+// The smallest and largest size of a resizable window's content, from WM_GETMINMAXINFO (asked
+// only of the host thread's own windows, so the host never waits for another thread). The track
+// sizes are window rectangles; the manager is given the content's. Unless the window says
+// otherwise, the largest is the whole screen, with the manager's frame (`framed`) or without.
+GdkGeometry SizeLimitsOf(HostWindow& w, bool framed)
 {
-    if (!w.resizable || w.maximised || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
-        return;
     int frameWidth = w.windowRect.Width() - w.content.Width();
     int frameHeight = w.windowRect.Height() - w.content.Height();
-    int managerWidth = w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
-    int managerHeight = w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
+    int managerWidth = !framed ? 0 : w.managerFrame ? w.managerFrame->left + w.managerFrame->right : frameWidth;
+    int managerHeight = !framed ? 0 : w.managerFrame ? w.managerFrame->top + w.managerFrame->bottom : frameHeight;
     MINMAXINFO info {};
     info.ptMinTrackSize = POINT { 1, 1 };
     SIZE screen = msg::ScreenSize();
@@ -501,6 +497,24 @@ void ApplySizeLimits(HostWindow& w)
     hints.min_height = std::max(1, static_cast<int>(info.ptMinTrackSize.y) - frameHeight);
     hints.max_width = std::max(hints.min_width, static_cast<int>(info.ptMaxTrackSize.x) - frameWidth);
     hints.max_height = std::max(hints.min_height, static_cast<int>(info.ptMaxTrackSize.y) - frameHeight);
+    return hints;
+}
+
+// The limits that go to the manager. A window whose smallest size fills the screen with the
+// manager's frame has that one size: a manager maximises no such window (the stations on a screen
+// their smallest size fills), and must not be led to. Any other may be maximised, and a manager
+// frames a maximised window otherwise than a normal one (openbox with its title bar alone) and
+// fits it to the work area within these same limits, whatever the state (it applies them to the
+// maximise it makes by itself before the host hears of it): its largest size is the whole
+// screen, so that it fills the work area to its last pixel at once.
+void ApplySizeLimits(HostWindow& w)
+{
+    if (!w.resizable || GetWindowThreadProcessId(w.hwnd, nullptr) != GetCurrentThreadMessageId())
+        return;
+    GdkGeometry hints = SizeLimitsOf(w, true);
+    const bool fixed = hints.min_width >= hints.max_width && hints.min_height >= hints.max_height;
+    if (!fixed)
+        hints = SizeLimitsOf(w, false);
     if (w.sizeLimits && w.sizeLimits->min_width == hints.min_width && w.sizeLimits->min_height == hints.min_height &&
         w.sizeLimits->max_width == hints.max_width && w.sizeLimits->max_height == hints.max_height)
         return;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr COLORREF kFrameColour = RGB(240, 240, 240);
+constexpr std::uint32_t kFrameRgb = 0xF0F0F0u;
 constexpr COLORREF kPaneColour = RGB(30, 90, 200);
 constexpr std::uint32_t kPaneRgb = 0x1E5AC8u;
 constexpr COLORREF kPopupColour = RGB(200, 40, 40);
@@ -144,6 +146,63 @@ TEST_F(GtkHostUnderWindowManager, AWindowResizedMaximisedAndRestoredIsLaidOutFor
     ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
         << "the window stayed maximised; " << testkit::StatesOf(xWindow);
     SettledSize(window, xWindow, temp, CSize(700, 620));
+    window.frame.DestroyWindow();
+}
+
+// A maximised window covers the work area with its frame, whoever maximised it: a double click on
+// the title bar, a task list's request, the program itself. The manager frames a maximised window
+// with its title bar alone, so the window is larger than the screen less its normal frame: the
+// screen's last pixels are the window's own, with no band of the frame's background beside them.
+// Restored, it has its size of before.
+TEST_F(GtkHostUnderWindowManager, AMaximisedWindowFillsTheWorkAreaWhoeverMaximisedIt)
+{
+    testkit::TempFolder temp;
+    LaidOutFrame window;
+    ASSERT_TRUE(window.Create(CRect(60, 60, 560, 460), "Maximised Ward"));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(window.frame.m_hWnd); }));
+    const XWindow xWindow = testkit::WaitForWindow("^Maximised Ward$");
+    ASSERT_NE(xWindow, 0u);
+    const CSize normal = SettledSize(window, xWindow, temp);
+    const CRect workArea = testkit::WorkArea();
+    ASSERT_FALSE(workArea.IsRectEmpty()) << "the window manager publishes no work area";
+
+    const auto request = [&](bool on) {
+        return testkit::RequestWindowState(xWindow, on, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    };
+    const struct
+    {
+        const char* by;
+        std::function<bool(bool on)> maximise;
+    } ways[] = {
+        { "a double click on the title bar", [&](bool) { return testkit::DoubleClickTitleBar(xWindow); } },
+        { "a task list's request", request },
+        { "the program", [&](bool on) { return window.frame.ShowWindow(on ? SW_MAXIMIZE : SW_RESTORE), true; } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string("maximised by ") + way.by);
+        ASSERT_TRUE(way.maximise(true));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+            << "the window was not maximised; " << testkit::StatesOf(xWindow);
+        const CRect content = testkit::WindowOnScreen(xWindow);
+        SettledSize(window, xWindow, temp, CSize(workArea.right - content.left, workArea.bottom - content.top));
+        const CRect frame = testkit::FrameOnScreen(xWindow);
+        EXPECT_EQ(frame, workArea) << "the window with its frame is " << frame.Width() << "x" << frame.Height() << " at "
+                                   << frame.left << "," << frame.top << ", the work area " << workArea.Width() << "x"
+                                   << workArea.Height();
+        // The work area's last pixels, right and bottom, show the window.
+        const CRect corner(workArea.right - 8, workArea.bottom - 8, workArea.right, workArea.bottom);
+        const platform::Image shot = testkit::ScreenShot(corner, temp / "corner.png");
+        ASSERT_FALSE(shot.IsNull());
+        int others = 0;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x)
+                others += (shot.Pixel(x, y) & 0xFFFFFF) != kFrameRgb ? 1 : 0;
+        EXPECT_EQ(others, 0) << "of the work area's last 8x8 pixels, " << others << " are not the window's";
+        ASSERT_TRUE(way.maximise(false));
+        ASSERT_TRUE(PumpDisplayUntil([&] { return !Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_MAXIMIZED_VERT"); }))
+            << "the window stayed maximised; " << testkit::StatesOf(xWindow);
+        SettledSize(window, xWindow, temp, normal);
+    }
     window.frame.DestroyWindow();
 }
 

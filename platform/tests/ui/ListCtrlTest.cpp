@@ -3,6 +3,7 @@
 // the list's own scroll bars.
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SysColors.h"
+#include "platform/gdi/WindowCapture.h"
 #include "platform/ui/controls/ListCtrl.h"
 #include "testkit/NotifyParent.h"
 
@@ -283,6 +284,58 @@ TEST_F(UiListCtrl, InsertDeleteKeyDoubleClickAndFocusNotify)
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes[0], LVN_DELETEALLITEMS);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), LVN_DELETEITEM), 10);
+}
+
+// A list with the keyboard shows it also while no row has the focus: its first row, where the
+// arrow keys begin, is framed as a focused row is, not the rows' area along the list's own
+// border and header; Down then chooses that row. An empty list frames its rows' area.
+TEST_F(UiListCtrl, WithTheKeyboardAndNoRowFocusedItFramesTheRowTheKeysBeginAt)
+{
+    const DWORD looks[] = { 0, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT };
+    for (const DWORD look : looks)
+        for (const int rows : { 3, 0 }) {
+            SCOPED_TRACE(testing::Message() << "extended style " << look << ", " << rows << " rows");
+            Make(0, rows);
+            list.SetExtendedStyle(look);
+            parent.SetFocus();
+            Pump();
+            const platform::Image without = platform::CaptureWindow(list.m_hWnd);
+            list.SetFocus();
+            Pump();
+            const platform::Image with = platform::CaptureWindow(list.m_hWnd);
+            ASSERT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), -1);
+            CRect client, frame;
+            list.GetClientRect(&client);
+            list.ClientToScreen(&client);
+            list.GetWindowRect(&frame);
+            const CPoint origin = client.TopLeft() - frame.TopLeft();
+            // The pixels of a line across the list that differ with the keyboard.
+            const auto changedAlong = [&](int y) {
+                int changed = 0;
+                for (int x = origin.x; x < origin.x + client.Width(); ++x)
+                    changed += (with.Pixel(x, origin.y + y) ^ without.Pixel(x, origin.y + y)) & 0xFFFFFF ? 1 : 0;
+                return changed;
+            };
+            if (rows == 0) {
+                int changed = 0;
+                for (int y = 0; y < client.Height(); ++y)
+                    changed += changedAlong(y);
+                EXPECT_GT(changed, 0) << "the empty list does not show the keyboard";
+                list.DestroyWindow();
+                continue;
+            }
+            // A dotted frame changes every other pixel along each edge of the row's part that a
+            // selection fills (the whole row with full-row select), in sight.
+            CRect first;
+            ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_SELECTBOUNDS));
+            const int inSight = std::min<int>(first.right, client.Width()) - std::max<int>(first.left, 0);
+            EXPECT_GE(changedAlong(first.top) * 5, inSight * 2) << "the first row's top edge is not framed";
+            EXPECT_GE(changedAlong(first.bottom - 1) * 5, inSight * 2) << "the first row's bottom edge is not framed";
+            NullHost::PressKey(VK_DOWN);
+            Pump();
+            EXPECT_EQ(Selected(), std::vector<int> { 0 });
+            list.DestroyWindow();
+        }
 }
 
 TEST_F(UiListCtrl, HeaderClickTellsTheColumn)

@@ -1097,12 +1097,27 @@ private:
         }
         if (m_exStyle & LVS_EX_GRIDLINES)
             PaintGrid(dc, client);
-        // No row in sight holds the focus (none chosen yet, an empty list): the list as a whole
-        // shows that it has it.
+        // No row in sight holds the focus. While no row has it at all (none chosen yet), the
+        // first row, where the arrow keys begin, is framed as a focused row would be; otherwise
+        // (an empty list, the focused row scrolled away) the rows' area as a whole shows it.
         if (HasFocus() && !focusShown) {
-            CRect rows(client.left + 1, client.top + m_headerHeight + 1, client.right - 1, client.bottom - 1);
-            dc.DrawFocusRect(&rows);
+            if (!Valid(Focused()) && Count() > 0 && m_top == 0) {
+                CRect first = SelectionRect(0);
+                dc.DrawFocusRect(&first);
+            } else {
+                CRect rows(client.left + 1, client.top + m_headerHeight + 1, client.right - 1, client.bottom - 1);
+                dc.DrawFocusRect(&rows);
+            }
         }
+    }
+
+    // The part of a row that its selection fills and its focus frames.
+    CRect SelectionRect(int index) const
+    {
+        CRect selection = ItemPart(index, LVIR_SELECTBOUNDS);
+        if (Checkboxes() || SmallImages())
+            selection.left = std::max(selection.left, LabelRect(index).left);
+        return selection;
     }
 
     bool ShowsSelection() const { return HasFocus() || (Style() & LVS_SHOWSELALWAYS); }
@@ -1113,9 +1128,7 @@ private:
         bool selected = (item.state & LVIS_SELECTED) && ShowsSelection();
         COLORREF highlight = GetSysColor(HasFocus() ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         COLORREF highlightText = GetSysColor(HasFocus() ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-        CRect selection = ItemPart(index, LVIR_SELECTBOUNDS);
-        if (Checkboxes() || SmallImages())
-            selection.left = std::max(selection.left, LabelRect(index).left);
+        CRect selection = SelectionRect(index);
         if (selected)
             dc.FillSolidRect(&selection, highlight);
         if (Checkboxes()) {

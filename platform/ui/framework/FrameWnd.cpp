@@ -45,6 +45,8 @@ const platform::MessageMap* CFrameWnd::GetThisMessageMap()
         Message<WM_SETFOCUS, &CFrameWnd::OnSetFocus>(),
         Message<WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString>(),
         Message<WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUIMessage>(),
+        Message<WM_WINDOWPOSCHANGED, &CFrameWnd::OnWindowPosChanged>(),
+        Message<WM_ENTERIDLE, &CFrameWnd::OnEnterIdle>(),
     };
     static constexpr platform::MessageMap kMap { &CWnd::GetThisMessageMap, kEntries };
     return &kMap;
@@ -136,6 +138,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
         // made full screen while it was created).
         if (view)
             view->OnActivateView(TRUE, view, view);
+        OnIdleUpdateCmdUI();
     }
     RecalcLayout();
 }
@@ -303,6 +306,24 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUIMessage(WPARAM, LPARAM)
 {
     OnIdleUpdateCmdUI();
     return 0;
+}
+
+// The program's loop updates the bars whenever it runs out of messages, but a frame may be shown,
+// and stand under a box or dialog, before that loop ever runs (a question at start-up) or while
+// another loop runs: the bars show each command as it is from the frame's first picture on, and
+// follow while a modal window over the frame waits for the user. A frame shown before it has its
+// view (full screen as it is made) is updated once the view is active: its commands are the view's.
+void CFrameWnd::OnWindowPosChanged(WINDOWPOS* pos)
+{
+    Default();
+    if (pos != nullptr && (pos->flags & SWP_SHOWWINDOW) && m_pViewActive != nullptr)
+        OnIdleUpdateCmdUI();
+}
+
+void CFrameWnd::OnEnterIdle(UINT, CWnd*)
+{
+    Default();
+    OnIdleUpdateCmdUI();
 }
 
 // ---- closing ----

@@ -70,6 +70,8 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
+    void OnWindowPosChanged(WINDOWPOS* pos);
+    void OnEnterIdle(UINT nWhy, CWnd* pWho);
 
     static const CRect rectDefault;
 
