@@ -1051,7 +1051,7 @@ TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
             // Each paper and way it is turned, for a person to look at: the cover, a trend page and
             // at 20 mm/min the last page (its labels on half minutes name their seconds).
             if (c.speed != 1 && c.whole)
-                for (const std::string page : { std::string("-1"), std::string("-2"),
+                for (const std::string& page : { std::string("-1"), std::string("-2"),
                                                 "-" + std::to_string(c.speed == 2 ? PdfPages(pdf) : 2) }) {
                     platform::Image picture;
                     if (picture.Load((folder / (c.name + page + ".png")).c_str()))
