@@ -1,8 +1,13 @@
 #include "testkit/Ports.h"
 
+#include "testkit/BuildFolders.h"
+#include "testkit/RunProgram.h"
+
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -61,6 +66,15 @@ unsigned ReservedPort()
         close(fd);
     }
     return 0;
+}
+
+bool WaitForListener(unsigned port, std::chrono::seconds limit, pid_t pid)
+{
+    std::vector<std::string> argv = {SourcePath("scripts/wait-listener"), std::to_string(port),
+                                     std::to_string(std::max<long long>(limit.count(), 1))};
+    if (pid > 0)
+        argv.push_back(std::to_string(pid));
+    return RunProgram(argv).exitCode == 0;
 }
 
 } // namespace testkit

@@ -177,8 +177,7 @@ protected:
     bool StartStation(const std::vector<std::string>& environment)
     {
         pid = station.Start({"--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort)}, environment);
-        return pid > 0 && testkit::RunTool({testkit::SourcePath("scripts/wait-listener"), std::to_string(monitorPort),
-                                            "30", std::to_string(pid)}) == 0;
+        return pid > 0 && testkit::WaitForListener(monitorPort, std::chrono::seconds(30), pid);
     }
     // A bedside monitor (the simulator program) for `seconds`.
     bool StartMonitor(int seconds)

@@ -89,10 +89,7 @@ protected:
                             { std::string("DISPLAY=") + std::getenv("DISPLAY"), "PLATFORM_HOST=gtk",
                               "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1" });
         ASSERT_GT(pid, 0);
-        ASSERT_EQ(testkit::RunTool({ testkit::SourcePath("scripts/wait-listener"), std::to_string(monitorPort), "60",
-                                     std::to_string(pid) }),
-                  0)
-            << station.StandardError();
+        ASSERT_TRUE(testkit::WaitForListener(monitorPort, std::chrono::seconds(60), pid)) << station.StandardError();
         const std::string link = "127.0.0.1:" + std::to_string(monitorPort);
         for (const auto& bed : std::vector<std::vector<std::string>> {
                  { "--tcp", link, "--local", "127.0.0.2", "--monitor", "1", "--fhr", "140" },

@@ -11,7 +11,6 @@
 
 #include "nrdata/packet/PKBase.h"
 #include "nrdata/packet/PKControl.h"
-#include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,7 @@ TEST(MonitorSimProgram, ARefusedOrClosedLinkEndsWithAClearStatusAndAMessage)
     const UINT monitorPort = FreePort(), viewerPort = FreePort();
     const pid_t pid = station.Start({ "--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort) });
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(testkit::RunTool({ testkit::SourcePath("scripts/wait-listener"), std::to_string(monitorPort), "30",
-                                 std::to_string(pid) }),
-              0);
+    ASSERT_TRUE(testkit::WaitForListener(monitorPort, std::chrono::seconds(30), pid));
     // The simulator runs from a folder of its own, so that what it writes beside itself shows.
     testkit::TempFolder folder;
     const std::string program = folder / "monitor-sim";

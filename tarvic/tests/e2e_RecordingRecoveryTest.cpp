@@ -21,6 +21,7 @@
 
 #include "testkit/ChildProcess.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,12 @@ using nrdata::record::kRecordSize;
 
 constexpr char kPatient[] = "CTG-1001";
 constexpr int kSeconds = 107;
-constexpr auto kLimit = std::chrono::seconds(30);
+// The bound of each of the test's waits (only a failing test reaches it).
+constexpr auto kLimit = testkit::kStateDeadline;
+// How long the killed station waits for the test's next step: as long as the test may take for
+// it, each step being up to three waits of its own, so that a busy machine's slow test is never
+// taken for one that gave up. (The test kills the station at its end, whatever happened.)
+constexpr auto kStationPatience = 3 * kLimit;
 
 // The patient the killed station admits: id, first name and last name, a line each in
 // <parent>/patient.
@@ -83,7 +89,7 @@ public:
         NyraClientInfo* bed = nullptr;
         if (!PumpUntil(
                 [&] { return (bed = BedFrom("127.0.0.2")) != nullptr && fs::exists(parent + "/announced"); },
-                kLimit))
+                kStationPatience))
             return 3;
         const Admitted admitted = ReadAdmitted(parent);
         TBLPatient patient(&g_Database);
@@ -93,7 +99,7 @@ public:
         if (patient.Add() != 1)
             return 6;
         bed->Admit(patient);
-        if (!PumpUntil([&] { return bed->IsAdmitted() != 0; }, kLimit))
+        if (!PumpUntil([&] { return bed->IsAdmitted() != 0; }, kStationPatience))
             return 4;
         bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
         if (!bed->IsRecording())
@@ -196,8 +202,11 @@ void KilledWhileRecording::RecordAndKill(const Admitted& admitted, int seconds)
     }
     // Killed once the monitor had its last record acknowledged and the file thread, which
     // writes behind the acknowledgements (further behind on a busy machine), had written all but
-    // the last.
-    ASSERT_TRUE(WaitUntil([&] { return RecordsOf(working) >= ULONGLONG(seconds - 1); }, kLimit));
+    // the last to the working file and made its last commit before them (ten records a commit).
+    const ULONGLONG lastCommit = ULONGLONG(seconds - 1) / 10 * 10;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return RecordsOf(working) >= ULONGLONG(seconds - 1) && RecordsOf(committed) >= lastCommit; }, kLimit))
+        << RecordsOf(working) << " records written, " << RecordsOf(committed) << " committed";
     ASSERT_EQ(kill(child, SIGKILL), 0);
     const int childStatus = testkit::WaitForChild(child);
     stopChild.pid = -1;

@@ -40,6 +40,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Packet = std::vector<BYTE>;
 
+// How long the test waits for each frame it expects; on a busy machine its own answers may be
+// as late. The simulator's limit for the station's silence is never shorter (--answer-limit).
+constexpr auto kFrameWait = std::chrono::seconds(30);
+const std::string kAnswerLimit = std::to_string(kFrameWait.count());
+
 // The station's end of a serial line: the master side of a pseudo-terminal whose other side the
 // simulator opens. Reads the simulator's frames and answers them.
 class StationEnd
@@ -111,7 +116,7 @@ public:
                                                      {PK_TYPE_PATIENT, PKPatient_v110::kSize},
                                                      {PK_TYPE_ALARM, PKAlarm_v110::kSize}};
         for (const auto& [kind, size] : announcement) {
-            ASSERT_TRUE(Await(kind, std::nullopt, std::chrono::seconds(30))) << "no packet " << int(kind);
+            ASSERT_TRUE(Await(kind, std::nullopt, kFrameWait)) << "no packet " << int(kind);
             EXPECT_EQ(last[size_t(size) - 1], kKey) << "the announcement carries the key of the answer";
             Control(PK_CONTROL_ACK, kind);
         }
@@ -126,48 +131,50 @@ private:
 };
 
 // The simulator on the far side of a pseudo-terminal: it announces itself, streams while it is
-// answered, and after the station's disconnect frame, and again after the station fell silent,
-// sends its connect frame again (and runs on), each time taken back when answered.
+// answered, and after the station's disconnect frame, and again after the station fell silent
+// for its answer limit, sends its connect frame again (and runs on), each time taken back when
+// answered. The test's own answers come as late as its machine makes them: the limit is as long
+// as the test waits for a frame, so only the silence the test means counts as one.
 TEST(SerialMonitorSim, AnnouncesItselfAgainAfterTheStationsDisconnectFrameOrItsSilence)
 {
     testkit::SerialFarEnd line(9, false);
     ASSERT_TRUE(line.Ok());
     MonitorSimProcess sim;
-    ASSERT_TRUE(sim.Start({"--serial", line.SlavePath(), "--fhr", "140"}));
+    ASSERT_TRUE(sim.Start({"--serial", line.SlavePath(), "--fhr", "140", "--answer-limit", kAnswerLimit}));
     StationEnd station(line.Master());
 
-    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, std::chrono::seconds(30))) << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, kFrameWait)) << sim.Output();
     ASSERT_NO_FATAL_FAILURE(station.TakeTheMonitor());
     // It streams: parameter packets, each answered.
     for (int second = 0; second < 3; ++second) {
-        ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, std::chrono::seconds(30))) << sim.Output();
+        ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, kFrameWait)) << sim.Output();
         station.Control(PK_CONTROL_ACK, PK_TYPE_PARAM);
     }
 
     // The station ends: its disconnect frame. The next control packet is the connect frame.
     station.Control(PK_CONTROL_DISCONNECT, 0);
-    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, std::nullopt, std::chrono::seconds(30))) << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, std::nullopt, kFrameWait)) << sim.Output();
     EXPECT_EQ(station.last[1], PK_CONTROL_CONNECT) << sim.Output();
     ASSERT_NO_FATAL_FAILURE(station.TakeTheMonitor());
-    ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, std::chrono::seconds(30))) << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, kFrameWait)) << sim.Output();
 
-    // The station stops answering (it was killed): the monitor streams on for a few seconds, then
-    // announces itself again.
+    // The station stops answering (it was killed): the monitor streams on for its answer limit,
+    // then announces itself again.
     std::vector<Packet> meanwhile;
-    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, std::chrono::seconds(30), &meanwhile))
-        << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, 2 * kFrameWait, &meanwhile)) << sim.Output();
     EXPECT_GE(std::count_if(meanwhile.begin(), meanwhile.end(), [](const Packet& p) { return p[0] == PK_TYPE_PARAM; }),
               2);
     // Unanswered, it says so again every second.
-    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, std::chrono::seconds(30))) << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_CONTROL, PK_CONTROL_CONNECT, kFrameWait)) << sim.Output();
     ASSERT_NO_FATAL_FAILURE(station.TakeTheMonitor());
-    ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, std::chrono::seconds(30))) << sim.Output();
+    ASSERT_TRUE(station.Await(PK_TYPE_PARAM, std::nullopt, kFrameWait)) << sim.Output();
 
     EXPECT_EQ(sim.WaitForEnd(std::chrono::milliseconds(0)), -1) << "the monitor ended\n" << sim.Output();
     const std::string output = sim.Output();
     EXPECT_NE(output.find("monitor-sim: the station closed the link; announcing the monitor again"), std::string::npos)
         << output;
-    EXPECT_NE(output.find("monitor-sim: no answer from the station for 5 s; announcing the monitor again"),
+    EXPECT_NE(output.find("monitor-sim: no answer from the station for " + kAnswerLimit +
+                          " s; announcing the monitor again"),
               std::string::npos)
         << output;
 }
@@ -180,7 +187,9 @@ TEST(SerialMonitorSim, AnnouncesItselfAgainAfterTheStationsDisconnectFrameOrItsS
 TEST(SerialMonitorSim, ASerialBedComesBackWhenTheStationStartsAgain)
 {
     MonitorSimProcess sim;
-    ASSERT_TRUE(sim.Start({"--pty", "--fhr", "140"}));
+    // The station's answers may come late on a busy machine: only its disconnect frame, never a
+    // late answer, makes the monitor announce itself again here.
+    ASSERT_TRUE(sim.Start({"--pty", "--fhr", "140", "--answer-limit", "60"}));
     std::string device;
     ASSERT_TRUE(WaitUntil(
         [&] {

@@ -10,7 +10,6 @@
 #include "support/ViewerTap.h"
 
 #include "nyraclient/startup/NyraRunLog.h"
-#include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +36,6 @@ std::vector<Clock::time_point> SoundTimes(const std::string& path)
     return times;
 }
 
-// Waits, by the script the run script uses, until the station listens on `port`: 0 then.
-int WaitForListener(UINT port, pid_t station)
-{
-    return testkit::RunTool(
-        { testkit::SourcePath("scripts/wait-listener"), std::to_string(port), "30", std::to_string(station) });
-}
-
 int Count(const std::string& text, const std::string& what)
 {
     int count = 0;
@@ -60,7 +52,7 @@ TEST(StationAlarm, AnFhr1ExcursionSoundsReachesAViewerAndClears)
     const pid_t pid = station.Start({ "--ports", std::to_string(monitorPort) + "," + std::to_string(viewerPort) },
                                     { "PLATFORM_HOST=null", "PLATFORM_SOUND_LOG=" + sounds });
     ASSERT_GT(pid, 0);
-    ASSERT_EQ(WaitForListener(monitorPort, pid), 0) << "the station does not listen";
+    ASSERT_TRUE(testkit::WaitForListener(monitorPort, std::chrono::seconds(30), pid)) << "the station does not listen";
     ViewerTap viewer(viewerPort);
 
     // 140 bpm for six seconds, 175 for six (above the monitor's default upper limit of 160),

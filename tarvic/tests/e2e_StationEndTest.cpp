@@ -189,6 +189,20 @@ protected:
         return pid;
     }
 
+    // Whether a window of the station `pid` shows on `display` within the limit.
+    static bool WindowShows(const std::string& display, pid_t pid)
+    {
+        return WaitUntil(
+            [&] {
+                std::string out;
+                testkit::RunTool({"env", "DISPLAY=" + display, "xdotool", "search", "--onlyvisible", "--pid",
+                                  std::to_string(pid)},
+                                 out);
+                return !out.empty();
+            },
+            kLimit);
+    }
+
     StationProcess station;
 };
 
@@ -243,16 +257,7 @@ TEST_F(StationEnd, TheRunLogsLastLineSaysHowTheStationEnded)
         // Started: it serves a monitor (a bed of no patient), and its window shows.
         MonitorSim monitor;
         ASSERT_TRUE(MonitorIsServed(monitor, port, kLimit)) << "the station did not finish its start-up";
-        const bool shown = WaitUntil(
-            [&] {
-                std::string out;
-                testkit::RunTool({"env", "DISPLAY=" + display, "xdotool", "search", "--onlyvisible", "--pid",
-                                  std::to_string(pid)},
-                                 out);
-                return !out.empty();
-            },
-            kLimit);
-        ASSERT_TRUE(shown) << "the station's window did not show";
+        ASSERT_TRUE(WindowShows(display, pid)) << "the station's window did not show";
         // On the program's display the screen shows the station: its clock ticks.
         if (!c.ownDisplay) {
             ASSERT_TRUE(WaitUntil([] { return ClockTicks(); }, kLimit)) << "the station's clock does not tick";
@@ -274,6 +279,48 @@ TEST_F(StationEnd, TheRunLogsLastLineSaysHowTheStationEnded)
             fs::remove_all(station.program / "MemoryDump");
         }
         EXPECT_EQ(station.LastRunLogLine(), expected) << station.RunLogs();
+    }
+}
+
+// The X server ends while the station paints two live beds (two monitor simulator programs):
+// whatever the station was drawing or waiting for at that moment, it ends in order and its run
+// log says the display went away. Ten times, each a fresh start on a server of its own, so that
+// the end comes at many moments of its painting.
+TEST_F(StationEnd, EndsInOrderWheneverTheXServerEndsUnderItsLiveBeds)
+{
+    constexpr int kEnds = 10;
+    for (int end = 1; end <= kEnds; ++end) {
+        SCOPED_TRACE("end " + std::to_string(end));
+        fs::remove_all(station.program / "Log");
+        testkit::OwnXvfb own;
+        bool missing = false;
+        ASSERT_TRUE(own.Start(SIZE{1024, 768}, missing)) << "the test's own Xvfb did not start";
+        const UINT port = FreePort();
+        const pid_t pid = StartOn(own.Display(), station.program / "Data", port);
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(testkit::WaitForListener(port, kLimit, pid)) << station.StandardError();
+        std::vector<std::unique_ptr<MonitorSimProcess>> monitors;
+        for (const BedPatient& patient : kBeds)
+            monitors.push_back(StartMonitor(port, patient));
+        // Its window shows, both beds are taken, and each has had its numbers answered since: the
+        // beds paint.
+        ASSERT_TRUE(WindowShows(own.Display(), pid)) << "the station's window did not show";
+        for (auto& monitor : monitors) {
+            ASSERT_TRUE(monitor->WaitTaken(kLimit)) << monitor->Output();
+            ASSERT_TRUE(WaitUntil([&] { return monitor->Output().find("station: A0 F1 C1") != std::string::npos; },
+                                  kLimit))
+                << monitor->Output();
+        }
+
+        own.End();
+        const int status = StationProcess::WaitForEnd(pid, kLimit);
+        ASSERT_NE(status, -1) << "still running at the deadline\n" << station.RunLogs();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(station.LastRunLogLine(), "[ END ] Ended as the display went away (the desktop session ended: a logout)")
+            << station.RunLogs();
+        fs::remove_all(station.program / "MemoryDump");
+        if (HasFailure())
+            return;
     }
 }
 

@@ -2,7 +2,7 @@
 //
 //   monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE | --pty) [--monitor N]
 //               [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N] [--ctg FILE | --fhr BPM]
-//               [--wave-burst] [--fault KIND@SECOND]...
+//               [--wave-burst] [--answer-limit SECONDS] [--fault KIND@SECOND]...
 //
 // It announces itself (with its patient: --patient, else SIM-0001 Jane Doe), then sends one
 // parameter packet every second and the monitor's 25 wave packets a second, 40 ms apart as a
@@ -19,8 +19,9 @@
 // It repeats its connect notice every second until the station answers it. A serial line does
 // not end when the station goes: on --serial and --pty the monitor announces itself again (its
 // connect frame, every second until answered) after the station's disconnect frame, or after
-// 5 s without any answer of the station while it sends, and runs on. --pty makes a
-// pseudo-terminal and prints the device the station is to open ("serial device: /dev/pts/N").
+// 5 s without any answer of the station while it sends (--answer-limit: that many seconds), and
+// runs on. --pty makes a pseudo-terminal and prints the device the station is to open ("serial
+// device: /dev/pts/N").
 // It writes only to its standard output and error; it keeps no log files.
 //
 // Exit status: 0 when it ran its seconds or left the link itself (disconnect, drop); 1 when the link cannot be opened;
@@ -48,7 +49,8 @@ void Usage()
     std::fprintf(stderr,
                  "usage: monitor-sim (--tcp HOST:PORT [--local ADDRESS] | --serial DEVICE | --pty) [--monitor N]\n"
                  "                   [--display-mode N] [--patient ID,LAST,FIRST] [--seconds N]\n"
-                 "                   [--ctg FILE | --fhr BPM] [--wave-burst] [--fault KIND@SECOND]...\n"
+                 "                   [--ctg FILE | --fhr BPM] [--wave-burst] [--answer-limit SECONDS]\n"
+                 "                   [--fault KIND@SECOND]...\n"
                  "faults: garbage wrong-key wrong-size silence jump-back disconnect drop fhr-high fhr-low fhr-back\n");
 }
 
@@ -69,8 +71,9 @@ void Print(const std::vector<monitorsim::Reply>& replies)
 }
 
 // A monitor on a serial line takes the station for gone after this long without any answer
-// while it sends (the station answers every parameter packet).
-constexpr auto kSerialAnswerLimit = std::chrono::seconds(5);
+// while it sends (the station answers every parameter packet). A test that plays the station
+// answers as fast as its machine lets it: it gives a limit no shorter than it waits itself.
+constexpr long kSerialAnswerLimitSeconds = 5;
 
 constexpr int kExitLinkFailed = 1;
 constexpr int kExitUsage = 2;
@@ -170,7 +173,7 @@ int main(int argc, char** argv)
     std::string tcp, serial, local, ctg = monitorsim::SampleTracePath();
     std::string patient[3] = { "SIM-0001", "Doe", "Jane" };
     int monitor = 1, displayMode = 2, steadyFhr = 0;
-    long seconds = 0;
+    long seconds = 0, answerLimit = kSerialAnswerLimitSeconds;
     bool waveBurst = false, pty = false;
     std::multimap<long, std::string> faults;
     for (int i = 1; i < argc; ++i) {
@@ -202,6 +205,13 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--seconds")
             seconds = std::atol(value);
+        else if (arg == "--answer-limit") {
+            answerLimit = std::atol(value);
+            if (answerLimit < 1) {
+                Usage();
+                return kExitUsage;
+            }
+        }
         else if (arg == "--ctg")
             ctg = value;
         else if (arg == "--fhr")
@@ -308,11 +318,14 @@ int main(int argc, char** argv)
         const bool closed = std::any_of(replies.begin(), replies.end(), [](const monitorsim::Reply& reply) {
             return reply.IsControl(PK_CONTROL_DISCONNECT, 0);
         });
-        const bool unanswered = !silent && now - answered > kSerialAnswerLimit;
+        const bool unanswered = !silent && now - answered > std::chrono::seconds(answerLimit);
         if (!closed && !unanswered)
             continue;
-        std::fprintf(stderr, closed ? "monitor-sim: the station closed the link; announcing the monitor again\n"
-                                    : "monitor-sim: no answer from the station for 5 s; announcing the monitor again\n");
+        if (closed)
+            std::fprintf(stderr, "monitor-sim: the station closed the link; announcing the monitor again\n");
+        else
+            std::fprintf(stderr, "monitor-sim: no answer from the station for %ld s; announcing the monitor again\n",
+                         answerLimit);
         if (!AwaitConnectAnswer(sim) || !AnnounceSettings(sim))
             return StationClosed("while the monitor announced itself again");
         next = answered = std::chrono::steady_clock::now();

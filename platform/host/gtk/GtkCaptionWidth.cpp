@@ -44,8 +44,8 @@ int TitleTextWidth(const CString& caption)
 
 int CaptionClientWidth(const CString& caption, DWORD, DWORD)
 {
-    if (!IsHostThread())
-        return -1; // GTK is the host thread's alone
+    if (!IsHostThread() || DisplayGone())
+        return -1; // GTK is the host thread's alone, and only while the display is there
     RECT frame {};
     int titleBar = msg::kNonClientMetrics.caption;
     if (KnownFrameExtents(frame))

@@ -1,7 +1,8 @@
 // The clipboard text of the desktop: what the edit controls copy reaches other programs, and
 // what other programs copied can be pasted. GTK is only used on the host thread; another
 // thread's copy is handed to it, and another thread's paste sees the last text the host
-// thread published or read.
+// thread published or read. Once the display has gone, a paste sees that text too and a copy
+// stays in the program.
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/ui/controls/Clipboard.h"
 
@@ -25,12 +26,15 @@ void Put(const CString& text)
         s_lastText = text;
     }
     std::string copy(static_cast<const char*>(text));
-    RunOnHostThread([copy] { gtk_clipboard_set_text(Clipboard(), copy.c_str(), static_cast<gint>(copy.size())); });
+    RunOnHostThread([copy] {
+        if (!DisplayGone())
+            gtk_clipboard_set_text(Clipboard(), copy.c_str(), static_cast<gint>(copy.size()));
+    });
 }
 
 bool Get(CString& text)
 {
-    if (IsHostThread()) {
+    if (IsHostThread() && !DisplayGone()) {
         // Asks the owner of the clipboard, running the main loop until it answers.
         gchar* owned = gtk_clipboard_wait_for_text(Clipboard());
         if (!owned)

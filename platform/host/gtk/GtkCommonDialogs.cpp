@@ -118,7 +118,7 @@ public:
         // The window the user worked in takes the desktop's focus back (its control still has
         // the layer's focus), also where no window manager hands it back by itself.
         HWND active = GetActiveWindow();
-        GtkWidget* window = active && IsWindowEnabled(active) ? NativeWindowOf(active) : nullptr;
+        GtkWidget* window = active && IsWindowEnabled(active) && !DisplayGone() ? NativeWindowOf(active) : nullptr;
         if (window && gtk_widget_get_visible(window) && gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_TOPLEVEL)
             gtk_window_present(GTK_WINDOW(window));
     }
@@ -166,8 +166,17 @@ int RunDialog(GtkWidget* dialog, HWND owner)
     }
     g_signal_handler_disconnect(dialog, handler);
     g_signal_handler_disconnect(dialog, keep);
-    gtk_widget_hide(dialog);
+    if (!DisplayGone())
+        gtk_widget_hide(dialog);
     return run.response;
+}
+
+// A dialog whose display has gone (a cancel of the program's end took it down) is left as it
+// is: destroying its windows would speak to a display that is no more, and the program ends.
+void DestroyDialog(GtkWidget* dialog)
+{
+    if (!DisplayGone())
+        gtk_widget_destroy(dialog);
 }
 
 std::string Text(const CString& text) { return std::string(static_cast<const char*>(text)); }
@@ -278,7 +287,7 @@ msg::CommonDialogAnswer ShowFileDialog(const msg::CommonDialogRequest& request)
             if (filters[i] == chosen)
                 answer.filterIndex = static_cast<int>(i) + 1;
     }
-    gtk_widget_destroy(dialog);
+    DestroyDialog(dialog);
     return answer;
 }
 
@@ -303,7 +312,7 @@ msg::CommonDialogAnswer ShowColourDialog(const msg::CommonDialogRequest& request
         answer.colour = RGB(channel(chosen.red), channel(chosen.green), channel(chosen.blue));
         answer.accepted = true;
     }
-    gtk_widget_destroy(dialog);
+    DestroyDialog(dialog);
     return answer;
 }
 
@@ -616,7 +625,7 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
             }
             // The dialog answers Cancel once no callback of GTK's is left on the stack above
             // this loop (a cancel may come while the dialog asks a question of its own).
-            if (cancelled) {
+            if (cancelled && !DisplayGone()) {
                 CancelPrintDialogs();
                 gtk_print_operation_cancel(operation);
             }
@@ -626,7 +635,9 @@ msg::CommonDialogAnswer ShowPrintDialog(const msg::CommonDialogRequest& request)
     if (choice.run.response == GTK_RESPONSE_ACCEPT)
         answer = choice.answer;
     g_signal_handlers_disconnect_by_data(operation, &choice);
-    g_object_unref(operation);
+    // Its dialog is left as it is once the display has gone (see DestroyDialog).
+    if (!DisplayGone())
+        g_object_unref(operation);
     return answer;
 }
 
@@ -635,8 +646,9 @@ class GtkCommonDialogService : public msg::CommonDialogService
 public:
     msg::CommonDialogAnswer Show(const msg::CommonDialogRequest& request) override
     {
-        // GTK lives on the host thread; another thread's request is answered "cancelled".
-        if (!IsHostThread())
+        // GTK lives on the host thread; another thread's request is answered "cancelled", and so
+        // is every request once the display has gone.
+        if (!IsHostThread() || DisplayGone())
             return {};
         switch (request.kind) {
         case msg::CommonDialogKind::OpenFile:

@@ -207,9 +207,10 @@ void GtkHost::PresentNow()
     if (!s_running || !gtk::IsHostThread() || msg::IsDisplayLost())
         return;
     gtk::PresentChanges();
-    while (g_main_context_pending(nullptr))
-        g_main_context_iteration(nullptr, FALSE);
-    gdk_display_flush(gdk_display_get_default());
+    while (gtk::IterateGlib()) {
+    }
+    if (!msg::IsDisplayLost())
+        gdk_display_flush(gdk_display_get_default());
 }
 
 bool GtkHost::IsOnDisplay(HWND topLevel) { return s_running && gtk::IsHostThread() && gtk::IsTopLevelOnDisplay(topLevel); }

@@ -32,6 +32,9 @@ void RunOnHostThread(std::function<void()> work);
 // The user-interface thread's wait folded into the GLib main loop; the loops that GTK runs
 // itself inside the wait (its questions) serve the thread's queue too.
 std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend();
+// Runs one round of GLib's loop without waiting when something is due; false when nothing was,
+// or the display has gone (no round runs then).
+bool IterateGlib();
 
 // ---- input (GtkInput.cpp) ------------------------------------------------------------------
 // GTK's signal handlers only collect input; it is handed to the window layer after the GLib

@@ -24,12 +24,27 @@
 // the toolkit's own windows, which answers its question as a Cancel from inside its own loop;
 // nothing is destroyed under the callback that asked, and the queue is not served in that loop
 // any more (the close request itself comes again once the loops have returned).
+//
+// The display going away. Once the host has taken the display as gone (GtkHost.cpp), no source
+// of GLib's loop runs again: GDK's and GTK's (the display's events, the frame clock, the
+// toolkit's timers) would go on calling a connection that Xlib has given up, whose calls then
+// fail and leave their answers unset (GDK frees such an unset answer of a pointer query, and
+// the process dies of it), and the host's own (the frame tick, work handed over from other
+// threads) only present to the display. So the host runs GLib's rounds itself, step by step: a
+// round in which the loss is noticed (Xlib notices it while GDK looks for events, in the round's
+// preparation or check) dispatches nothing, the wait returns, and every later wait is a plain
+// poll of the queue's descriptors and time-out, so the program ends in order without its
+// display. (A display that ends in the middle of a round's dispatch is noticed by the source
+// that calls it; the sources due in that round after it still run.) The toolkit's own loops
+// iterate GLib themselves: they end when the program's end cancels them.
 #include "platform/host/gtk/GtkHostInternal.h"
+#include "platform/msg/DisplayConnection.h"
 #include "platform/msg/MessageQueue.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include <cerrno>
 #include <memory>
 #include <poll.h>
 #include <vector>
@@ -211,6 +226,41 @@ GSourceFuncs s_sourceFuncs { PrepareSource, CheckSource, DispatchSource, nullptr
 
 // ---- the wait -------------------------------------------------------------------------------------
 
+// One round of GLib's loop, as g_main_context_iteration runs it, but for a display that went
+// away meanwhile: a round that finds it gone dispatches nothing.
+void IterateOnce(GMainContext* context, bool mayBlock)
+{
+    if (!g_main_context_acquire(context))
+        return; // only the host thread runs the default context
+    // The round's descriptors, kept for the next round as GLib keeps them: a round inside this
+    // one's dispatch uses them after this one has finished with them.
+    static std::vector<GPollFD> s_polled(16);
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    gint timeout = 0;
+    gint count = 0;
+    while ((count = g_main_context_query(context, priority, &timeout, s_polled.data(), gint(s_polled.size()))) >
+           gint(s_polled.size()))
+        s_polled.resize(std::size_t(count));
+    if (!mayBlock)
+        timeout = 0;
+    if (!msg::IsDisplayLost()) {
+        g_main_context_get_poll_func(context)(s_polled.data(), guint(count), timeout);
+        if (g_main_context_check(context, priority, s_polled.data(), count) && !msg::IsDisplayLost())
+            g_main_context_dispatch(context);
+    }
+    g_main_context_release(context);
+}
+
+// The wait once the display has gone: the queue's descriptors and time-out alone.
+void WaitWithoutDisplay(pollfd* fds, std::size_t count, int timeoutMs)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        fds[i].revents = 0;
+    while (::poll(fds, count, timeoutMs) < 0 && errno == EINTR) {
+    }
+}
+
 class GlibWaitBackend : public msg::WaitBackend
 {
 public:
@@ -231,6 +281,10 @@ public:
 
     void Wait(pollfd* fds, std::size_t count, int timeoutMs) override
     {
+        if (msg::IsDisplayLost()) {
+            WaitWithoutDisplay(fds, count, timeoutMs);
+            return;
+        }
         GMainContext* context = g_main_context_default();
         std::vector<GPollFD> polls(count);
         for (std::size_t i = 0; i < count; ++i) {
@@ -254,7 +308,7 @@ public:
                 &timedOut, nullptr);
 
         for (;;) {
-            g_main_context_iteration(context, timeoutMs != 0);
+            IterateOnce(context, timeoutMs != 0);
             if (s_serves != serves) {
                 // The queue was served inside a loop of the toolkit meanwhile: the queue looks
                 // again at what it has before it waits anew.
@@ -270,7 +324,9 @@ public:
             // has nothing to retrieve: a quick look (no time-out) inside a retrieval would let
             // posted characters overtake key input that is still waiting in the queue.
             bool delivered = timeoutMs != 0 && DeliverQueuedInput();
-            if (ready || delivered || timedOut || timeoutMs == 0)
+            // The display went away in this round: its listener's word reaches the queue, whose
+            // waits go without GLib from now on.
+            if (ready || delivered || timedOut || timeoutMs == 0 || msg::IsDisplayLost())
                 break;
         }
 
@@ -295,6 +351,14 @@ private:
 };
 
 } // namespace
+
+bool IterateGlib()
+{
+    if (msg::IsDisplayLost() || !g_main_context_pending(g_main_context_default()))
+        return false;
+    IterateOnce(g_main_context_default(), false);
+    return true;
+}
 
 std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend() { return std::make_unique<GlibWaitBackend>(); }
 

@@ -8,6 +8,7 @@
 #include "testkit/BuildFolders.h"
 #include "testkit/Ports.h"
 #include "testkit/TempFolder.h"
+#include "testkit/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,11 @@ public:
                       "NO_AT_BRIDGE=1"});
     }
 
-    // Waits for the program's end: its exit status, or -1 when it did not end in time.
-    static int WaitForEnd(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(15))
+    // Waits for the program's end: its exit status, or -1 when it did not end in time. An orderly
+    // end completes recordings and writes rows, which a loaded machine (or a sanitizer build,
+    // whose leak check runs at the end) makes slow: only a station that does not end waits the
+    // whole deadline.
+    static int WaitForEnd(pid_t pid, std::chrono::milliseconds limit = testkit::kStateDeadline)
     {
         int status = 0;
         if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit))
