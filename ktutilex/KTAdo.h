@@ -80,6 +80,12 @@ public:
     // The device and inode of the connected file ({0, 0} without a connection): two connections
     // with one identity have one file open.
     std::pair<dev_t, ino_t> GetFileIdentity() const;
+    // Whether the log and shared-memory file of the connection are still at their paths (see
+    // DatabaseCompanions); none removed without a connection.
+    DatabaseCompanions CheckCompanions() const;
+    // Whether the connection was opened for reading only (see AdoConnection::OpenedReadOnly); it
+    // takes no write until it is connected again. FALSE without a connection.
+    BOOL IsOpenedReadOnly() const;
     // SQLite's quick check of the connected database, given up after `limitMs` or as soon as
     // `stop` (when given) is set (NotFinished without a connection).
     DatabaseCheck QuickCheck(int limitMs, const std::atomic<bool>* stop = nullptr);
