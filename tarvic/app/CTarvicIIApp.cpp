@@ -141,7 +141,7 @@ BOOL CTarvicIIApp::InitInstance()
     // place never takes what the station held with it.
     g_Database.KeepFileImage(TRUE);
     ConnectDatabase(g_Database, dataFolder);
-    const CString lostDatabase = RecordingsWithoutTheirDatabase(prepared, dataFolder);
+    const CString lostDatabase = DatabaseMadeAnewText(prepared, dataFolder);
     // Before the station handles its first message (only a database box above may have pumped;
     // a recording started meanwhile holds its working file and is left alone). The boxes come
     // once the files are done, since they pump.

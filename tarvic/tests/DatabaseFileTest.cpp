@@ -501,6 +501,60 @@ TEST_F(DatabaseFile, AMissingDatabaseIsMadeAnewWithoutTheLogItLeftAndTheRecordin
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 }
 
+// An empty file in the database's place at start-up (a copy that failed, a full disk) holds
+// nothing: it is set aside, the empty database takes its place as when there is none, and the
+// user and the run log are told, with the recordings of the database before where there are any.
+TEST_F(DatabaseFile, AnEmptyDatabaseFileIsSetAsideAndTheEmptyDatabasePutInItsPlace)
+{
+    for (const bool recordings : {false, true}) {
+        SCOPED_TRACE(recordings ? "beside recordings" : "without recordings");
+        StopStation();
+        fs::remove_all(folder / "Data");
+        folder.MakeDir("Data/Records");
+        folder.Write("Data/TarvicII.mdb", "");
+        if (recordings)
+            WriteBytes(folder / "Data/Records/P-0001_20261209080000.FMF",
+                       RecordingBytes(COleDateTime(2026, 12, 9, 8, 0, 0), 60).File(60));
+        const RunLogHere log(folder / "run.log");
+
+        StartStation();
+
+        const std::vector<std::string> aside = FilesNamed("TarvicII.mdb.empty-file-");
+        ASSERT_EQ(aside.size(), 1u) << log.Text();
+        EXPECT_EQ(fs::file_size(aside[0]), 0u);
+        // The station's own empty database, with its tables, is what it works on now.
+        TBLPatient patient(&g_Database);
+        patient.P_ID = "P-0070";
+        EXPECT_EQ(patient.Add(), 1);
+        EXPECT_NE(log.Text().find("[ DATABASE ] The database file was empty and was set aside - " + Database() +
+                                  ": now " + aside[0]),
+                  std::string::npos)
+            << log.Text();
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown);
+        const std::string said = "The database file was empty (it held no bytes, so no patients or studies):\n" +
+                                 Database() + "\n\nIt has been set aside as\n" + aside[0] +
+                                 "\nand a new, empty database has been put in its place.\n\n";
+        EXPECT_EQ(shown[0].text,
+                  (said + (recordings ? "The recordings in this folder belong to the database before; their patients "
+                                        "and studies are not listed until that database is back:\n" +
+                                            (folder / "Data/Records") +
+                                            "\n\nPlease ask the IT staff to restore it from a copy (a backup) while "
+                                            "the central station is closed."
+                                      : "If the ward's patients were in it, please ask the IT staff to restore the "
+                                        "database from a copy (a backup) while the central station is closed."))
+                      .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+        StopStation();
+        EXPECT_EQ(PatientIdsIn(Database()), std::vector<std::string>{"P-0070"});
+
+        // Told once: the next start has nothing to say.
+        StartStation();
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        fs::remove(aside[0]);
+    }
+}
+
 TEST_F(DatabaseFile, AnotherDatabasesLogPutBesideItIsSetAsideNamedAndTold)
 {
     PrepareDatabase(2);
