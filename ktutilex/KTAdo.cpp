@@ -207,6 +207,11 @@ DatabaseCompanions KTAdo::CheckCompanions() const
                                                                      : DatabaseCompanions();
 }
 
+BOOL KTAdo::HoldsFileImage() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen && m_pConnection->HoldsFileImage() ? TRUE : FALSE;
+}
+
 BOOL KTAdo::IsOpenedReadOnly() const
 {
     return m_pConnection && m_pConnection->GetState() == adStateOpen && m_pConnection->OpenedReadOnly() ? TRUE : FALSE;

@@ -77,6 +77,9 @@ public:
     // database out after another file was copied over it in place (AdoConnection::KeepFileImage).
     // Holds for the open connection and every later ConnectDB of this object.
     void KeepFileImage(BOOL keep);
+    // Whether the connection holds such an image now: FALSE without a connection, and for a
+    // database larger than AdoConnection::kFileImageLimit, whose copy over it cannot be undone.
+    BOOL HoldsFileImage() const;
     // The device and inode of the connected file ({0, 0} without a connection): two connections
     // with one identity have one file open.
     std::pair<dev_t, ino_t> GetFileIdentity() const;

@@ -123,6 +123,8 @@ public:
     // place. Taken now and renewed by CheckPlace; dropped with false.
     static constexpr long long kFileImageLimit = 512LL << 20;
     void KeepFileImage(bool keep);
+    // Whether an image of the file is held now (none for a file larger than kFileImageLimit).
+    bool HoldsFileImage() const { return m_image != nullptr; }
 
     // Puts what the log holds into the file and empties the log. Throws _com_error, and writes
     // nothing, when the file no longer holds this database.

@@ -52,6 +52,12 @@ constexpr char kLogCompanionRemoved[] =
     "[ DATABASE ] The database's %s was removed while the station ran - %s: %s";
 constexpr char kLogRightsTaken[] = "[ DATABASE ] The station's user may no longer %s %s - %s";
 constexpr char kLogRightsBack[] = "[ DATABASE ] The database's rights are given back - %s";
+constexpr char kLogTooLargeToKeep[] =
+    "[ DATABASE ] The database is larger than the station keeps an image of (%lld MB) - %s: %lld MB; another file "
+    "copied over it while the station runs could not be undone";
+constexpr char kLogOverwrittenLost[] =
+    "[ DATABASE ] Another file was copied over the database while the station ran, and no image of it was kept (it "
+    "was larger than %lld MB) - %s: what it held is lost; %s";
 constexpr char kLogOpenedForWriting[] =
     "[ DATABASE ] The database can be written again; it was opened again for writing - %s";
 constexpr char kLogRefused[] =
@@ -127,6 +133,10 @@ CString s_placeTold;
 // The same for the files beside the database, and the rights told as taken away.
 CString s_companionsTold;
 CString s_rightsTold;
+// The user has been told that the database is too large for the station to keep an image of.
+bool s_tooLargeTold = false;
+
+constexpr long long kImageLimitMb = AdoConnection::kFileImageLimit >> 20;
 // The failure whose file the quick check found readable, so that the same failure is not
 // checked again at every write.
 CString s_checkedFailure;
@@ -258,6 +268,8 @@ void OnWatchTimer(HWND, UINT, UINT_PTR, DWORD)
         TellFromTheWatch(KeepDatabaseInPlace(database, admitted), MB_ICONWARNING);
     }
     TellFromTheWatch(TakeScheduledCheck(), MB_ICONERROR);
+    // A database that grew past what the station keeps an image of.
+    TellFromTheWatch(TooLargeToKeepToTell(database), MB_ICONWARNING);
     if (s_watch.check || s_damageTold || !database.IsConnected() ||
         GetTickCount64() - s_watch.lastCheckStart < kScheduledCheckPeriodMs)
         return;
@@ -434,11 +446,18 @@ BOOL PutCopyBack(KTAdo& database, const CString& path, bool again)
     return TRUE;
 }
 
+CString OverwrittenWithoutImage(KTAdo& database, const CString& path, const std::vector<TBLPatientRow>& admitted,
+                                const ForeignKind* foreign);
+CString AddMissingPatients(KTAdo& database, const std::vector<TBLPatientRow>& patients);
+
 // A file that is no database the station can take stands at `path`: it is set aside under a
 // name that says what it is and a copy of the open database takes its place. Tells what happened;
 // a try `again` that fails once more tells nothing.
-CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlace& found, bool again)
+CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlace& found, bool again,
+                          const DatabasePlaceCheck& check, const std::vector<TBLPatientRow>& admitted)
 {
+    if (check.place == DatabasePlace::Overwritten && !database.HoldsFileImage())
+        return OverwrittenWithoutImage(database, path, admitted, found.foreign);
     const CString asideName = MarkedName(path, found.foreign->mark);
     const CString aside = FolderOf(path) + asideName;
     CString why = CopyBeside(database, path);
@@ -464,6 +483,50 @@ CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlac
         return replaced + "\n\n" + FormatText(IDS_DATABASE_NOT_PUT_BACK, {path.Left(path.ReverseFind('/'))});
     s_placeTold.Empty();
     return replaced + "\n\n" + FormatText(IDS_DATABASE_KEPT, {aside});
+}
+
+// ==== a database copied over without an image of it =============================================
+
+// Another file's bytes were copied over a database too large for the station to keep an image of:
+// what it held cannot be saved, and waiting helps nothing. The station lets go of it (its log
+// holds another file's pages now) and goes on with the file in place when it is a sound database
+// of the stations, or sets the file (`foreign`) aside and puts the empty database there; the
+// patients admitted to the beds are added, so that their recordings' rows go on. Tells what was
+// lost and what was done.
+CString OverwrittenWithoutImage(KTAdo& database, const CString& path, const std::vector<TBLPatientRow>& admitted,
+                                const ForeignKind* foreign)
+{
+    CString text = FormatText(IDS_DATABASE_OVERWRITTEN_LOST, {path, FormatString("%lld", kImageLimitMb)});
+    CString done;
+    if (foreign != nullptr) {
+        const CString asideName = MarkedName(path, foreign->mark);
+        const CString aside = FolderOf(path) + asideName;
+        if (const int renamed = KTGF::RenameFile(path, asideName); renamed != 0) {
+            RunLog.Log(kLogOverwrittenLost, kImageLimitMb, static_cast<LPCTSTR>(path),
+                       static_cast<LPCTSTR>(FormatString("the file in its place (%s) could not be set aside (%d)",
+                                                         foreign->logWhat, renamed)));
+            return text + "\n\n" + FormatText(IDS_DATABASE_NOT_PUT_BACK, {path.Left(path.ReverseFind('/'))});
+        }
+        LetGoOfTheOldFile(database, path);
+        KTGF::CopyFileA(KTGF::MakePath(ProgramFolder(), kDatabaseFileName), path, FALSE, FALSE, nullptr);
+        done = "the file in its place (" + CString(foreign->logWhat) + ") was set aside as " + aside +
+               " and the empty database put there";
+        text += "\n\n" + FormatText(IDS_DATABASE_EMPTY_PUT_IN_PLACE, {LoadText(foreign->what), aside});
+    } else {
+        LetGoOfTheOldFile(database, path);
+        done = "the new file is used now";
+        text += "\n\n" + LoadText(IDS_DATABASE_NEW_FILE_USED);
+    }
+    Reconnect(database, path);
+    RunLog.Log(kLogOverwrittenLost, kImageLimitMb, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(done));
+    s_placeTold.Empty();
+    if (!database.IsConnected())
+        return text;
+    if (const CString added = AddMissingPatients(database, admitted); !added.IsEmpty()) {
+        RunLog.Log(kLogPatientsAdded, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(added));
+        text += " " + LoadText(IDS_DATABASE_PATIENTS_ADDED);
+    }
+    return text;
 }
 
 // ==== taking a database put in its place =========================================================
@@ -511,6 +574,8 @@ CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlac
                    check.place == DatabasePlace::Overwritten ? "overwritten in place"
                    : check.nowAt.IsEmpty()                   ? "deleted"
                                                              : static_cast<LPCTSTR>(check.nowAt));
+    if (check.place == DatabasePlace::Overwritten && !database.HoldsFileImage())
+        return OverwrittenWithoutImage(database, path, admitted, nullptr);
     // Everything the station's database holds is written out first: the file the station has
     // open is lost once it lets go of it (it has no name left, or another file's bytes).
     const CString copy = FolderOf(path) + MarkedName(path, kWrittenOutMark);
@@ -695,6 +760,22 @@ void StopDatabaseWatch()
     s_watch.notFinished.Empty();
 }
 
+CString TooLargeToKeepToTell(KTAdo& database)
+{
+    WARD_CHECK_UI_THREAD();
+    if (s_tooLargeTold || !database.IsConnected() || database.HoldsFileImage())
+        return CString();
+    const CString path = database.GetDataSource();
+    struct stat info {};
+    if (stat(path, &info) != 0 || info.st_size <= AdoConnection::kFileImageLimit)
+        return CString();
+    s_tooLargeTold = true;
+    const long long megabytes = (info.st_size + (1LL << 20) - 1) >> 20;
+    RunLog.Log(kLogTooLargeToKeep, kImageLimitMb, static_cast<LPCTSTR>(path), megabytes);
+    return FormatText(IDS_DATABASE_TOO_LARGE_TO_KEEP,
+                      {path, FormatString("%lld", megabytes), FormatString("%lld", kImageLimitMb)});
+}
+
 CString DamageToTell(KTAdo& database, const CString& error)
 {
     WARD_CHECK_UI_THREAD();
@@ -754,7 +835,7 @@ CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& a
         // The file at the path is looked at once for each time it came (it is checked whole).
         const FileInPlace found = LookAtFileInPlaceOnce(path);
         if (found.foreign != nullptr)
-            return RefuseFileInPlace(database, path, found, again);
+            return RefuseFileInPlace(database, path, found, again, check, admitted);
         return TakeFileInPlace(database, path, check, admitted, again);
     }
     CString text;
@@ -798,6 +879,7 @@ void ResetDatabaseWatch()
     s_lookedAt.reset();
     s_companionsTold.Empty();
     s_rightsTold.Empty();
+    s_tooLargeTold = false;
 }
 
 } // namespace tarvic

@@ -58,6 +58,12 @@ void StopDatabaseWatch();
 // database is damaged, the text that tells the user, the first time in this run of the station
 // (the scheduled check counts), and a run-log line; empty otherwise.
 CString DamageToTell(KTAdo& database, const CString& error);
+// The database is larger than the station keeps an image of (AdoConnection::kFileImageLimit), so
+// that another file copied over it in place could not be undone: the text that tells the user
+// and a run-log line, the first time in this run (at start, or once it has grown so); empty
+// otherwise.
+CString TooLargeToKeepToTell(KTAdo& database);
+
 // Whether the user has been told in this run that the database is damaged.
 bool DatabaseDamageTold();
 

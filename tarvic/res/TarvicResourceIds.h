@@ -142,6 +142,14 @@ constexpr UINT IDS_DATABASE_RIGHTS_TAKEN = 12499;
 constexpr UINT IDS_DATABASE_FOLDER_RIGHTS_TAKEN = 12500;
 constexpr UINT IDS_DATABASE_RIGHTS_KEPT_IN_FILE = 12501;
 constexpr UINT IDS_DATABASE_RIGHTS_KEPT_IN_LOG = 12502;
+// A database larger than the station keeps an image of (%1 the file, %2 its size, %3 the limit in
+// MB); another file copied over it, what was lost (%1 the file, %2 the limit), and what the
+// station does now: the new file is used, or (%1 what it is, %2 where it was set aside) the
+// empty database is put there.
+constexpr UINT IDS_DATABASE_TOO_LARGE_TO_KEEP = 12503;
+constexpr UINT IDS_DATABASE_OVERWRITTEN_LOST = 12504;
+constexpr UINT IDS_DATABASE_NEW_FILE_USED = 12505;
+constexpr UINT IDS_DATABASE_EMPTY_PUT_IN_PLACE = 12506;
 // A configured serial port that cannot be opened: the port, its device and why (one of the
 // causes), then what to check.
 constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12460;

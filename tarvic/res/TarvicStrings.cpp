@@ -125,6 +125,17 @@ constexpr platform::StringEntry kStrings[] = {
      "The station goes on with the database it has open; what it holds is in the database's files. But the "
      "review station, and the central station's next start, cannot open it (or only for reading) until the "
      "rights are given back. Please ask the IT staff to give them back."},
+    {IDS_DATABASE_TOO_LARGE_TO_KEEP,
+     "The database is larger (%2 MB) than the central station keeps a copy of while it runs (%3 MB):\n%1\n\nShould "
+     "another file be copied over it while the station runs, what it holds could not be saved. Please ask the IT "
+     "staff to take copies (backups) of the database regularly, while both stations are closed."},
+    {IDS_DATABASE_OVERWRITTEN_LOST,
+     "Another file was copied over the database %1 while the central station was running. The station keeps a "
+     "copy of its database only up to %2 MB, and this one was larger, so everything it held (patients, study "
+     "records and users) is lost unless the IT staff restores it from a copy (a backup)."},
+    {IDS_DATABASE_NEW_FILE_USED, "Study records are stored in the new file from now on."},
+    {IDS_DATABASE_EMPTY_PUT_IN_PLACE, "The file copied over it is %1. It has been set aside as\n%2\nand an empty "
+                                      "database put in its place: study records are stored there from now on."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     {IDS_RECOVERED_NOT_ADMITTED_BED,
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
