@@ -176,6 +176,18 @@ protected:
         return other;
     }
 
+    // What the user is told when a sound database put in the database's place was taken, with the
+    // admitted patients added, once what the station held was saved as `copy`.
+    std::string TakenTold(const std::string& copy) const
+    {
+        return "The database " + Database() +
+               " was replaced by another file while the central station was running. Study records are stored in "
+               "the new file from now on. The patients admitted to the beds have been added to it.\n\nEverything the "
+               "station's database held until then (patients, study records and users) has been saved beside it "
+               "as:\n" +
+               copy;
+    }
+
     // The lengths of the study rows, "<patient>|<length>" by patient.
     std::vector<std::string> StudyLengths() const
     {
@@ -709,13 +721,7 @@ TEST_F(DatabaseFile, ASoundDatabasePutInItsPlaceIsTakenWithThePatientsOfItsRecor
     ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
     const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(shown[0].text, ("The database " + Database() +
-                              " was replaced by another file while the central station was running. Study records are "
-                              "stored in the new file from now on. The patients admitted to the beds have been added "
-                              "to it.\n\nEverything the station's database held until then (patients, study records "
-                              "and users) has been saved beside it as:\n" +
-                              copies[0])
-                                 .c_str());
+    EXPECT_EQ(shown[0].text, TakenTold(copies[0]).c_str());
     EXPECT_NE(log.Text().find("[ DATABASE ] The admitted patients were added to the new database - " + Database() +
                               ": P-0050, P-0051"),
               std::string::npos)
@@ -1103,13 +1109,7 @@ TEST_F(DatabaseFile, AWriteOutTheFolderRefusedIsTriedAgainAtEveryLookUntilItIsDo
     const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
     ASSERT_EQ(copies.size(), 1u) << log.Text();
     ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
-    EXPECT_EQ(shown[0].text, ("The database " + Database() +
-                              " was replaced by another file while the central station was running. Study records are "
-                              "stored in the new file from now on. The patients admitted to the beds have been added "
-                              "to it.\n\nEverything the station's database held until then (patients, study records "
-                              "and users) has been saved beside it as:\n" +
-                              copies[0])
-                                 .c_str());
+    EXPECT_EQ(shown[0].text, TakenTold(copies[0]).c_str());
     EXPECT_EQ(LinesFrom(log.Text(), 0, "[ DATABASE ] The new file is used now - " + Database()).size(), 1u)
         << log.Text();
 
