@@ -214,6 +214,14 @@ public:
     int EndPage();
     int EndDoc();
     int AbortDoc();
+    // Why the document of a printer DC failed: the system's cause of a file or spool file its
+    // disk refused (ERROR_SUCCESS when none), or the printing system's refusal of the job.
+    struct DocFailure
+    {
+        DWORD writeError { ERROR_SUCCESS };
+        bool printerRefused { false };
+    };
+    DocFailure GetDocFailure() const;
     BOOL ResetDC(const DEVMODE* devMode);
     // A printer DC on a PDF surface. `printer` names the printing system's queue that receives
     // the finished document (empty: the default queue); a DOCINFO output file overrides it.
