@@ -713,6 +713,10 @@ CString KeepRights(KTAdo& database)
     if (!database.IsConnected())
         return CString();
     const CString path = database.GetDataSource();
+    // The engine makes the log and the shared-memory file with the database's rights: made while
+    // the database was read-only, they stay so once the database is given its rights back. They
+    // are the station's own working files, and follow the database again.
+    appcommon::GiveWorkingFilesTheDatabasesRights(path);
     const auto [file, what] = RightsTaken(path);
     if (file.IsEmpty()) {
         if (!s_rightsTold.IsEmpty())
