@@ -7,6 +7,9 @@
 
 #include "platform/core/FileModes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace appcommon {
 
 namespace {
@@ -19,6 +22,19 @@ CString WithFile(UINT id, const CString& file)
 }
 
 } // namespace
+
+void GiveWorkingFilesTheDatabasesRights(const CString& path)
+{
+    if (access(path, R_OK | W_OK) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const CString file = path + suffix;
+        struct stat info {};
+        if (stat(file, &info) != 0 || info.st_uid != geteuid() || (info.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR))
+            continue;
+        chmod(file, (info.st_mode | S_IRUSR | S_IWUSR) & 07777);
+    }
+}
 
 CString OneLine(CString text)
 {
@@ -69,6 +85,7 @@ DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const 
     // and the engine gives its log and shared-memory file the database's mode.
     for (const char* suffix : {"", "-wal", "-shm"})
         platform::RemoveOthersRights(path + suffix);
+    GiveWorkingFilesTheDatabasesRights(path);
     const int connected = database.ConnectDB(path, password);
     if (const ktado::LogSetAside& setAside = database.GetLogSetAside(); !setAside.IsEmpty()) {
         CString text = KTGF::GetString(IDS_DATABASE_LOG_SET_ASIDE);

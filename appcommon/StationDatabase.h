@@ -36,6 +36,12 @@ struct DatabaseOpening
 // told too. The file, its log and its shared-memory file are made their owner's alone first.
 DatabaseOpening OpenStationDatabase(KTAdo& database, const CString& path, const char* password);
 
+// The engine makes the database's log and shared-memory file with the database's rights: made while
+// the database was read-only, they stay so after it is writable again, and keep every later
+// opening from writing. While the database at `path` can be read and written, its log and
+// shared-memory file get the owner's rights to read and write back (the station's own files).
+void GiveWorkingFilesTheDatabasesRights(const CString& path);
+
 // Why the database at `path` could not be opened, for the user: the cause of `fault` and the file
 // (for ReadOnly, `path` is the file or folder in the way; for Damaged, what to do about it).
 CString DatabaseProblemText(DatabaseFault fault, const CString& path);

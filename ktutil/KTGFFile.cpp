@@ -339,7 +339,9 @@ int KTGF::CreateFileA(LPCTSTR path, BOOL makeFolder, BOOL overwrite)
     }
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
-        ktutil::ShowError(FormatMsg(ErrorFromErrno(errno)));
+        const DWORD error = ErrorFromErrno(errno);
+        SetLastError(error);
+        ktutil::ShowError(FormatMsg(error));
         return KTGF_CREATE_FAILED;
     }
     std::fclose(file);

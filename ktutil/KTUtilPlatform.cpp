@@ -13,7 +13,13 @@ namespace ktutil {
 
 int AskYesNoCancel(LPCTSTR text) { return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION); }
 
-void ShowError(LPCTSTR text) { AfxMessageBox(text, MB_OK); }
+void ShowError(LPCTSTR text)
+{
+    // The box's own loop sets the thread's last error: the caller still finds the error it failed with.
+    const DWORD error = GetLastError();
+    AfxMessageBox(text, MB_OK);
+    SetLastError(error);
+}
 
 bool DispatchOneMessage(MSG& msg)
 {

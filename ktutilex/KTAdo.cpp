@@ -201,6 +201,22 @@ std::pair<dev_t, ino_t> KTAdo::GetFileIdentity() const
                                                                      : std::pair<dev_t, ino_t>{0, 0};
 }
 
+DatabaseCompanions KTAdo::CheckCompanions() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen ? m_pConnection->CheckCompanions()
+                                                                     : DatabaseCompanions();
+}
+
+BOOL KTAdo::HoldsFileImage() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen && m_pConnection->HoldsFileImage() ? TRUE : FALSE;
+}
+
+BOOL KTAdo::IsOpenedReadOnly() const
+{
+    return m_pConnection && m_pConnection->GetState() == adStateOpen && m_pConnection->OpenedReadOnly() ? TRUE : FALSE;
+}
+
 DatabaseCheck KTAdo::QuickCheck(int limitMs, const std::atomic<bool>* stop)
 {
     if (!IsConnected())

@@ -77,9 +77,18 @@ public:
     // database out after another file was copied over it in place (AdoConnection::KeepFileImage).
     // Holds for the open connection and every later ConnectDB of this object.
     void KeepFileImage(BOOL keep);
+    // Whether the connection holds such an image now: FALSE without a connection, and for a
+    // database larger than AdoConnection::kFileImageLimit, whose copy over it cannot be undone.
+    BOOL HoldsFileImage() const;
     // The device and inode of the connected file ({0, 0} without a connection): two connections
     // with one identity have one file open.
     std::pair<dev_t, ino_t> GetFileIdentity() const;
+    // Whether the log and shared-memory file of the connection are still at their paths (see
+    // DatabaseCompanions); none removed without a connection.
+    DatabaseCompanions CheckCompanions() const;
+    // Whether the connection was opened for reading only (see AdoConnection::OpenedReadOnly); it
+    // takes no write until it is connected again. FALSE without a connection.
+    BOOL IsOpenedReadOnly() const;
     // SQLite's quick check of the connected database, given up after `limitMs` or as soon as
     // `stop` (when given) is set (NotFinished without a connection).
     DatabaseCheck QuickCheck(int limitMs, const std::atomic<bool>* stop = nullptr);

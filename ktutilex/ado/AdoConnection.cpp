@@ -136,6 +136,11 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
         throw _com_error(E_FAIL, "Could not find file '" + settings.dataSource + "'.", kEngineSource,
                          missing ? DatabaseFault::Missing : DatabaseFault::Unreadable);
     }
+    // An empty file is no database: the engine would make one without tables of it, and every
+    // later read would fail for want of them.
+    if (info.st_size == 0)
+        throw _com_error(E_FAIL, "The database file '" + settings.dataSource + "' is empty.", kEngineSource,
+                         DatabaseFault::Unreadable);
 
     // The first connection to the file decides about the log beside it before the engine reads
     // it; the engine has read it (and holds its locks) by the time the next opening may look.
@@ -144,6 +149,16 @@ void AdoConnection::Open(const char* connectionText, int busyTimeoutMs)
     std::optional<ktado::OpeningLock> opening(std::in_place, settings.dataSource, busyTimeoutMs);
     if (opening->FirstToOpen())
         m_logSetAside = ktado::PrepareFirstOpening(settings.dataSource);
+    else if (std::uint32_t mark = 0;
+             ktado::ReadDatabaseMark(settings.dataSource, mark) && ktado::LogIsAnotherFiles(settings.dataSource, mark))
+        // Another program goes on with the file this one replaced, and with its log beside it: the
+        // engine would read that log as this file's, and put it into this file. That program
+        // takes the new file, or lets go of the old one, within moments.
+        throw _com_error(E_FAIL,
+                         "The database file '" + settings.dataSource +
+                             "' was put in the place of one that another program still has open, and that program's "
+                             "log is beside it. Please try again in a moment.",
+                         kEngineSource, DatabaseFault::InUse);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(settings.dataSource, &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -243,8 +258,9 @@ void AdoConnection::Close()
         return;
     FinalizeCache();
     // The last connection to a file puts the log into it as it closes: never into another file's
-    // bytes copied over it. The log stays then, and the next opening sets it aside.
-    if (!HoldsItsDatabase())
+    // bytes copied over it, nor another file's log into it. The log stays then, and the next
+    // opening sets it aside.
+    if (!HoldsItsDatabase() || (m_markKnown && ktado::LogIsAnotherFiles(m_dataSource, m_mark)))
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // An open transaction is rolled back when the connection closes, as the classic engine did.
     sqlite3_close_v2(m_db);
@@ -308,6 +324,51 @@ CString AdoConnection::ReadOnlyFileOf(const CString& path)
     if (access(folder, W_OK) != 0)
         return folder;
     return path;
+}
+
+DatabaseCompanions AdoConnection::CheckCompanions() const
+{
+    RequireOpen();
+    DatabaseCompanions companions;
+    // Each file the process has open under a companion's name (or its name and the mark of a file
+    // that has none any more) is compared with the file at that name.
+    constexpr const char* kDeletedMark = " (deleted)";
+    const std::string log = std::string(m_dataSource.GetString()) + "-wal";
+    const std::string sharedMemory = std::string(m_dataSource.GetString()) + "-shm";
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return companions;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        char target[4096];
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        std::string path(target, std::size_t(length));
+        const bool deleted = path.size() > std::strlen(kDeletedMark) &&
+                             path.compare(path.size() - std::strlen(kDeletedMark), std::string::npos, kDeletedMark) == 0;
+        if (deleted)
+            path.erase(path.size() - std::strlen(kDeletedMark));
+        if (path != log && path != sharedMemory)
+            continue;
+        bool removed = deleted;
+        if (!removed) {
+            struct stat open {}, named {};
+            removed = stat(link.c_str(), &open) == 0 &&
+                      (stat(path.c_str(), &named) != 0 || named.st_dev != open.st_dev || named.st_ino != open.st_ino);
+        }
+        if (removed)
+            (path == log ? companions.logRemoved : companions.sharedMemoryRemoved) = true;
+    }
+    closedir(folder);
+    return companions;
+}
+
+bool AdoConnection::OpenedReadOnly() const
+{
+    return m_db != nullptr && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 DatabasePlaceCheck AdoConnection::CheckPlace()

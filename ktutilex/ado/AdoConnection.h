@@ -46,6 +46,19 @@ struct DatabasePlaceCheck
     CString nowAt;
 };
 
+// The files the engine keeps beside an open database in write-ahead-log mode, compared with what
+// the connection has open: each is "removed" when its path no longer names the file the process
+// has open (deleted, or another file put there). The engine goes on with the files it has open,
+// so what a removed log holds is out of reach of every later opening, and a connection that
+// opens meanwhile makes a shared-memory file of its own that knows nothing of the open one.
+struct DatabaseCompanions
+{
+    bool logRemoved{false};
+    bool sharedMemoryRemoved{false};
+
+    bool Removed() const { return logRemoved || sharedMemoryRemoved; }
+};
+
 // What SQLite's quick check of the whole database found.
 enum class DatabaseSoundness
 {
@@ -74,7 +87,8 @@ public:
 
     // Opens the data source of `connectionText`; statements (the opening's own reads included)
     // wait up to `busyTimeoutMs` for a lock another program holds. The first connection to the
-    // file sets aside a write-ahead log that was not written for it (see WriteAheadLog.h).
+    // file sets aside a write-ahead log that was not written for it (see WriteAheadLog.h). An
+    // empty file (no bytes) is refused as unreadable, never made a database.
     void Open(const char* connectionText, int busyTimeoutMs = kBusyTimeoutMs);
     // The log the last Open set aside (also when the opening failed after it); empty when none.
     const ktado::LogSetAside& GetLogSetAside() const { return m_logSetAside; }
@@ -100,12 +114,17 @@ public:
     // Where the open file stands now (see DatabasePlace). A connection that keeps an image of its
     // file renews it here when a checkpoint changed the file or the log began anew.
     DatabasePlaceCheck CheckPlace();
+    // Whether the log and shared-memory file this process has open for the database are still
+    // those at their paths (see DatabaseCompanions).
+    DatabaseCompanions CheckCompanions() const;
 
     // Keeps an image of the database file in memory (up to kFileImageLimit bytes), so that the
     // database can still be written out whole (CopyTo) after another file was copied over it in
     // place. Taken now and renewed by CheckPlace; dropped with false.
     static constexpr long long kFileImageLimit = 512LL << 20;
     void KeepFileImage(bool keep);
+    // Whether an image of the file is held now (none for a file larger than kFileImageLimit).
+    bool HoldsFileImage() const { return m_image != nullptr; }
 
     // Puts what the log holds into the file and empties the log. Throws _com_error, and writes
     // nothing, when the file no longer holds this database.
@@ -116,6 +135,9 @@ public:
     DatabaseCheck QuickCheck(int limitMs, const std::atomic<bool>* stop = nullptr);
     // The open file's device and inode.
     std::pair<dev_t, ino_t> FileIdentity() const { return { m_fileDevice, m_fileInode }; }
+    // Whether the engine opened the file for reading only (the file, its folder or its disk was
+    // read-only then): such a connection never writes, whatever the file allows later.
+    bool OpenedReadOnly() const;
 
     // Writes a whole copy of the open database (what its write-ahead log holds included) to a new
     // file `target` (0600), which is made beside it under another name and then renamed, so that

@@ -4,6 +4,7 @@
 #include "ktutilex/ado/PasswordHash.h"
 #include "ktutilex/ado/SqliteSupport.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -114,9 +115,11 @@ bool PasswordMatches(sqlite3* db, const char* password)
     return PasswordMatchesStoredHash(StoredPasswordHash(db), password);
 }
 
-bool BeginsAsADatabase(const CString& path)
+namespace {
+
+// The first `amount` bytes of the file at `path`, read through the engine's file layer.
+bool ReadThroughEngine(const CString& path, unsigned char* buffer, int amount)
 {
-    static constexpr char kMagic[] = "SQLite format 3";
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (vfs == nullptr)
         return false;
@@ -127,17 +130,35 @@ bool BeginsAsADatabase(const CString& path)
     std::vector<char> space(std::size_t(vfs->szOsFile));
     auto* file = reinterpret_cast<sqlite3_file*>(space.data());
     int flags = 0;
-    bool begins = false;
-    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK) {
-        char header[sizeof kMagic] = {};
-        begins = file->pMethods->xRead(file, header, int(sizeof header), 0) == SQLITE_OK &&
-                 std::memcmp(header, kMagic, sizeof kMagic) == 0;
-    }
+    bool read = false;
+    if (vfs->xOpen(vfs, name, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) == SQLITE_OK)
+        read = file->pMethods->xRead(file, buffer, amount, 0) == SQLITE_OK;
     // A file that failed to open may still hold a handle to close.
     if (file->pMethods != nullptr)
         file->pMethods->xClose(file);
     sqlite3_free_filename(name);
-    return begins;
+    return read;
+}
+
+constexpr char kMagic[] = "SQLite format 3";
+constexpr int kMarkOffset = 68;
+
+} // namespace
+
+bool BeginsAsADatabase(const CString& path)
+{
+    unsigned char header[sizeof kMagic] = {};
+    return ReadThroughEngine(path, header, int(sizeof header)) && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
+bool ReadDatabaseMark(const CString& path, std::uint32_t& mark)
+{
+    unsigned char header[kMarkOffset + 4] = {};
+    if (!ReadThroughEngine(path, header, int(sizeof header)) || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return false;
+    mark = (std::uint32_t(header[kMarkOffset]) << 24) | (std::uint32_t(header[kMarkOffset + 1]) << 16) |
+           (std::uint32_t(header[kMarkOffset + 2]) << 8) | std::uint32_t(header[kMarkOffset + 3]);
+    return true;
 }
 
 void CreateDatabaseFile(const char* path, const char* schemaSql, const char* password)

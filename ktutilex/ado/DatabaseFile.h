@@ -9,6 +9,7 @@
 
 #include "platform/core/CString.h"
 
+#include <cstdint>
 #include <string>
 
 struct sqlite3;
@@ -40,5 +41,8 @@ bool PasswordMatches(sqlite3* db, const char* password);
 // the engine's file layer, which keeps its descriptors of a file open while the process holds locks
 // on it: a file of this program's own connections is looked at without letting go of their locks.
 bool BeginsAsADatabase(const CString& path);
+// The mark a database file's header holds (its application id), read the same way; false when
+// the file does not begin as a database.
+bool ReadDatabaseMark(const CString& path, std::uint32_t& mark);
 
 } // namespace ktado

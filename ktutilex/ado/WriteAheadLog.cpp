@@ -412,6 +412,13 @@ LogSetAside PrepareFirstOpening(const CString& path)
     return setAside;
 }
 
+bool LogIsAnotherFiles(const CString& path, std::uint32_t mark)
+{
+    const LogContent log = ReadLogContent(path + "-wal");
+    return log.committedFrames != 0 && !log.marks.empty() &&
+           std::find(log.marks.begin(), log.marks.end(), mark) == log.marks.end();
+}
+
 void StampLogMark(sqlite3* db)
 {
     const Statement read = PrepareSingle(db, "PRAGMA application_id");

@@ -74,6 +74,12 @@ void NoteClosed(dev_t device, ino_t inode, const CString& path);
 // done to a file that is not a database.
 LogSetAside PrepareFirstOpening(const CString& path);
 
+// Whether the log beside the database file `path` proves to be another file's: its committed frames
+// carry header pages, and none of them `mark`, the mark the file holds (a file put in the place of
+// one that another program still has open, beside that program's log). Such a log is never
+// applied to the file nor put into it.
+bool LogIsAnotherFiles(const CString& path, std::uint32_t mark);
+
 // Within a write transaction on `db`: writes the file's mark into the transaction, so that its
 // commit carries the header page.
 void StampLogMark(sqlite3* db);

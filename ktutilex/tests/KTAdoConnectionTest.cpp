@@ -255,6 +255,9 @@ TEST_F(KTAdoConnection, AFailedConnectNamesWhatKeepsTheDatabaseFromUse)
     const std::string text = m_folder / "notes.mdb";
     std::ofstream(text) << "this is not a database, just some text that is long enough to look like a page";
     std::filesystem::create_directory(m_folder / "folder.mdb");
+    // A copy that failed: the file is there, with nothing in it.
+    const std::string empty = m_folder / "empty.mdb";
+    std::ofstream(empty).flush();
     struct Case
     {
         std::string path;
@@ -265,6 +268,7 @@ TEST_F(KTAdoConnection, AFailedConnectNamesWhatKeepsTheDatabaseFromUse)
         {m_folder / "missing.mdb", kPassword, DatabaseFault::Missing},
         {m_folder / "no/such/folder/TarvicII.mdb", kPassword, DatabaseFault::Missing},
         {text, kPassword, DatabaseFault::Unreadable},
+        {empty, nullptr, DatabaseFault::Unreadable},
         {m_folder / "folder.mdb", kPassword, DatabaseFault::Unreadable},
         {m_path, "wrong", DatabaseFault::Unreadable},
     };
@@ -274,6 +278,8 @@ TEST_F(KTAdoConnection, AFailedConnectNamesWhatKeepsTheDatabaseFromUse)
         EXPECT_EQ(db.ConnectDB(c.path.c_str(), c.password), 0);
         EXPECT_EQ(db.GetLastFault(), c.fault) << db.GetLastErrorString().GetString();
     }
+    // Nothing was made of the empty file.
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u);
     KTAdo db;
     ASSERT_EQ(db.ConnectDB(m_path.c_str(), kPassword), 1);
     EXPECT_EQ(db.OpenRecordset("SELECT * FROM NoSuchTable", adOpenUnspecified, adLockUnspecified), 0);

@@ -400,6 +400,40 @@ TEST(KTAdoLog, ALogBesideAFilePutInItsPlaceIsSetAsideAndTheFileIsKeptAsItIs)
     }
 }
 
+// Another station's database moved into the place of the file a program still has open, its log
+// and shared-memory file beside it: a second program opening the path (the review station) is
+// told to try again in a moment, and neither reads that log as the new file's nor puts it into
+// the new file; once the first program is gone, the next opening sets its log aside and the new
+// file holds its own rows alone.
+TEST(KTAdoLog, AFilePutInThePlaceOfOneAnotherProgramHoldsIsNeverGivenThatProgramsLog)
+{
+    TempFolder folder, other;
+    const std::string database = folder / "TarvicII.mdb";
+    CreateStationDatabase(database);
+    const std::string otherDatabase = other / "TarvicII.mdb";
+    CreateStationDatabase(otherDatabase);
+    ASSERT_TRUE(KilledBySigkill(RunWriter({ otherDatabase, "other", 3, "kill" })));
+    OpenAndClose(otherDatabase);
+    const pid_t holder = testkit::StartChild("log-writer", Writer{ database, "held", 20, "hold" }.Argument());
+    testkit::KilledAtEnd stop{ holder };
+    ASSERT_TRUE(WaitFor(database + ".held.ready"));
+    ASSERT_GT(SizeOf(database + "-wal"), 32u);
+    RunCommand("mv " + Quoted(otherDatabase) + " " + Quoted(database));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        KTAdo review;
+        EXPECT_EQ(review.ConnectDB(database.c_str(), kPassword), 0) << "the other program's log was taken";
+        EXPECT_EQ(review.GetLastFault(), DatabaseFault::InUse) << review.GetLastErrorString().GetString();
+    }
+    kill(holder, SIGKILL);
+    ASSERT_TRUE(KilledBySigkill(testkit::WaitForChild(holder)));
+    stop.pid = -1;
+
+    OpenAndClose(database);
+    EXPECT_EQ(RowsIn(database), ExpectedRows("other", 3));
+    EXPECT_EQ(FilesStartingWith(folder.Dir(), "TarvicII.mdb-wal.not-for-this-database-").size(), 1u);
+}
+
 TEST(KTAdoLog, TwoProgramsShareTheFileAndEitherMayBeKilled)
 {
     TempFolder folder;

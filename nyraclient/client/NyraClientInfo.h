@@ -271,6 +271,10 @@ public:
     // Whether the running recording's writes are held (a read-only disk refuses them); told by
     // CLIENT_NOTIFY_RECORD_HELD whenever it changes.
     const nyraclient::record::RecordWriteHold& GetRecordHold() const { return m_Recorder.GetHold(); }
+    // Why the last RecordStart could not make the recording's file, and the file (no error when
+    // it did, or when it failed for another reason).
+    const nyraclient::record::RecordWriteError& GetRecordStartError() const { return m_Recorder.GetStartError(); }
+    const CString& GetRecordStartPath() const { return m_Recorder.GetStartPath(); }
     // The records the disk still refused when the recording ended: set while the
     // recording-ended notification runs, empty otherwise.
     const std::vector<BYTE>& GetRecordHeldBack() const { return m_Recorder.GetHeldBack(); }

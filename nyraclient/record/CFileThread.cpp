@@ -1,9 +1,10 @@
 // The recording's writer thread.
 #include "nyraclient/record/CFileThread.h"
 
+#include "ktutil/KTGF.h"
 #include "nrdata/buffer/CSmartBuffer.h"
 
-#include "platform/msg/MessageBoxService.h"
+#include "platform/core/FileSystem.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/msg/Wnd.h"
 
@@ -18,6 +19,16 @@ namespace {
 // How long the loop waits for work before it looks at its stop flag again.
 constexpr auto kIdleWait = std::chrono::milliseconds(20);
 
+// Whether a file at `path`, which could not be made, was refused as by a read-only folder or disk:
+// the nearest folder of it that exists is asked (the "Records" folder may not be made yet either).
+bool RefusedAsReadOnly(const CString& path)
+{
+    CString folder = path.Left(path.ReverseFind('/'));
+    while (!folder.IsEmpty() && GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES)
+        folder = folder.Left(folder.ReverseFind('/'));
+    return !folder.IsEmpty() && platform::WhyNotWritable(folder + "/.recording") != platform::WriteRefusal::None;
+}
+
 } // namespace
 
 // ==== set-up (owner's thread, before the thread runs) ============================================
@@ -25,15 +36,23 @@ constexpr auto kIdleWait = std::chrono::milliseconds(20);
 int CFileThread::OpenFile(LPCTSTR lpszPath, const HeaderBlock& block1, const HeaderBlock& block2, int bDemo)
 {
     m_file.Close();
+    m_createPending = false;
     CFileException error;
-    if (!m_file.Create(lpszPath, block1, block2, &error)) {
-        char text[512]{};
-        error.GetErrorMessage(text, sizeof text);
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
     m_nMirrorInterval = bDemo ? kMirrorIntervalDemo : kMirrorInterval;
-    return 1;
+    if (m_file.Create(lpszPath, block1, block2, &error))
+        return 1;
+    m_openError = {error.m_cause, error.m_lOsError};
+    // Nothing is lost by a folder that takes no file now: what the recording records is held
+    // until it does.
+    if (error.m_cause == CFileException::accessDenied && RefusedAsReadOnly(lpszPath)) {
+        m_createPending = true;
+        m_pendingPath = lpszPath;
+        m_pendingBlock1 = block1;
+        m_pendingBlock2 = block2;
+        m_createError = m_openError;
+        return 1;
+    }
+    return 0;
 }
 
 void CFileThread::SetNotify(CWnd* pWnd, UINT nMsg)
@@ -110,7 +129,16 @@ int CFileThread::ExitInstance()
 
 int CFileThread::Run()
 {
-    while (IsRunning() && m_file.IsOpen()) {
+    // A file its folder refused is told at once: everything the recording records is held.
+    if (m_createPending) {
+        m_nextRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryHeldMs);
+        {
+            std::lock_guard lock(m_queueLock);
+            m_hold = {true, m_pendingPath, m_createError};
+        }
+        Notify(kRecordWritesHeld);
+    }
+    while (IsRunning() && (m_file.IsOpen() || m_createPending)) {
         if (m_bFailed.load()) {
             ReleaseQueued();
         } else {
@@ -145,6 +173,10 @@ void CFileThread::WriteSnapshot()
         m_heldSnapshot->buffer->RemoveRef(1);
         m_heldSnapshot.reset();
     }
+    if (m_createPending) {
+        m_heldSnapshot = snapshot;
+        return;
+    }
     if (m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time, snapshot.lead1,
                              snapshot.lead2)) {
         snapshot.buffer->RemoveRef(1);
@@ -172,7 +204,7 @@ void CFileThread::WriteRecords()
             buffer->RemoveRef(1); // the recording has failed: nothing more goes into it
             continue;
         }
-        const bool written = m_held.empty() && WriteRecord(buffer);
+        const bool written = !m_createPending && m_held.empty() && WriteRecord(buffer);
         if (!written) {
             // Behind the records held before it, in order.
             if (buffer->GetSize() == kRecordSize && m_bFailed.load() == 0) {
@@ -240,9 +272,49 @@ void CFileThread::Hold(const CString& path, const RecordWriteError& error)
     Notify(kRecordWritesHeld);
 }
 
+bool CFileThread::CreatePending()
+{
+    if (!m_createPending)
+        return true;
+    KTGF::CreateDir(m_pendingPath.Left(m_pendingPath.ReverseFind('/')));
+    CFileException error;
+    if (m_file.Create(m_pendingPath, m_pendingBlock1, m_pendingBlock2, &error)) {
+        m_createPending = false;
+        return true;
+    }
+    if (error.m_cause != CFileException::accessDenied || !RefusedAsReadOnly(m_pendingPath)) {
+        // Refused for another reason than a read-only folder: the recording cannot go on.
+        m_createPending = false;
+        m_writeError = {error.m_cause, error.m_lOsError};
+        m_bFailed.store(1);
+        ReleaseQueued();
+        Notify(kRecordWriteFailed);
+    }
+    return false;
+}
+
+std::vector<BYTE> CFileThread::PendingHead() const
+{
+    HeaderBlock block1 = m_pendingBlock1;
+    std::vector<BYTE> waves(kWaveAreaSize, 0);
+    if (m_heldSnapshot) {
+        PutRecordTime(block1, kOffWaveTime, m_heldSnapshot->time);
+        block1[kOffECGLead1] = m_heldSnapshot->lead1;
+        block1[kOffECGLead2] = m_heldSnapshot->lead2;
+        const auto* bytes = static_cast<const BYTE*>(m_heldSnapshot->buffer->GetBuffer());
+        waves.assign(bytes, bytes + kWaveAreaSize);
+    }
+    std::vector<BYTE> head(block1.begin(), block1.end());
+    head.insert(head.end(), m_pendingBlock2.begin(), m_pendingBlock2.end());
+    head.insert(head.end(), waves.begin(), waves.end());
+    return head;
+}
+
 void CFileThread::RetryHeld()
 {
     m_nextRetry = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryHeldMs);
+    if (!CreatePending())
+        return;
     if (m_heldSnapshot) {
         const Snapshot snapshot = *m_heldSnapshot;
         if (!m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time,
@@ -335,7 +407,7 @@ CFileThread::~CFileThread()
         waves.swap(m_waves);
     }
     // What is held goes first; what the disk still refuses stays held, in order.
-    if (m_file.IsOpen() && m_bFailed.load() == 0 && IsHolding())
+    if ((m_file.IsOpen() || m_createPending) && m_bFailed.load() == 0 && IsHolding())
         RetryHeld();
     // A snapshot still queued is written too: the user asked for it, and the loop may have
     // been stopped before it came to it. It is newer than one still held.
@@ -344,18 +416,29 @@ CFileThread::~CFileThread()
             m_heldSnapshot->buffer->RemoveRef(1);
             m_heldSnapshot.reset();
         }
+        if (m_createPending && m_bFailed.load() == 0 && snapshot.buffer->GetSize() == kWaveAreaSize) {
+            m_heldSnapshot = snapshot; // goes into the head handed over
+            continue;
+        }
         if (m_file.IsOpen() && m_bFailed.load() == 0 && snapshot.buffer->GetSize() == kWaveAreaSize)
             m_file.WriteSnapshot(static_cast<const BYTE*>(snapshot.buffer->GetBuffer()), snapshot.time,
                                  snapshot.lead1, snapshot.lead2);
         snapshot.buffer->RemoveRef(1);
     }
     for (CSmartBuffer* buffer : params) {
-        if (m_file.IsOpen() && m_bFailed.load() == 0 && (!m_held.empty() || !WriteRecord(buffer)) &&
-            buffer->GetSize() == kRecordSize && m_bFailed.load() == 0) {
+        if ((m_file.IsOpen() || m_createPending) && m_bFailed.load() == 0 &&
+            (m_createPending || !m_held.empty() || !WriteRecord(buffer)) && buffer->GetSize() == kRecordSize &&
+            m_bFailed.load() == 0) {
             const auto* record = static_cast<const BYTE*>(buffer->GetBuffer());
             m_held.insert(m_held.end(), record, record + kRecordSize);
         }
         buffer->RemoveRef(1);
+    }
+    // A file that could never be made is handed over whole, its head first.
+    if (m_createPending && m_bFailed.load() == 0) {
+        std::vector<BYTE> whole = PendingHead();
+        whole.insert(whole.end(), m_held.begin(), m_held.end());
+        m_held = std::move(whole);
     }
     // A snapshot the disk refused to the end is lost: the recording's records are what counts.
     if (m_heldSnapshot)
@@ -385,10 +468,12 @@ BOOL CFileThreadControl::Start(LPCTSTR path, const HeaderBlock& block1, const He
     if (thread == nullptr)
         return FALSE;
     if (!thread->OpenFile(path, block1, block2, bDemo)) {
+        m_startError = thread->GetOpenError();
         // Never resumed: deleting it ends its thread without running.
         delete thread;
         return FALSE;
     }
+    m_startError = {};
     thread->SetNotify(pNotify, nMsg);
     m_heldBack.clear();
     thread->SetHeldBackTarget(&m_heldBack);

@@ -23,6 +23,12 @@
 // all of it has been written and committed (kRecordWritesResumed). Records still held when the
 // recording stops are handed to the owner (CFileThreadControl::TakeHeldBack), so that they can
 // be added to the ".TMP" once the disk takes them.
+//
+// A ".TMP" that a read-only folder refuses to make at all (the data folder read-only when a bed is
+// to be recorded, as at a start after disk errors) starts the recording all the same: its head,
+// its snapshot and its records are held, the file is made at the first retry the folder allows,
+// and from then on it goes as above. Should the recording stop before, the owner is handed the
+// whole file (its head, then its records) to make once the folder takes it.
 #pragma once
 
 #include "nyraclient/record/CRecordFile.h"
@@ -78,10 +84,13 @@ public:
     CFileThread() = default;
     ~CFileThread() override;
 
-    // Creates the ".TMP" with the two header blocks and an empty wave area. On failure the
-    // reason is shown to the user in a message box and the result is 0.
+    // Creates the ".TMP" with the two header blocks and an empty wave area; a folder that refuses
+    // it as read-only leaves it to be made later (see above). On another failure the reason is
+    // kept (GetOpenError) and the result is 0.
     int OpenFile(LPCTSTR lpszPath, const HeaderBlock& block1, const HeaderBlock& block2, int bDemo);
     int IsOpen() const { return m_file.IsOpen() ? 1 : 0; }
+    // Why the last OpenFile failed.
+    const RecordWriteError& GetOpenError() const { return m_openError; }
 
     // Take over one reference of the buffer; after Stop (or a write error) the reference is
     // released at once. A null buffer is ignored.
@@ -125,7 +134,12 @@ private:
     bool WriteRecord(CSmartBuffer* buffer);
     // Brings the ".FMF" up to date; a refusal by a read-only disk holds the commit.
     void Commit(bool durable);
-    bool IsHolding() const { return !m_held.empty() || m_heldSnapshot || m_commitHeld; }
+    bool IsHolding() const { return m_createPending || !m_held.empty() || m_heldSnapshot || m_commitHeld; }
+    // Makes the ".TMP" that its folder refused at the start; false while it is still refused.
+    bool CreatePending();
+    // The file as it would begin now: its two header blocks and its wave area (the snapshot held,
+    // or none yet).
+    std::vector<BYTE> PendingHead() const;
     // Writes are held from now on because `path` refused them with `error` (the owner hears once).
     void Hold(const CString& path, const RecordWriteError& error);
     // Tries what is held again; once all of it is written and committed, the owner hears so.
@@ -137,6 +151,13 @@ private:
     void ReleaseQueued();
 
     CRecordFile m_file;
+    // The ".TMP" is still to be made (its folder refused it): its path and head.
+    bool m_createPending{false};
+    CString m_pendingPath;
+    HeaderBlock m_pendingBlock1{};
+    HeaderBlock m_pendingBlock2{};
+    RecordWriteError m_createError;
+    RecordWriteError m_openError;
     // Queue lock: guards both queues, the pending lead bytes and time and m_hold; taken alone.
     mutable std::mutex m_queueLock;
     std::condition_variable m_wake;
@@ -183,15 +204,17 @@ public:
     ~CFileThreadControl() { Stop(); }
 
     // FALSE, with no thread left behind, when a thread runs already, the thread cannot be
-    // made or the file cannot be created (the user was told why).
+    // made or the file cannot be created (GetStartError says why).
     BOOL Start(LPCTSTR path, const HeaderBlock& block1, const HeaderBlock& block2, int bDemo, CWnd* pNotify,
                UINT nMsg);
+    // Why the last Start could not create the file.
+    const RecordWriteError& GetStartError() const { return m_startError; }
     // Progress stops being posted, then the thread is stopped and waited for.
     void Stop();
     // The running thread; null when none.
     CFileThread* Get() const { return m_pThread; }
     // The records the stopped thread still held (its disk refused them to the end), whole and
-    // in order; they are handed over once.
+    // in order, after the file's head when the file could never be made; handed over once.
     std::vector<BYTE> TakeHeldBack() { return std::exchange(m_heldBack, {}); }
 
 private:
@@ -199,6 +222,7 @@ private:
     platform::WaitHandle m_end;
     // Filled by the thread as it ends, read after its end was waited for.
     std::vector<BYTE> m_heldBack;
+    RecordWriteError m_startError;
 };
 
 } // namespace nyraclient::record

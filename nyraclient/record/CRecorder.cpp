@@ -53,6 +53,8 @@ BOOL CRecorder::Start(const char* dataPath, TBLStudy& study, const PKMonitor_v11
     if (m_bRecording)
         return FALSE;
     m_nCommitted = 0;
+    m_StartError = {};
+    m_StartPath.Empty();
     const CString folder = CreateRecordsFolder(dataPath);
     CString path = WorkingPathOf(folder, study);
     for (int attempt = 0; IsNameTaken(path); ++attempt) {
@@ -68,8 +70,11 @@ BOOL CRecorder::Start(const char* dataPath, TBLStudy& study, const PKMonitor_v11
     // One start time for the study row, the file's header and the trend the pages print from.
     const HeaderBlock block1 = MakeHeaderBlock1(study.S_START_TIME, monitor.GetPacket());
     const HeaderBlock block2 = MakeHeaderBlock2(patient.GetPacket());
-    if (!m_FileThread.Start(path, block1, block2, bDemo, notify, message))
+    if (!m_FileThread.Start(path, block1, block2, bDemo, notify, message)) {
+        m_StartError = m_FileThread.GetStartError();
+        m_StartPath = path;
         return FALSE;
+    }
     m_StateLock.Lock();
     m_bRecording = 1;
     m_StateLock.Unlock();

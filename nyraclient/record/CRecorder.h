@@ -64,7 +64,9 @@ public:
     // written over: while the ".TMP" or the ".FMF" of the study's name exists (a restart within
     // the same second), the study's start moves on by a second until the name is free, so the
     // study's row and the file keep the same key. The headers come from the monitor's and the
-    // patient's packets; the file thread posts `message` to `notify`. TRUE when it runs.
+    // patient's packets; the file thread posts `message` to `notify`. TRUE when it runs (also
+    // when a read-only folder takes no file yet: the file thread holds what it records). FALSE
+    // when it could not start; GetStartError then says why, for a file it could not make.
     BOOL Start(const char* dataPath, TBLStudy& study, const PKMonitor_v110& monitor,
                const PKPatient_v110& patient, int bDemo, CWnd* notify, UINT message);
     // Ends the running recording: returns when every queued record is written and both files
@@ -104,6 +106,10 @@ public:
     const RecordWriteError& GetWriteError() const;
     // Whether the running recording's writes are held, and what refused them.
     const RecordWriteHold& GetHold() const;
+    // Why the last Start could not make the recording's file: the file layer's cause and the
+    // file; no error after a Start that did, or that failed for another reason.
+    const RecordWriteError& GetStartError() const { return m_StartError; }
+    const CString& GetStartPath() const { return m_StartPath; }
     // The records the disk still refused when the recording ended, whole and in order, for the
     // station to add to the working file later; empty but while OnRecordEnding runs.
     const std::vector<BYTE>& GetHeldBack() const;
@@ -118,6 +124,8 @@ private:
     int m_bInterrupted { 0 };
     CString m_strPath;
     RecordWriteError m_WriteError;
+    RecordWriteError m_StartError;
+    CString m_StartPath;
     RecordWriteHold m_Hold;
     std::vector<BYTE> m_HeldBack;
     int m_bSnapshotRequest { 0 };

@@ -8,6 +8,7 @@
 #include "nrdata/record/RecordFileFormat.h"
 
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -179,6 +180,49 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom)
     return result;
 }
 
+namespace {
+
+// The working file of a recording whose folder never took it, made of `whole` (its head, then its
+// records) under a hidden name beside it and renamed into place, so that it appears whole or not
+// at all.
+RecoveredRecording MakeHeldFile(LPCTSTR workingPath, const std::vector<BYTE>& whole)
+{
+    RecoveredRecording result;
+    const CString path = workingPath;
+    const int slash = path.ReverseFind('/');
+    const CString hidden = path.Left(slash + 1) + "." + path.Mid(slash + 1) + ".new";
+    const ULONGLONG length = WholeRecordLength(whole.size());
+    CFile file;
+    CFileException openError;
+    if (!file.Open(hidden, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &openError)) {
+        result.status = RecoveryStatus::NotCommitted;
+        result.problem = Describe(openError);
+        return result;
+    }
+    try {
+        GrowRecordingFile(file, 0, length, [&] {
+            file.Seek(0, CFile::begin);
+            file.Write(whole.data(), UINT(length));
+        });
+        file.Flush();
+        file.Close();
+        CFile::Rename(hidden, path);
+        CFile::FlushFolderOf(path);
+        result.status = RecoveryStatus::Finished;
+        result.records = RecordCountOf(length);
+        result.appended = result.records;
+    } catch (CFileException* e) {
+        file.Abort();
+        DeleteFile(hidden);
+        result.status = RecoveryStatus::NotCommitted;
+        result.problem = Describe(*e);
+        e->Delete();
+    }
+    return result;
+}
+
+} // namespace
+
 RecoveredRecording AppendHeldRecords(LPCTSTR workingPath, const std::vector<BYTE>& records)
 {
     RecoveredRecording result;
@@ -188,6 +232,9 @@ RecoveredRecording AppendHeldRecords(LPCTSTR workingPath, const std::vector<BYTE
     }
     CFile working;
     CFileException openError;
+    if (GetFileAttributes(workingPath) == INVALID_FILE_ATTRIBUTES && records.size() >= kHeadSize &&
+        IsRecordingHead(records.data()))
+        return MakeHeldFile(workingPath, records);
     if (!working.Open(workingPath, CFile::modeReadWrite | CFile::shareExclusive, &openError)) {
         result.status = openError.m_cause == CFileException::sharingViolation ? RecoveryStatus::InUse
                         : openError.m_cause == CFileException::fileNotFound   ? RecoveryStatus::Unreadable

@@ -55,9 +55,10 @@ RecoveredRecording FinishRecording(LPCTSTR workingPath, ULONGLONG blanksFrom = 0
 // Appends `records` (whole records, in order) to the working file of a recording that ended
 // while its disk refused them (they were held in memory meanwhile), after its last whole
 // record. The room is taken first, and a write that fails all the same is cut back, so the file
-// stays its head and whole records. Finished (`appended` the records added) once they are on
-// the disk; NotCommitted when the file cannot take them now (`problem` says why); InUse and
-// Unreadable as for FinishRecording.
+// stays its head and whole records. A working file that could never be made (its folder refused
+// it from the start) is made now of `records`, which then begin with its head. Finished
+// (`appended` the records added) once they are on the disk; NotCommitted when the file cannot
+// take them now (`problem` says why); InUse and Unreadable as for FinishRecording.
 RecoveredRecording AppendHeldRecords(LPCTSTR workingPath, const std::vector<BYTE>& records);
 
 } // namespace nyraclient::record

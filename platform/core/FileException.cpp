@@ -94,6 +94,7 @@ int CFileException::OsErrorToException(LONG osError)
     case ERROR_PATH_NOT_FOUND:
         return badPath;
     case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
         return accessDenied;
     case ERROR_INVALID_HANDLE:
         return invalidFile;

@@ -214,6 +214,14 @@ public:
     int EndPage();
     int EndDoc();
     int AbortDoc();
+    // Why the document of a printer DC failed: the system's cause of a file or spool file its
+    // disk refused (ERROR_SUCCESS when none), or the printing system's refusal of the job.
+    struct DocFailure
+    {
+        DWORD writeError { ERROR_SUCCESS };
+        bool printerRefused { false };
+    };
+    DocFailure GetDocFailure() const;
     BOOL ResetDC(const DEVMODE* devMode);
     // A page of a printer DC drawn for a print preview: recorded as a document's page is, outside
     // any document, then painted onto `target` (a preview's picture), the whole paper scaled to

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,11 @@ struct PrinterJob
     DEVMODE mode;
     std::string path;
     bool toFile { false };
+    // The file the PDF is written to, and why writing it failed (a system error number).
+    FILE* out { nullptr };
+    DWORD writeError { ERROR_SUCCESS };
+    // The printing system refused the document.
+    bool refused { false };
     cairo_surface_t* pdf { nullptr };
     RecordedPage page;                 // the page being drawn
     std::vector<RecordedPage> kept;    // pages held for an order or copies that need them all
@@ -171,6 +177,25 @@ struct PrinterJob
             cairo_surface_destroy(pdf);
             pdf = nullptr;
         }
+        if (out) {
+            // What the disk refuses shows as the last bytes leave, or as the file closes.
+            if ((std::fflush(out) != 0 || fsync(fileno(out)) != 0) && writeError == ERROR_SUCCESS)
+                writeError = ErrorFromErrno(errno);
+            if (std::fclose(out) != 0 && writeError == ERROR_SUCCESS)
+                writeError = ErrorFromErrno(errno);
+            out = nullptr;
+        }
+    }
+    // The PDF's bytes as cairo hands them over; a write the disk refuses keeps its cause.
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length)
+    {
+        auto* job = static_cast<PrinterJob*>(closure);
+        if (job->out == nullptr || std::fwrite(data, 1, length, job->out) != length) {
+            if (job->writeError == ERROR_SUCCESS)
+                job->writeError = ErrorFromErrno(errno != 0 ? errno : EIO);
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        return CAIRO_STATUS_SUCCESS;
     }
     cairo_t* Measure()
     {
@@ -332,19 +357,27 @@ int CDC::StartDoc(const DOCINFO* docInfo)
     PrinterJob* job = JobOf(this);
     if (!job || job->pdf)
         return SP_ERROR;
+    job->writeError = ERROR_SUCCESS;
+    job->refused = false;
     if (docInfo && docInfo->lpszOutput && *docInfo->lpszOutput) {
         job->path = docInfo->lpszOutput;
         job->toFile = true;
+        job->out = std::fopen(job->path.c_str(), "wb");
     } else {
         char name[] = "/tmp/ward-print-XXXXXX";
         int fd = mkstemp(name);
-        if (fd < 0)
-            return SP_ERROR;
-        close(fd);
-        job->path = name;
-        job->toFile = false;
+        if (fd >= 0) {
+            job->path = name;
+            job->toFile = false;
+            job->out = fdopen(fd, "wb");
+        }
     }
-    job->pdf = cairo_pdf_surface_create(job->path.c_str(), job->WidthPoints(), job->HeightPoints());
+    if (job->out == nullptr) {
+        job->writeError = ErrorFromErrno(errno);
+        SetLastError(job->writeError);
+        return SP_ERROR;
+    }
+    job->pdf = cairo_pdf_surface_create_for_stream(&PrinterJob::Write, job, job->WidthPoints(), job->HeightPoints());
     if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
         job->Close();
         return SP_ERROR;
@@ -444,15 +477,32 @@ int CDC::EndDoc()
     cairo_surface_finish(job->pdf);
     bool ok = cairo_surface_status(job->pdf) == CAIRO_STATUS_SUCCESS;
     job->Close();
+    ok = ok && job->writeError == ERROR_SUCCESS;
     // A job whose pages were all left out (the even ones of a single page) puts no empty
     // sheet through the printer.
-    if (ok && !job->toFile && anything)
+    if (ok && !job->toFile && anything) {
         ok = SubmitToPrinter(*job, job->path);
-    if (!job->toFile) {
+        job->refused = !ok;
+    }
+    // A file the disk did not take whole is no printout.
+    if (!job->toFile || !ok) {
         std::remove(job->path.c_str());
         job->path.clear();
     }
+    if (job->writeError != ERROR_SUCCESS)
+        SetLastError(job->writeError);
     return ok ? 1 : SP_ERROR;
+}
+
+CDC::DocFailure CDC::GetDocFailure() const
+{
+    const PrinterJob* job = JobOf(this);
+    DocFailure failure;
+    if (job != nullptr) {
+        failure.writeError = job->writeError;
+        failure.printerRefused = job->refused;
+    }
+    return failure;
 }
 
 int CDC::AbortDoc()

@@ -29,6 +29,7 @@ bool WriteAtomically(const char* path, std::string& error, Writer write)
         return false;
     }
     if (std::rename(temp.c_str(), path) != 0) {
+        SetLastError(ErrorFromErrno(errno));
         error = std::string("cannot rename into ") + path + ": " + std::strerror(errno);
         std::remove(temp.c_str());
         return false;
@@ -225,6 +226,7 @@ bool Image::SaveJpeg(const char* path, int quality) const
     return WriteAtomically(path, m_error, [&](const char* temp) {
         FILE* file = std::fopen(temp, "wb");
         if (!file) {
+            SetLastError(ErrorFromErrno(errno));
             m_error = std::string("cannot create ") + temp + ": " + std::strerror(errno);
             return false;
         }
@@ -260,9 +262,15 @@ bool Image::SaveJpeg(const char* path, int quality) const
         jpeg_finish_compress(&info);
         jpeg_destroy_compress(&info);
         bool ok = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-        ok = std::fclose(file) == 0 && ok;
-        if (!ok)
-            m_error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
+        int failure = ok ? 0 : errno;
+        if (std::fclose(file) != 0 && ok) {
+            ok = false;
+            failure = errno;
+        }
+        if (!ok) {
+            SetLastError(ErrorFromErrno(failure));
+            m_error = std::string("cannot write ") + temp + ": " + std::strerror(failure);
+        }
         return ok;
     });
 }

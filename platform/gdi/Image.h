@@ -37,7 +37,8 @@ public:
     bool LoadJpeg(const char* path);
     bool LoadJpeg(const void* data, size_t size);
     // Writing goes to a temporary file beside the target that is renamed into place, so a
-    // failed write never leaves a truncated picture under the final name.
+    // failed write never leaves a truncated picture under the final name. A JPEG that the disk
+    // refuses leaves the system's cause in GetLastError (platform::WriteFailureText).
     bool SavePng(const char* path) const;
     bool SaveJpeg(const char* path, int quality = kDefaultJpegQuality) const;
     // The reason for the last failed load or save, for the caller's message.

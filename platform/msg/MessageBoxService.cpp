@@ -5,6 +5,8 @@
 #include "platform/msg/WindowApi.h"
 #include "platform/msg/Wnd.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <unistd.h>
 
@@ -107,6 +109,20 @@ void ResetMessageBoxScript() { Script().Reset(); }
 
 } // namespace platform::msg
 
+namespace {
+
+// Notes the box in the file PLATFORM_MESSAGE_BOX_LOG names, when it names one.
+void NoteInLog(const platform::msg::MessageBoxRequest& request)
+{
+    static const char* const log = std::getenv("PLATFORM_MESSAGE_BOX_LOG");
+    if (log == nullptr || *log == '\0')
+        return;
+    std::ofstream out(log, std::ios::app);
+    out << "---- " << request.caption.GetString() << '\n' << request.text.GetString() << '\n';
+}
+
+} // namespace
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     platform::msg::MessageBoxRequest request;
@@ -115,6 +131,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     // The classic default caption of a message box without one is "Error".
     request.caption = caption ? caption : "Error";
     request.type = type;
+    NoteInLog(request);
     return platform::msg::CurrentService()->Show(request);
 }
 

@@ -6,6 +6,10 @@
 // service answers without showing anything: with the next scripted answer when a test has
 // scripted one, otherwise with the default button's answer. Either way it records what was
 // asked (caption, text, buttons and icon), so a test can check it. It never blocks.
+//
+// A program started with PLATFORM_MESSAGE_BOX_LOG=FILE also notes every message box it shows in
+// that file, as it is shown (whichever service shows it): a line "---- <caption>", then the text
+// as it stands. This is how a test reads the words of a program it started.
 #pragma once
 
 #include "platform/core/CString.h"

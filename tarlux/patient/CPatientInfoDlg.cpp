@@ -311,6 +311,11 @@ void CPatientInfoDlg::DeleteSelectedStudies()
     POSITION pos = m_history.GetFirstSelectedItemPosition();
     while (pos)
         selected.push_back(m_history.GetNextSelectedItem(pos));
+    // The study information shows the study that is to go, not one opened before another row was
+    // highlighted: it loads while the user reads the question.
+    if (focused >= 0 && CReviewContext::HasInstance() &&
+        m_history.GetItemText(focused, 0) != CReviewContext::GetInstance()->GetStudyId())
+        OpenFocusedStudy();
     CString question;
     question.Format(KTGF::GetString(IDS_DELETE_STUDIES), static_cast<int>(selected.size()));
     if (::MessageBox(GetSafeHwnd(), question, kDeleteCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)

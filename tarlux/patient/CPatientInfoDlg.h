@@ -3,7 +3,9 @@
 // user edits the patient's comment (Edit, then Save or Cancel), opens a study with a double
 // click (the context's SelectStudy) and deletes the selected studies with the Delete key.
 //
-// Deleting asks first, then takes each study on its own: one the central station still
+// Deleting shows the highlighted study first (the row that has the focus), when the study
+// information shows another, so that what it shows while the user is asked is the study the
+// delete removes. It asks, then takes each study on its own: one the central station still
 // records is refused as in use; otherwise its row goes first and only then its recording, so a
 // row the database refuses keeps both, the study stays in the list and the cause is told once
 // for the whole deletion, in words (another program's lock: try again in a moment).

@@ -115,6 +115,15 @@ int CRecordReader::Load(LPCTSTR path)
     return 1;
 }
 
+void CRecordReader::CheckAgainstStudyLength(int records)
+{
+    if (!m_bLoaded)
+        return;
+    m_nStudyRecords = records;
+    if (IsCutShort())
+        m_bDamaged = 1;
+}
+
 void CRecordReader::Reset()
 {
     m_block1.fill(0);
@@ -127,6 +136,7 @@ void CRecordReader::Reset()
     m_nRecords = 0;
     m_bLoaded = 0;
     m_bDamaged = 0;
+    m_nStudyRecords = 0;
     m_nOpenError = CFileException::none;
 }
 

@@ -15,7 +15,8 @@
 //  - records are kept only while they continue the recording validly (parameter records whose
 //    time stamps rise by one): bytes after them are never drawn as trend;
 //  - a file with whole parts that cannot be read (a damaged head, a head cut short, bytes that
-//    are no records of it) is damaged (IsDamaged), and what could be read is kept;
+//    are no records of it) is damaged (IsDamaged), and what could be read is kept; so is a file
+//    that holds fewer records than its study row says were committed (cut short at a record);
 //  - a load replaces everything of the previous file, headers included, so no part of another
 //    study's file is ever shown with this one.
 #pragma once
@@ -53,6 +54,13 @@ public:
     // only part of it (perhaps nothing) is shown. A last record still being written (fewer than
     // 108 bytes at the end) is no damage.
     int IsDamaged() const { return m_bDamaged; }
+    // The loaded file's study row says `records` records were committed: a file that holds fewer
+    // was cut short (records of it are lost), and is damaged.
+    void CheckAgainstStudyLength(int records);
+    // Whether the file holds fewer records than its study row says (0 before the check).
+    int IsCutShort() const { return m_nStudyRecords > m_nRecords ? 1 : 0; }
+    // The records the study row names; 0 before the check.
+    int GetStudyRecordCount() const { return m_nStudyRecords; }
 
     const PKMonitor_v110& GetMonitorPacket() const { return m_monitor; }
     const PKPatient_v110& GetPatientPacket() const { return m_patient; }
@@ -100,6 +108,7 @@ private:
     int m_nRecords { 0 };
     int m_bLoaded { 0 };
     int m_bDamaged { 0 };
+    int m_nStudyRecords { 0 };
     int m_nOpenError { 0 };
     int m_nShownFirst { 0 };
     int m_nShownLast { 0 };

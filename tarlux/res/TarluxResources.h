@@ -219,6 +219,15 @@ constexpr UINT IDS_COVER_FOOTER = 13017;
 // then the file's path; the second text when none of its trend could be read (the path only).
 constexpr UINT IDS_RECORD_FILE_DAMAGED = 13030;
 constexpr UINT IDS_RECORD_FILE_DAMAGED_EMPTY = 13031;
+// A recording file that holds fewer records than its study row names: what it holds, what the
+// row names, the file.
+constexpr UINT IDS_RECORD_FILE_CUT_SHORT = 13040;
+// The printed cover's note on a damaged recording file: what the printout holds (and what the
+// study record names, for a file cut short).
+constexpr UINT IDS_COVER_RECORDING_DAMAGED = 13041;
+constexpr UINT IDS_COVER_RECORDING_CUT_SHORT = 13042;
+// The settings file (%1) did not take a save, and why (%2).
+constexpr UINT IDS_SETTINGS_NOT_SAVED = 13043;
 // A change the database did not take: the first line of the message, the cause follows.
 constexpr UINT IDS_NOTHING_SAVED = 13032;
 constexpr UINT IDS_STUDIES_NOT_DELETED = 13033;

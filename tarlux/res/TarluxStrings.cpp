@@ -37,6 +37,14 @@ const platform::StringEntry kStrings[] = {
     { IDS_RECORD_FILE_DAMAGED, "The recording file is damaged. Its first %s (hours:minutes:seconds) are shown; "
                                "the rest of it cannot be read.\n\n%s" },
     { IDS_RECORD_FILE_DAMAGED_EMPTY, "The recording file is damaged: none of its trend can be read.\n\n%s" },
+    { IDS_COVER_RECORDING_DAMAGED, "The recording file is damaged: this printout holds the first %s "
+                                   "(hours:minutes:seconds) of it that could be read." },
+    { IDS_COVER_RECORDING_CUT_SHORT, "The recording file is damaged (cut short): this printout holds %s "
+                                     "(hours:minutes:seconds) of the %s its study record names." },
+    { IDS_SETTINGS_NOT_SAVED, "The settings could not be written to the settings file:\n%1\n\n%2\n\nThey apply "
+                              "until the review station is closed." },
+    { IDS_RECORD_FILE_CUT_SHORT, "The recording file is damaged: it was cut short. It holds %s (hours:minutes:seconds) "
+                                 "of the %s its study record names; the rest of it is lost.\n\n%s" },
     { IDS_NOTHING_SAVED, "Nothing was saved. What you entered is kept." },
     { IDS_STUDIES_NOT_DELETED, "The studies left in the list were not deleted; their recordings are kept." },
     { IDS_NO_WAVEFORM_RECORDED, "No waveform was recorded for this study." },

@@ -8,6 +8,9 @@
 #include "tarlux/settings/CDisplaySettingPage.h"
 #include "tarlux/settings/CSystemSettingPage.h"
 
+#include "ktutil/KTGF.h"
+#include "platform/core/WriteFailure.h"
+
 using namespace platform::msgmap;
 
 namespace tarlux {
@@ -111,12 +114,18 @@ void CEnvironmentSettingDlg::OnTabSelChange(NMHDR*, LRESULT* pResult)
 }
 
 // The program's settings take the copy (their trend flags stay) and write what changed into the
-// file as it stands now: the central station's saves since stay. A failed write is not
-// reported; the view redraws.
+// file as it stands now: the central station's saves since stay. A failed write is told, naming
+// the file and the cause; the settings apply all the same, and the view redraws.
 void CEnvironmentSettingDlg::OnSave()
 {
     ReviewConfig() = m_config;
-    ReviewConfig().Save(ReviewStartupSettings().iniPath);
+    if (!ReviewConfig().Save(ReviewStartupSettings().iniPath)) {
+        const CString cause = platform::WriteFailureText(GetLastError());
+        CString text = KTGF::GetString(IDS_SETTINGS_NOT_SAVED);
+        text.Replace("%1", ReviewStartupSettings().iniPath);
+        text.Replace("%2", cause);
+        ::MessageBox(GetSafeHwnd(), text, kProgramName, MB_OK | MB_ICONERROR);
+    }
     if (m_hNotify && ::IsWindow(m_hNotify))
         ::PostMessage(m_hNotify, WM_SETTINGS_CHANGED, 0, 0);
 }

@@ -294,10 +294,14 @@ void CStudyInfoDlg::TellRecordingNotOpened(CReviewContext& context)
 void CStudyInfoDlg::TellDamagedRecording(CReviewContext& context)
 {
     // Why the length is short and the pages end early (or are empty): the file, not the study.
-    const int records = context.GetReader().GetRecordCount();
+    const CRecordReader& reader = context.GetReader();
+    const int records = reader.GetRecordCount();
     const CString path = StudyRecordingPath(context.GetPatientId(), context.GetStudyId());
     CString text;
-    if (records > 0)
+    if (reader.IsCutShort() && records > 0)
+        text.Format(KTGF::GetString(IDS_RECORD_FILE_CUT_SHORT), static_cast<LPCTSTR>(DurationText(records)),
+                    static_cast<LPCTSTR>(DurationText(reader.GetStudyRecordCount())), static_cast<LPCTSTR>(path));
+    else if (records > 0)
         text.Format(KTGF::GetString(IDS_RECORD_FILE_DAMAGED), static_cast<LPCTSTR>(DurationText(records)),
                     static_cast<LPCTSTR>(path));
     else

@@ -4,8 +4,10 @@
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/context/CReviewContext.h"
 
+#include "ktutilex/KTAdo.h"
 #include "nrdata/config/NyraConfig.h"
 #include "nrdata/record/RecordFilePath.h"
+#include "nrdata/table/TBLStudy.h"
 
 namespace tarlux {
 
@@ -20,7 +22,18 @@ BOOL LoadCurrentStudyRecording(CReviewContext& context)
     const CString studyId = context.GetStudyId();
     if (studyId.IsEmpty())
         return TRUE;
-    return context.GetReader().Load(StudyRecordingPath(context.GetPatientId(), studyId)) ? TRUE : FALSE;
+    CRecordReader& reader = context.GetReader();
+    if (!reader.Load(StudyRecordingPath(context.GetPatientId(), studyId)))
+        return FALSE;
+    // The row holds what the central station committed: a file with less lost part of it.
+    KTAdo& db = ReviewDatabase();
+    TBLStudy row(&db);
+    row.SetShowErrors(0);
+    row.S_ID = context.GetPatientId();
+    row.S_STUDY_ID = studyId;
+    if (db.IsConnected() && row.Get() == 1)
+        reader.CheckAgainstStudyLength(static_cast<int>(row.S_LENGTH));
+    return TRUE;
 }
 
 } // namespace tarlux

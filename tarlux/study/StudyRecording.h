@@ -13,7 +13,8 @@ class CReviewContext;
 CString StudyRecordingPath(LPCTSTR patientId, LPCTSTR studyId);
 
 // Loads the context's current study into its reader: TRUE when there is no study to load or
-// its file was read; FALSE when the file cannot be opened (the reader is then empty).
+// its file was read; FALSE when the file cannot be opened (the reader is then empty). A file that
+// holds fewer records than the study's row names counts as damaged (CRecordReader).
 BOOL LoadCurrentStudyRecording(CReviewContext& context);
 
 } // namespace tarlux

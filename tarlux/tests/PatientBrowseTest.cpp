@@ -1,13 +1,14 @@
 // Browsing in the running station: the patient search with literal filter texts, choosing a
 // patient, the patient's study history newest first with its loss shares, and deleting studies
 // (the row first; a refused row keeps its study, its recording and its place in the list, and
-// is told once).
+// is told once; the study shown beside the history is the one a delete removes).
 #include "support/ReviewStation.h"
 
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/context/CReviewContext.h"
 #include "tarlux/res/TarluxResources.h"
 
+#include "platform/host/null/NullHost.h"
 #include "platform/ui/controls/Button.h"
 
 #include "ktutil/KTGF.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace reviewtest;
+using platform::host::NullHost;
 using tarlux::CReviewContext;
 
 namespace {
@@ -205,6 +207,56 @@ TEST_F(Browsing, ARefusedDeleteKeepsTheStudyAndItsRecordingAndIsToldOnce)
     m_dialogs.AnswerBoxes({ IDNO });
     Info().DeleteSelectedStudies();
     EXPECT_TRUE(RowExists(kOlder));
+}
+
+// The study information beside the history shows the study a delete removes: a study opened with
+// a double click, then another row clicked and Delete pressed: while the question is asked, the
+// study information shows the highlighted study, the one that goes; afterwards it shows nothing
+// of it.
+TEST_F(Browsing, TheStudyShownIsTheStudyADeleteRemoves)
+{
+    for (const COleDateTime& start : { kOlder, kNewer }) {
+        RecordingContents contents;
+        contents.start = start;
+        // As long as their rows say.
+        contents.records =
+            MakeRecords(start == kOlder ? 3725 : 60, [](PKParam_v110& p, unsigned int) { p.SetFHR1(0, 140); });
+        WriteRecording(RecordingOf(start), contents);
+    }
+    ChoosePatient("P_1");
+    CListCtrl& history = Info().GetHistory();
+    const auto rowPoint = [&](int item) {
+        CRect row;
+        history.GetItemRect(item, &row, LVIR_BOUNDS);
+        history.ClientToScreen(&row);
+        return CPoint(row.left + 20, row.CenterPoint().y);
+    };
+    // The start the study information shows.
+    const auto shownStart = [&] {
+        CString text;
+        m_station.View()->GetStudyInfo().GetDlgItem(tarlux::IDC_STUDY_START)->GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    ASSERT_EQ(Column(history, 0), (std::vector<std::string> { StudyIdOf(kNewer).GetString(), StudyIdOf(kOlder).GetString() }));
+    NullHost::DoubleClick(rowPoint(1).x, rowPoint(1).y);
+    ReviewStation::Pump();
+    ASSERT_EQ(shownStart(), "2024-03-05 08:00:00");
+    NullHost::Click(rowPoint(0).x, rowPoint(0).y);
+    ReviewStation::Pump();
+
+    std::string shownWhenAsked;
+    m_dialogs.AnswerBox([&](const platform::msg::MessageBoxRequest&) {
+        ReviewStation::Pump(); // what the question's own loop does while the user reads it
+        shownWhenAsked = shownStart();
+        return IDYES;
+    });
+    NullHost::PressKey(VK_DELETE);
+    ReviewStation::Pump();
+    EXPECT_EQ(m_dialogs.BoxTexts(), std::vector<std::string> { "Do you want to delete selected History Files(counts: 1)?" });
+    EXPECT_EQ(shownWhenAsked, "2024-03-06 09:30:00") << "the question was asked over another study";
+    EXPECT_FALSE(RowExists(kNewer));
+    EXPECT_TRUE(RowExists(kOlder));
+    EXPECT_EQ(shownStart(), "") << "the deleted study is still shown";
 }
 
 TEST_F(Browsing, AStudyBeingRecordedIsRefusedAsInUse)

@@ -19,6 +19,8 @@
 #include "ktutil/KTGF.h"
 #include "ktutilex/KTAdo.h"
 #include "nrdata/config/NyraConfig.h"
+#include "nrdata/record/RecordFileFormat.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
 #include "testkit/PrintedTrend.h"
@@ -337,6 +339,51 @@ TEST_F(ReviewPrinting, TheCoverAndTheHeadersCarryTheStudysTexts)
     testkit::SaveForReview(picture, "tarlux_print_cover");
 }
 
+// A study whose recording file is damaged prints what could be read, and its cover says so: a
+// file cut short at a whole record (fewer records than its study row names), and one whose head
+// was cut off (nothing of its trend can be read). A whole file's cover says nothing of the kind.
+TEST_F(ReviewPrinting, TheCoverOfADamagedRecordingSaysSo)
+{
+    const CString path = tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart));
+    struct Case
+    {
+        const char* what;
+        std::uintmax_t length;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        { "cut short at its 50th record", nrdata::record::kHeadSize + 50 * nrdata::record::kRecordSize,
+          { "The recording file is damaged (cut short): this printout holds 00:00:50", "of the 00:20:50 its study" } },
+        { "cut inside its head", 5000, { "The recording file is damaged: this printout holds the first 00:00:00" } },
+        { "whole", std::uintmax_t(-1), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowStudy(kRecords);
+        if (c.length != std::uintmax_t(-1)) {
+            std::filesystem::resize_file(static_cast<const char*>(path), c.length);
+            CReviewContext::GetInstance()->SelectStudy("");
+            ReviewStation::Pump();
+            CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
+            ReviewStation::Pump();
+        }
+        ReviewStation::Boxes();
+        const std::string pdf = Print(true, false, 0, 1, "damaged.pdf");
+        const std::string text = testkit::ShellOutput("pdftotext -layout '" + pdf + "' -");
+        for (const char* expected : c.says)
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_EQ(text.find("damaged") == std::string::npos, c.length == std::uintmax_t(-1)) << text;
+        if (c.length == nrdata::record::kHeadSize + 50 * nrdata::record::kRecordSize) {
+            const std::string prefix = m_folders.Root() / "damaged";
+            ASSERT_EQ(std::system(("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
+            platform::Image picture;
+            ASSERT_TRUE(picture.Load((prefix + "-1.png").c_str()));
+            testkit::SaveForReview(picture, "tarlux_print_cover_damaged");
+        }
+        std::filesystem::remove(pdf);
+    }
+}
+
 // ---- the paper at the scale it states ------------------------------------------------------------
 
 // Every speed on A4 and Letter, at the printer's 300 and at 600 dots per inch: the page, measured
@@ -448,6 +495,33 @@ TEST_F(ReviewPrinting, TheExportSavesAJpegInTheMedicalRecordFolder)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.Find("JPG image cannot be created!\nImage save path not correct!\n("), 0);
     EXPECT_EQ(boxes[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+}
+
+// A printout and an exported picture that the disk does not take (the system made it read-only)
+// are each told in a box that names the file and the cause, and leave no file.
+TEST_F(ReviewPrinting, APrintOrExportTheDiskRefusesIsToldByNameAndCause)
+{
+    ShowStudy(kRecords);
+    const CString folder = m_folders.Root().MakeDir("readonly");
+    testkit::ReadOnlyMount readOnly(folder.GetString());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << readOnly.Why();
+    const std::string pdf = Print(true, true, 0, 2, "readonly/study.pdf");
+    auto boxes = m_dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, ("The pages could not be printed to this file:\n" + pdf +
+                              "\n\nThe file cannot be written: the disk is read-only.")
+                                 .c_str());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    tarlux::ReviewConfig().EMRDataPath = folder;
+    EXPECT_TRUE(m_station.View()->ExportImage().IsEmpty());
+    boxes = m_dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.Find("JPG image cannot be created!\nImage save path not correct!\n(" + folder + "/P_1_"), 0)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.Find(".JPG)\n\nThe file cannot be written: the disk is read-only."), -1) << boxes[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.GetString()));
 }
 
 // ---- what the pages say ------------------------------------------------------------------------------

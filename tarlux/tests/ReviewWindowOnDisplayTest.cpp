@@ -21,6 +21,8 @@
 #include "tarlux/view/ReviewPrint.h"
 
 #include "ktutil/KTGF.h"
+#include "ktutilex/KTAdo.h"
+#include "nrdata/table/TBLStudy.h"
 #include "nrdata/config/NyraConfig.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Image.h"
@@ -542,6 +544,15 @@ TEST_F(ReviewWindowOnDisplay, LetterPickedInThePrintDialogPrintsLetterPagesAtThe
         }
     });
     WriteRecording(tarlux::StudyRecordingPath("P_1", StudyIdOf(kStart)), contents);
+    // The study's row says as much as its file holds, as the central station writes it.
+    {
+        TBLStudy study(&tarlux::ReviewDatabase());
+        study.S_ID = "P_1";
+        study.S_STUDY_ID = StudyIdOf(kStart);
+        ASSERT_EQ(study.Get(), 1);
+        study.S_LENGTH = kSeconds;
+        ASSERT_EQ(study.Update(), 1);
+    }
     tarlux::CReviewContext::GetInstance()->SelectPatient("P_1");
     tarlux::CReviewContext::GetInstance()->SelectStudy(StudyIdOf(kStart));
     ReviewStation::Pump();

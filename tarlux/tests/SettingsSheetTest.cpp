@@ -16,12 +16,15 @@
 #include "ktctrl/res/KTCtrlStrings.h"
 #include "ktutil/KTGF.h"
 #include "nrdata/config/NyraConfig.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/ControlParent.h"
 #include "testkit/DialogLayout.h"
 #include "testkit/Golden.h"
 #include "testkit/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace reviewtest;
 using tarlux::CColorSettingPage;
@@ -155,6 +158,36 @@ TEST_F(SettingsSheet, SaveWritesTheUsersChoiceAndKeepsWhatTheCentralStationSaved
     ASSERT_NE(expected.find(before), std::string::npos) << expected;
     expected.replace(expected.find(before), before.size(), "Review Trend Speed=1\n");
     EXPECT_EQ(testkit::ReadText(ini), expected);
+    EXPECT_EQ(tarlux::ReviewConfig().ReviewTrendSpeed, 1);
+}
+
+// A settings file the disk does not take (the system made the program's folder read-only) is
+// told at Save, naming the file and the cause; the settings apply all the same.
+TEST_F(SettingsSheet, ASaveTheDiskRefusesIsToldByNameAndCause)
+{
+    constexpr int kTrendSpeedCombo = 5420;
+    m_sheet.ShowWindow(SW_SHOW);
+    ReviewStation::Pump();
+    const std::string ini(Ini());
+    const std::string before = testkit::ReadText(ini);
+    testkit::ReadOnlyMount readOnly(std::filesystem::path(ini).parent_path().string());
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << readOnly.Why();
+    CWnd* speed = Display().GetDlgItem(kTrendSpeedCombo);
+    speed->SendMessage(CB_SETCURSEL, 0);
+    Display().SendMessage(WM_COMMAND, MAKEWPARAM(kTrendSpeedCombo, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(speed->m_hWnd));
+    CRect box;
+    m_sheet.GetDlgItem(tarlux::IDC_SETTING_SAVE)->GetWindowRect(&box);
+    testkit::ClickPumped(box.CenterPoint());
+    const auto told = ReviewStation::Boxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, ("The settings could not be written to the settings file:\n" + ini +
+                             "\n\nThe file cannot be written: the disk is read-only.\n\nThey apply until the review "
+                             "station is closed.")
+                                .c_str());
+    EXPECT_EQ(told[0].Icon(), UINT(MB_ICONERROR));
+    EXPECT_EQ(testkit::ReadText(ini), before);
     EXPECT_EQ(tarlux::ReviewConfig().ReviewTrendSpeed, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "tarlux/study/StudyRecording.h"
 
 #include "ktutilex/KTAdo.h"
+#include "nrdata/record/RecordFileFormat.h"
 #include "nrdata/table/TBLStudy.h"
 #include "testkit/ControlParent.h"
 #include "testkit/Golden.h"
@@ -245,6 +246,14 @@ TEST_F(StudyInfo, ADamagedRecordingFileIsToldAndWhatCanBeReadIsShown)
         { "a file cut inside its wave area",
           [&](std::fstream&) { std::filesystem::resize_file(static_cast<const char*>(path), 5000); },
           "00:00:00", "none of its trend can be read" },
+        // Whole records all the same: only its study row tells that the rest is lost.
+        { "a file cut short at its 20th record",
+          [&](std::fstream&) {
+              std::filesystem::resize_file(static_cast<const char*>(path),
+                                           nrdata::record::kHeadSize + 20 * nrdata::record::kRecordSize);
+          },
+          "00:00:20",
+          "it was cut short. It holds 00:00:20 (hours:minutes:seconds) of the 00:01:00 its study record names" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "nrdata/trend/PictureHeader.h"
 #include "nrdata/trend/TrendRect.h"
 
+#include "platform/core/WriteFailure.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
@@ -121,7 +122,10 @@ CString CTarluxIIView::ExportImage()
         ::MessageBox(GetSafeHwnd(), text, kPictureCaption, MB_OK);
         return path;
     }
-    text.Format("%s\n(%s)", KTGF::GetString(IDS_JPG_NOT_CREATED).GetString(), path.GetString());
+    // The cause the disk gave, after the classic words.
+    const CString cause = platform::WriteFailureText(GetLastError());
+    text.Format("%s\n(%s)\n\n%s", KTGF::GetString(IDS_JPG_NOT_CREATED).GetString(), path.GetString(),
+                cause.GetString());
     ::MessageBox(GetSafeHwnd(), text, kPictureCaption, MB_OK | MB_ICONERROR);
     return CString();
 }

@@ -4,6 +4,7 @@
 
 #include "tarlux/app/ReviewGlobals.h"
 #include "tarlux/context/CReviewContext.h"
+#include "tarlux/print/DamagedRecordingNote.h"
 #include "tarlux/print/ReviewExportName.h"
 #include "tarlux/res/TarluxResources.h"
 #include "tarlux/trend/ReviewTrendGraph.h"
@@ -237,6 +238,7 @@ void CTarluxIIView::DrawCoverPage(const TBLPatientStudy& row, CDC* pDC, int W, i
     // An empty recording has lost nothing.
     const double loss = recordCount > 0 ? static_cast<double>(row.S_LOSS) / recordCount * 100 : 0.0;
     cover.loss.Format("%s(%%) : %.1lf", KTGF::GetString(IDS_LOSS_OF_SIGNAL).GetString(), loss);
+    cover.note = DamagedRecordingNote(CReviewContext::GetInstance()->GetReader());
     appcommon::DrawPrintedCover(pDC, W, H, cover);
 }
 

@@ -4,7 +4,9 @@
 #include "tarvic/app/StartUpSteps.h"
 #include "tarvic/app/StationEnd.h"
 #include "tarvic/app/StationGlobals.h"
+#include "tarvic/app/StationMessages.h"
 #include "tarvic/dialogs/ApplyToMonitor.h"
+#include "tarvic/res/TarvicResourceIds.h"
 
 #include "nyraclient/client/ClientMessages.h"
 #include "nyraclient/client/NyraClientInfo.h"
@@ -94,6 +96,21 @@ CString NotePath(LPCTSTR dataFolder)
     return KTGF::MakePath(nrdata::record::RecordsFolderOf(dataFolder), kNoteName);
 }
 
+// A note taken while its folder could not be written (a read-only disk at start-up) goes as soon as
+// it can: the next start must not offer its admissions again.
+constexpr UINT kRemoveNoteEveryMs = 2000;
+CString s_noteToRemove;
+UINT_PTR s_removeTimer = 0;
+
+void OnRemoveNoteTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!KTGF::DeleteFileA(s_noteToRemove, FALSE) && KTGF::IsFile(s_noteToRemove))
+        return;
+    s_noteToRemove.Empty();
+    ::KillTimer(nullptr, s_removeTimer);
+    s_removeTimer = 0;
+}
+
 // ---- made again ----------------------------------------------------------------------------------
 
 struct Offered
@@ -101,6 +118,10 @@ struct Offered
     std::vector<KeptAdmission> waiting;
     NyraClientManager* manager{nullptr};
     UINT_PTR timer{0};
+    // Why admissions were not made again, to be told on the screen (the nurse answered Yes to
+    // them), and whether that box is open.
+    std::vector<CString> refusals;
+    bool telling{false};
 };
 
 Offered& TheOffered()
@@ -144,11 +165,25 @@ std::optional<TBLPatient> PatientToAdmit(const KeptAdmission& admission)
 // What became of a waiting admission at this look.
 enum class Look
 {
-    Wait, // no bed of its number has named its patient yet
-    Done, // made, or dropped
+    Wait,   // no bed of its number has named its patient yet
+    Done,   // made, or dropped (`refusal` then says why, for the screen)
+    Record, // made, and the bed is to be recorded again
 };
 
-Look AdmitIfTheirMonitorCame(NyraClientManager& manager, const KeptAdmission& admission)
+// How the screen names a kept admission's patient: her names and id as the note kept them.
+CString PatientOf(const KeptAdmission& admission)
+{
+    return PatientText(admission.patient);
+}
+
+CString BedText(int bed)
+{
+    CString text;
+    text.Format("%d", bed);
+    return text;
+}
+
+Look AdmitIfTheirMonitorCame(NyraClientManager& manager, const KeptAdmission& admission, CString& refusal)
 {
     NyraClientInfo* bed = nullptr;
     for (int i = 0; i < manager.GetClientCount() && bed == nullptr; ++i) {
@@ -164,15 +199,19 @@ Look AdmitIfTheirMonitorCame(NyraClientManager& manager, const KeptAdmission& ad
     const CString id = admission.patient.P_ID;
     if (named != AsNamedByMonitor(id)) {
         RunLog.Log(kLogOtherPatient, admission.bed, static_cast<LPCTSTR>(named), static_cast<LPCTSTR>(id));
+        refusal = FormatText(IDS_NOT_ADMITTED_AGAIN_OTHER_PATIENT, {PatientOf(admission), BedText(admission.bed), named});
         return Look::Done;
     }
     if (manager.CheckAdmitInfoInUse(id)) {
         RunLog.Log(kLogInOtherBed, admission.bed, static_cast<LPCTSTR>(id));
+        refusal = FormatText(IDS_NOT_ADMITTED_AGAIN_OTHER_BED, {PatientOf(admission), BedText(admission.bed)});
         return Look::Done;
     }
     std::optional<TBLPatient> patient = PatientToAdmit(admission);
     if (!patient) {
         RunLog.Log(kLogNotInDatabase, admission.bed, static_cast<LPCTSTR>(id));
+        refusal = FormatText(IDS_NOT_ADMITTED_AGAIN_NOT_IN_DATABASE,
+                             {PatientOf(admission), BedText(admission.bed), g_Database.GetDataSource()});
         return Look::Done;
     }
     bed->Admit(*patient);
@@ -182,9 +221,35 @@ Look AdmitIfTheirMonitorCame(NyraClientManager& manager, const KeptAdmission& ad
     bed->m_strDoctorID = admission.doctor;
     bed->m_strNurseID = admission.nurse;
     RunLog.Log(kLogAdmittedAgain, admission.bed, static_cast<LPCTSTR>(id));
-    if (admission.recording && bed->IsAdmitted())
-        bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
-    return Look::Done;
+    return admission.recording && bed->IsAdmitted() ? Look::Record : Look::Done;
+}
+
+// The bed of monitor number `number` now; null when none (it went while a box was open).
+NyraClientInfo* BedNumbered(NyraClientManager& manager, int number)
+{
+    for (int i = 0; i < manager.GetClientCount(); ++i) {
+        NyraClientInfo* client = manager.GetClient(i);
+        if (client != nullptr && !client->IsDemo() && client->GetMonitorPacket().GetMonitorNumber() == number)
+            return client;
+    }
+    return nullptr;
+}
+
+// Tells the admissions that were not made again, in one box (and those that come while it is open
+// in one after it).
+void TellRefusals(Offered& offered)
+{
+    if (offered.telling)
+        return;
+    offered.telling = true;
+    while (!offered.refusals.empty()) {
+        CString text;
+        for (const CString& refusal : offered.refusals)
+            text += refusal + "\n\n";
+        offered.refusals.clear();
+        StationMessageBox(text + LoadText(IDS_ADMIT_BY_HAND), MB_OK | MB_ICONWARNING);
+    }
+    offered.telling = false;
 }
 
 } // namespace
@@ -261,7 +326,11 @@ std::vector<KeptAdmission> TakeKeptAdmissions(LPCTSTR dataFolder)
         if (admission.bed > 0 && !admission.patient.P_ID.IsEmpty())
             admissions.push_back(admission);
     }
-    KTGF::DeleteFileA(path, FALSE);
+    if (!KTGF::DeleteFileA(path, FALSE) && KTGF::IsFile(path)) {
+        s_noteToRemove = path;
+        if (s_removeTimer == 0)
+            s_removeTimer = ::SetTimer(nullptr, 0, kRemoveNoteEveryMs, &OnRemoveNoteTimer);
+    }
     return admissions;
 }
 
@@ -279,25 +348,43 @@ std::size_t AdmitOfferedAgainNow()
 {
     WARD_CHECK_UI_THREAD();
     Offered& offered = TheOffered();
+    std::vector<int> toRecord;
     if (offered.manager != nullptr) {
         // Taken out first: an admission sends the monitor its patient and may pump messages.
         std::vector<KeptAdmission> looked = std::move(offered.waiting);
         offered.waiting.clear();
-        for (const KeptAdmission& admission : looked)
-            if (AdmitIfTheirMonitorCame(*offered.manager, admission) == Look::Wait)
+        for (const KeptAdmission& admission : looked) {
+            CString refusal;
+            const Look look = AdmitIfTheirMonitorCame(*offered.manager, admission, refusal);
+            if (look == Look::Wait)
                 offered.waiting.push_back(admission);
+            else if (look == Look::Record)
+                toRecord.push_back(admission.bed);
+            if (!refusal.IsEmpty())
+                offered.refusals.push_back(refusal);
+        }
     }
     if (offered.waiting.empty() && offered.timer != 0) {
         ::KillTimer(nullptr, offered.timer);
         offered.timer = 0;
     }
-    return offered.waiting.size();
+    const std::size_t waiting = offered.waiting.size();
+    // Every bed of this look is admitted before any recording starts: a start may show a box, and
+    // no admission waits behind it. A bed is looked up again for each, since a box pumps.
+    NyraClientManager* manager = offered.manager;
+    for (const int number : toRecord)
+        if (NyraClientInfo* bed = manager != nullptr ? BedNumbered(*manager, number) : nullptr;
+            bed != nullptr && bed->IsAdmitted())
+            bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    TellRefusals(offered);
+    return waiting;
 }
 
 void ForgetOfferedAdmissions()
 {
     Offered& offered = TheOffered();
     offered.waiting.clear();
+    offered.refusals.clear();
     offered.manager = nullptr;
     if (offered.timer != 0)
         ::KillTimer(nullptr, offered.timer);

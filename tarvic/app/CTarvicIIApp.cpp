@@ -141,7 +141,8 @@ BOOL CTarvicIIApp::InitInstance()
     // place never takes what the station held with it.
     g_Database.KeepFileImage(TRUE);
     ConnectDatabase(g_Database, dataFolder);
-    const CString lostDatabase = RecordingsWithoutTheirDatabase(prepared, dataFolder);
+    const CString lostDatabase = DatabaseMadeAnewText(prepared, dataFolder);
+    const CString tooLarge = TooLargeToKeepToTell(g_Database);
     // Before the station handles its first message (only a database box above may have pumped;
     // a recording started meanwhile holds its working file and is left alone). The boxes come
     // once the files are done, since they pump.
@@ -151,6 +152,8 @@ BOOL CTarvicIIApp::InitInstance()
     const std::vector<KeptAdmission> kept = TakeKeptAdmissions(dataFolder);
     if (!lostDatabase.IsEmpty())
         StationMessageBox(lostDatabase, MB_OK | MB_ICONWARNING);
+    if (!tooLarge.IsEmpty())
+        StationMessageBox(tooLarge, MB_OK | MB_ICONWARNING);
     std::vector<KeptAdmission> again = TellWhatTheLastEndLeft(recovered, kept);
     if (CTarvicIIView* view = GetView(); view != nullptr && !again.empty())
         AdmitAgainWhenTheirMonitorsCome(std::move(again), view->GetClientManager());

@@ -13,6 +13,7 @@
 #include "nyraclient/startup/NyraRunLog.h"
 
 #include "platform/core/Check.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Sync.h"
 #include "platform/core/WinThread.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <sys/stat.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,14 +36,30 @@ constexpr char kLogNotChecked[] = "[ DATABASE ] The database's quick check did n
 constexpr char kLogMoved[] = "[ DATABASE ] The database was moved while the station ran - %s: now %s";
 constexpr char kLogDeleted[] = "[ DATABASE ] The database was deleted while the station ran - %s";
 constexpr char kLogPutBack[] = "[ DATABASE ] A copy of the open database was put back - %s";
-constexpr char kLogNotPutBack[] = "[ DATABASE ] The open database could not be put back - %s: %s";
+constexpr char kLogNotPutBack[] =
+    "[ DATABASE ] The open database could not be put back yet; the station tries again every few seconds - %s: %s";
 constexpr char kLogReplaced[] =
-    "[ DATABASE ] The database was replaced while the station ran - %s: the new file is used now (the one before: %s)";
+    "[ DATABASE ] The database was replaced while the station ran - %s: another database is there now (the one "
+    "before: %s)";
 constexpr char kLogWrittenOut[] =
     "[ DATABASE ] What the database held was written out before the new file was taken - %s: %s";
+constexpr char kLogTaken[] = "[ DATABASE ] The new file is used now - %s";
 constexpr char kLogNotWrittenOut[] =
-    "[ DATABASE ] What the database held could not be written out, so the new file is not taken - %s: %s";
+    "[ DATABASE ] What the database held could not be written out, so the new file is not taken yet; the station "
+    "tries again every few seconds - %s: %s";
 constexpr char kLogPatientsAdded[] = "[ DATABASE ] The admitted patients were added to the new database - %s: %s";
+constexpr char kLogCompanionRemoved[] =
+    "[ DATABASE ] The database's %s was removed while the station ran - %s: %s";
+constexpr char kLogRightsTaken[] = "[ DATABASE ] The station's user may no longer %s %s - %s";
+constexpr char kLogRightsBack[] = "[ DATABASE ] The database's rights are given back - %s";
+constexpr char kLogTooLargeToKeep[] =
+    "[ DATABASE ] The database is larger than the station keeps an image of (%lld MB) - %s: %lld MB; another file "
+    "copied over it while the station runs could not be undone";
+constexpr char kLogOverwrittenLost[] =
+    "[ DATABASE ] Another file was copied over the database while the station ran, and no image of it was kept (it "
+    "was larger than %lld MB) - %s: what it held is lost; %s";
+constexpr char kLogOpenedForWriting[] =
+    "[ DATABASE ] The database can be written again; it was opened again for writing - %s";
 constexpr char kLogRefused[] =
     "[ DATABASE ] The database was replaced while the station ran by %s - %s (%s): the open database is kept, %s";
 
@@ -62,7 +80,7 @@ struct ForeignKind
     UINT what;
     const char* logWhat;
 };
-constexpr ForeignKind kEmptyFile{"empty-file", IDS_FOREIGN_EMPTY_FILE, "an empty file"};
+constexpr ForeignKind kEmptyFile{kEmptyFileMark, IDS_FOREIGN_EMPTY_FILE, "an empty file"};
 constexpr ForeignKind kNotADatabase{"not-a-database", IDS_FOREIGN_NOT_A_DATABASE, "a file that is not a database"};
 constexpr ForeignKind kDamagedDatabase{"damaged-database", IDS_FOREIGN_DAMAGED_DATABASE, "a damaged database"};
 constexpr ForeignKind kOtherDatabase{"other-database", IDS_FOREIGN_OTHER_DATABASE,
@@ -112,6 +130,13 @@ struct Watch
 bool s_damageTold = false;
 // What was told about the place last, so that the same event is told once.
 CString s_placeTold;
+// The same for the files beside the database, and the rights told as taken away.
+CString s_companionsTold;
+CString s_rightsTold;
+// The user has been told that the database is too large for the station to keep an image of.
+bool s_tooLargeTold = false;
+
+constexpr long long kImageLimitMb = AdoConnection::kFileImageLimit >> 20;
 // The failure whose file the quick check found readable, so that the same failure is not
 // checked again at every write.
 CString s_checkedFailure;
@@ -243,6 +268,8 @@ void OnWatchTimer(HWND, UINT, UINT_PTR, DWORD)
         TellFromTheWatch(KeepDatabaseInPlace(database, admitted), MB_ICONWARNING);
     }
     TellFromTheWatch(TakeScheduledCheck(), MB_ICONERROR);
+    // A database that grew past what the station keeps an image of.
+    TellFromTheWatch(TooLargeToKeepToTell(database), MB_ICONWARNING);
     if (s_watch.check || s_damageTold || !database.IsConnected() ||
         GetTickCount64() - s_watch.lastCheckStart < kScheduledCheckPeriodMs)
         return;
@@ -286,6 +313,34 @@ FileInPlace LookAtFileInPlace(const CString& path)
     found.words = check.text;
     if (check.soundness == DatabaseSoundness::Damaged)
         found.foreign = &kDamagedDatabase;
+    return found;
+}
+
+// What was found at the path last, and the file it was found in (device, inode, size and time),
+// so that a file that stays is not checked whole again at every look.
+struct LookedAt
+{
+    CString path;
+    struct stat file {};
+    FileInPlace found;
+};
+std::optional<LookedAt> s_lookedAt;
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+FileInPlace LookAtFileInPlaceOnce(const CString& path)
+{
+    struct stat now {};
+    const bool known = stat(path, &now) == 0;
+    if (known && s_lookedAt && s_lookedAt->path == path && SameFile(s_lookedAt->file, now))
+        return s_lookedAt->found;
+    const FileInPlace found = LookAtFileInPlace(path);
+    if (known)
+        s_lookedAt = LookedAt{path, now, found};
     return found;
 }
 
@@ -376,24 +431,33 @@ CString CopyTakesThePlace(KTAdo& database, const CString& path)
 }
 
 // A copy of the open database (moved or deleted) takes its place: TRUE when the station works on
-// the copy now.
-BOOL PutCopyBack(KTAdo& database, const CString& path)
+// the copy now. A try `again` that fails as the one before did says nothing more.
+BOOL PutCopyBack(KTAdo& database, const CString& path, bool again)
 {
     CString why = CopyBeside(database, path);
     if (why.IsEmpty())
         why = CopyTakesThePlace(database, path);
     if (!why.IsEmpty()) {
-        RunLog.Log(kLogNotPutBack, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(why));
+        if (!again)
+            RunLog.Log(kLogNotPutBack, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(why));
         return FALSE;
     }
     RunLog.Log(kLogPutBack, static_cast<LPCTSTR>(path));
     return TRUE;
 }
 
+CString OverwrittenWithoutImage(KTAdo& database, const CString& path, const std::vector<TBLPatientRow>& admitted,
+                                const ForeignKind* foreign);
+CString AddMissingPatients(KTAdo& database, const std::vector<TBLPatientRow>& patients);
+
 // A file that is no database the station can take stands at `path`: it is set aside under a
-// name that says what it is and a copy of the open database takes its place. Tells what happened.
-CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlace& found)
+// name that says what it is and a copy of the open database takes its place. Tells what happened;
+// a try `again` that fails once more tells nothing.
+CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlace& found, bool again,
+                          const DatabasePlaceCheck& check, const std::vector<TBLPatientRow>& admitted)
 {
+    if (check.place == DatabasePlace::Overwritten && !database.HoldsFileImage())
+        return OverwrittenWithoutImage(database, path, admitted, found.foreign);
     const CString asideName = MarkedName(path, found.foreign->mark);
     const CString aside = FolderOf(path) + asideName;
     CString why = CopyBeside(database, path);
@@ -407,16 +471,62 @@ CString RefuseFileInPlace(KTAdo& database, const CString& path, const FileInPlac
             why = FormatString("the file could not be set aside (%d)", renamed);
         }
     }
+    if (again && !why.IsEmpty() && !setAside)
+        return CString();
     const CString done = why.IsEmpty() ? "it was set aside as " + aside + " and a copy of the open database put back"
-                         : setAside ? "it was set aside as " + aside + " but the open database not put back: " + why
-                                    : "the open database not put back: " + why;
+                         : setAside ? "it was set aside as " + aside + " but the open database not put back yet: " + why
+                                    : "the open database not put back yet: " + why;
     RunLog.Log(kLogRefused, found.foreign->logWhat, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(found.words),
                static_cast<LPCTSTR>(done));
     const CString replaced = FormatText(IDS_DATABASE_REPLACED_BY, {path, LoadText(found.foreign->what)});
     if (!why.IsEmpty())
-        return replaced + "\n\n" + FormatText(IDS_DATABASE_NOT_PUT_BACK, {path});
+        return replaced + "\n\n" + FormatText(IDS_DATABASE_NOT_PUT_BACK, {path.Left(path.ReverseFind('/'))});
     s_placeTold.Empty();
     return replaced + "\n\n" + FormatText(IDS_DATABASE_KEPT, {aside});
+}
+
+// ==== a database copied over without an image of it =============================================
+
+// Another file's bytes were copied over a database too large for the station to keep an image of:
+// what it held cannot be saved, and waiting helps nothing. The station lets go of it (its log
+// holds another file's pages now) and goes on with the file in place when it is a sound database
+// of the stations, or sets the file (`foreign`) aside and puts the empty database there; the
+// patients admitted to the beds are added, so that their recordings' rows go on. Tells what was
+// lost and what was done.
+CString OverwrittenWithoutImage(KTAdo& database, const CString& path, const std::vector<TBLPatientRow>& admitted,
+                                const ForeignKind* foreign)
+{
+    CString text = FormatText(IDS_DATABASE_OVERWRITTEN_LOST, {path, FormatString("%lld", kImageLimitMb)});
+    CString done;
+    if (foreign != nullptr) {
+        const CString asideName = MarkedName(path, foreign->mark);
+        const CString aside = FolderOf(path) + asideName;
+        if (const int renamed = KTGF::RenameFile(path, asideName); renamed != 0) {
+            RunLog.Log(kLogOverwrittenLost, kImageLimitMb, static_cast<LPCTSTR>(path),
+                       static_cast<LPCTSTR>(FormatString("the file in its place (%s) could not be set aside (%d)",
+                                                         foreign->logWhat, renamed)));
+            return text + "\n\n" + FormatText(IDS_DATABASE_NOT_PUT_BACK, {path.Left(path.ReverseFind('/'))});
+        }
+        LetGoOfTheOldFile(database, path);
+        KTGF::CopyFileA(KTGF::MakePath(ProgramFolder(), kDatabaseFileName), path, FALSE, FALSE, nullptr);
+        done = "the file in its place (" + CString(foreign->logWhat) + ") was set aside as " + aside +
+               " and the empty database put there";
+        text += "\n\n" + FormatText(IDS_DATABASE_EMPTY_PUT_IN_PLACE, {LoadText(foreign->what), aside});
+    } else {
+        LetGoOfTheOldFile(database, path);
+        done = "the new file is used now";
+        text += "\n\n" + LoadText(IDS_DATABASE_NEW_FILE_USED);
+    }
+    Reconnect(database, path);
+    RunLog.Log(kLogOverwrittenLost, kImageLimitMb, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(done));
+    s_placeTold.Empty();
+    if (!database.IsConnected())
+        return text;
+    if (const CString added = AddMissingPatients(database, admitted); !added.IsEmpty()) {
+        RunLog.Log(kLogPatientsAdded, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(added));
+        text += " " + LoadText(IDS_DATABASE_PATIENTS_ADDED);
+    }
+    return text;
 }
 
 // ==== taking a database put in its place =========================================================
@@ -454,17 +564,24 @@ CString AddMissingPatients(KTAdo& database, const std::vector<TBLPatientRow>& pa
     return added;
 }
 
+// A sound database of the station stands at `path`: it is taken once what the open database holds
+// is written out beside it. Tells what happened; a try `again` that fails once more tells nothing.
 CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlaceCheck& check,
-                        const std::vector<TBLPatientRow>& admitted)
+                        const std::vector<TBLPatientRow>& admitted, bool again)
 {
-    RunLog.Log(kLogReplaced, static_cast<LPCTSTR>(path),
-               check.place == DatabasePlace::Overwritten ? "overwritten in place"
-               : check.nowAt.IsEmpty()                   ? "deleted"
-                                                         : static_cast<LPCTSTR>(check.nowAt));
+    if (!again)
+        RunLog.Log(kLogReplaced, static_cast<LPCTSTR>(path),
+                   check.place == DatabasePlace::Overwritten ? "overwritten in place"
+                   : check.nowAt.IsEmpty()                   ? "deleted"
+                                                             : static_cast<LPCTSTR>(check.nowAt));
+    if (check.place == DatabasePlace::Overwritten && !database.HoldsFileImage())
+        return OverwrittenWithoutImage(database, path, admitted, nullptr);
     // Everything the station's database holds is written out first: the file the station has
     // open is lost once it lets go of it (it has no name left, or another file's bytes).
     const CString copy = FolderOf(path) + MarkedName(path, kWrittenOutMark);
     if (const CString why = WriteOut(database, copy); !why.IsEmpty()) {
+        if (again)
+            return CString();
         RunLog.Log(kLogNotWrittenOut, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(why));
         return FormatText(IDS_DATABASE_NOT_WRITTEN_OUT, {path});
     }
@@ -485,6 +602,7 @@ CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlac
     const CString writtenOut = "\n\n" + FormatText(IDS_DATABASE_WRITTEN_OUT, {copy});
     if (!database.IsConnected())
         return text + writtenOut;
+    RunLog.Log(kLogTaken, static_cast<LPCTSTR>(path));
     // The next file put in its place is another event.
     s_placeTold.Empty();
     // The rows of the running recordings go there from now on: each needs its patient.
@@ -494,6 +612,130 @@ CString TakeFileInPlace(KTAdo& database, const CString& path, const DatabasePlac
         text += " " + LoadText(IDS_DATABASE_PATIENTS_ADDED);
     }
     return text + writtenOut;
+}
+
+// A connection the engine opened for reading only (the data folder was read-only when the station
+// started, as after disk errors) never writes, whatever the file allows later: once the file,
+// its log, its shared-memory file and their folder can be written, it is opened again.
+void ReopenWhenWritable(KTAdo& database)
+{
+    if (!database.IsConnected() || !database.IsOpenedReadOnly())
+        return;
+    const CString path = database.GetDataSource();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (const CString file = path + suffix;
+            (suffix[0] == 0 || KTGF::IsFile(file)) && platform::WhyNotWritable(file) != platform::WriteRefusal::None)
+            return;
+    // No other connection of the station may have the file open meanwhile.
+    StopScheduledCheck();
+    database.Disconnect();
+    Reconnect(database, path);
+    if (database.IsConnected() && !database.IsOpenedReadOnly())
+        RunLog.Log(kLogOpenedForWriting, static_cast<LPCTSTR>(path));
+}
+
+// ==== the files beside the database, and its rights =============================================
+
+CString Joined(const CString& first, const CString& second)
+{
+    return first.IsEmpty() ? second : second.IsEmpty() ? first : first + "\n\n" + second;
+}
+
+// The log or shared-memory file beside the open database was deleted or replaced: what the log
+// holds goes into the database file through the file the connection still has open, and the
+// database is opened again, with a log and shared-memory file at their paths. Tells what
+// happened; a try that fails again tells nothing.
+CString KeepCompanions(KTAdo& database)
+{
+    const DatabaseCompanions companions = database.CheckCompanions();
+    if (!companions.Removed()) {
+        s_companionsTold.Empty();
+        return CString();
+    }
+    const CString path = database.GetDataSource();
+    const CString event = FormatString("%d|%d|%s", int(companions.logRemoved), int(companions.sharedMemoryRemoved),
+                                       path.GetString());
+    const bool again = event == s_companionsTold;
+    s_companionsTold = event;
+    const CString which = companions.logRemoved && companions.sharedMemoryRemoved ? "write-ahead log and shared-memory file"
+                          : companions.logRemoved                                 ? "write-ahead log"
+                                                                                  : "shared-memory file";
+    const CString file = path + (companions.logRemoved ? "-wal" : "-shm");
+    // No other connection of the station may have the file open meanwhile.
+    StopScheduledCheck();
+    if (!database.EmptyLogIntoFile()) {
+        if (again)
+            return CString();
+        RunLog.Log(kLogCompanionRemoved, static_cast<LPCTSTR>(which), static_cast<LPCTSTR>(path),
+                   static_cast<LPCTSTR>("what its log holds could not be put into the database file yet (" +
+                                        appcommon::OneLine(database.GetLastErrorString()) +
+                                        "); the station tries again every few seconds"));
+        return FormatText(IDS_DATABASE_COMPANION_REMOVED, {file}) + "\n\n" +
+               LoadText(IDS_DATABASE_COMPANION_NOT_KEPT_YET);
+    }
+    database.Disconnect();
+    Reconnect(database, path);
+    RunLog.Log(kLogCompanionRemoved, static_cast<LPCTSTR>(which), static_cast<LPCTSTR>(path),
+               "what its log held was put into the database file, and the database opened again");
+    s_companionsTold.Empty();
+    return FormatText(IDS_DATABASE_COMPANION_REMOVED, {file}) + "\n\n" +
+           FormatText(IDS_DATABASE_COMPANION_KEPT, {path});
+}
+
+// The first file of the database (the file, its log, its shared-memory file, their folder) whose
+// rights no longer let the station's user read and write it, with what it may not do; empty
+// when there is none (a disk that turned read-only is the recordings' and rows' to tell).
+std::pair<CString, const char*> RightsTaken(const CString& path)
+{
+    const auto refused = [](const CString& file, int mode) {
+        return access(file, mode) != 0 && (errno == EACCES || errno == EPERM);
+    };
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const CString file = path + suffix;
+        if (suffix[0] != 0 && !KTGF::IsFile(file))
+            continue;
+        if (refused(file, R_OK))
+            return {file, "read or write"};
+        if (refused(file, W_OK))
+            return {file, "write"};
+    }
+    const CString folder = path.Left(path.ReverseFind('/'));
+    if (refused(folder, W_OK | X_OK))
+        return {folder, "make files in"};
+    return {CString(), nullptr};
+}
+
+// The rights of the database, its files or its folder were taken away under the running station:
+// the station goes on with the files it has open and puts what its log holds into the database
+// file, but no other opening can use the database. Told once while it lasts.
+CString KeepRights(KTAdo& database)
+{
+    if (!database.IsConnected())
+        return CString();
+    const CString path = database.GetDataSource();
+    // The engine makes the log and the shared-memory file with the database's rights: made while
+    // the database was read-only, they stay so once the database is given its rights back. They
+    // are the station's own working files, and follow the database again.
+    appcommon::GiveWorkingFilesTheDatabasesRights(path);
+    const auto [file, what] = RightsTaken(path);
+    if (file.IsEmpty()) {
+        if (!s_rightsTold.IsEmpty())
+            RunLog.Log(kLogRightsBack, static_cast<LPCTSTR>(path));
+        s_rightsTold.Empty();
+        return CString();
+    }
+    const CString event = file + "|" + what;
+    if (event == s_rightsTold)
+        return CString();
+    s_rightsTold = event;
+    StopScheduledCheck();
+    const bool inFile = database.EmptyLogIntoFile() == 1;
+    RunLog.Log(kLogRightsTaken, what, static_cast<LPCTSTR>(file),
+               inFile ? "what the log held was put into the database file" : "what the log holds stays in it");
+    if (KTGF::IsDir(file))
+        return FormatText(IDS_DATABASE_FOLDER_RIGHTS_TAKEN, {file});
+    return FormatText(IDS_DATABASE_RIGHTS_TAKEN, {file}) + "\n\n" +
+           LoadText(inFile ? IDS_DATABASE_RIGHTS_KEPT_IN_FILE : IDS_DATABASE_RIGHTS_KEPT_IN_LOG);
 }
 
 } // namespace
@@ -520,6 +762,22 @@ void StopDatabaseWatch()
     s_watch.admitted = nullptr;
     s_watch.lastCheckStart = 0;
     s_watch.notFinished.Empty();
+}
+
+CString TooLargeToKeepToTell(KTAdo& database)
+{
+    WARD_CHECK_UI_THREAD();
+    if (s_tooLargeTold || !database.IsConnected() || database.HoldsFileImage())
+        return CString();
+    const CString path = database.GetDataSource();
+    struct stat info {};
+    if (stat(path, &info) != 0 || info.st_size <= AdoConnection::kFileImageLimit)
+        return CString();
+    s_tooLargeTold = true;
+    const long long megabytes = (info.st_size + (1LL << 20) - 1) >> 20;
+    RunLog.Log(kLogTooLargeToKeep, kImageLimitMb, static_cast<LPCTSTR>(path), megabytes);
+    return FormatText(IDS_DATABASE_TOO_LARGE_TO_KEEP,
+                      {path, FormatString("%lld", megabytes), FormatString("%lld", kImageLimitMb)});
 }
 
 CString DamageToTell(KTAdo& database, const CString& error)
@@ -564,36 +822,44 @@ void ReadFromTheFile(KTAdo& database)
 CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& admitted)
 {
     WARD_CHECK_UI_THREAD();
+    ReopenWhenWritable(database);
     const DatabasePlaceCheck check = database.CheckFilePlace();
     if (check.place == DatabasePlace::InPlace)
-        return CString();
+        return Joined(KeepCompanions(database), KeepRights(database));
     const CString path = database.GetDataSource();
-    // A file the station could not put back stays as it is: told once.
+    // What could not be done when it was told (a folder that takes no copy) is tried again at
+    // every look until it is done, and then told; a try that fails again tells nothing.
     const CString event = FormatString("%d|%s|%s", int(check.place), path.GetString(), check.nowAt.GetString());
-    if (event == s_placeTold)
-        return CString();
+    const bool again = event == s_placeTold;
     s_placeTold = event;
     // No other connection of the station may have the file open while its files change.
     StopScheduledCheck();
 
     if (check.place == DatabasePlace::Replaced || check.place == DatabasePlace::Overwritten) {
-        const FileInPlace found = LookAtFileInPlace(path);
+        // The file at the path is looked at once for each time it came (it is checked whole).
+        const FileInPlace found = LookAtFileInPlaceOnce(path);
         if (found.foreign != nullptr)
-            return RefuseFileInPlace(database, path, found);
-        return TakeFileInPlace(database, path, check, admitted);
+            return RefuseFileInPlace(database, path, found, again, check, admitted);
+        return TakeFileInPlace(database, path, check, admitted, again);
     }
     CString text;
     if (check.place == DatabasePlace::Moved) {
-        RunLog.Log(kLogMoved, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(check.nowAt));
+        if (!again)
+            RunLog.Log(kLogMoved, static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(check.nowAt));
         text = FormatText(IDS_DATABASE_MOVED, {path, check.nowAt});
     } else {
-        RunLog.Log(kLogDeleted, static_cast<LPCTSTR>(path));
+        if (!again)
+            RunLog.Log(kLogDeleted, static_cast<LPCTSTR>(path));
         text = FormatText(IDS_DATABASE_DELETED, {path});
     }
-    const BOOL putBack = PutCopyBack(database, path);
+    const BOOL putBack = PutCopyBack(database, path, again);
     if (putBack)
         s_placeTold.Empty();
-    return text + "\n\n" + (putBack ? LoadText(IDS_DATABASE_PUT_BACK) : FormatText(IDS_DATABASE_NOT_PUT_BACK, {path}));
+    else if (again)
+        return CString();
+    return text + "\n\n" +
+           (putBack ? LoadText(IDS_DATABASE_PUT_BACK)
+                    : FormatText(IDS_DATABASE_NOT_PUT_BACK, {path.Left(path.ReverseFind('/'))}));
 }
 
 void LetGoOfDatabase(KTAdo& database)
@@ -614,6 +880,10 @@ void ResetDatabaseWatch()
     s_damageTold = false;
     s_placeTold.Empty();
     s_checkedFailure.Empty();
+    s_lookedAt.reset();
+    s_companionsTold.Empty();
+    s_rightsTold.Empty();
+    s_tooLargeTold = false;
 }
 
 } // namespace tarvic

@@ -22,7 +22,15 @@
 //   empty file, a damaged or cut-off database, another program's database) is set aside under a
 //   name that says what it is, and the copy takes its place. The station's write-ahead log is
 //   never put into another file and never left beside one. The run log gets a line and the user
-//   is told once what happened, where the rows go now and where the copy is.
+//   is told once what happened, where the rows go now and where the copy is. What the folder does
+//   not let the station do now (no copy can be written there) is tried again at every look until
+//   it is done, and then told. A database larger than the image the station keeps is told at
+//   start: a file copied over it could not be undone, and when one is, the loss is told truly.
+// - Companions and rights: a write-ahead log or shared-memory file that no longer stands at its
+//   path (deleted or replaced) has what the log holds put into the database file, and the
+//   database is opened again; rights taken from the database, its companions or its folder are
+//   told once while they last. A connection the engine opened for reading only (the folder
+//   read-only at start) is opened again once everything can be written.
 #pragma once
 
 #include "ktutilex/KTAdo.h"
@@ -58,6 +66,12 @@ void StopDatabaseWatch();
 // database is damaged, the text that tells the user, the first time in this run of the station
 // (the scheduled check counts), and a run-log line; empty otherwise.
 CString DamageToTell(KTAdo& database, const CString& error);
+// The database is larger than the station keeps an image of (AdoConnection::kFileImageLimit), so
+// that another file copied over it in place could not be undone: the text that tells the user
+// and a run-log line, the first time in this run (at start, or once it has grown so); empty
+// otherwise.
+CString TooLargeToKeepToTell(KTAdo& database);
+
 // Whether the user has been told in this run that the database is damaged.
 bool DatabaseDamageTold();
 
@@ -69,8 +83,11 @@ void ReadFromTheFile(KTAdo& database);
 // longer holds the database, puts the database back in its place (a copy of the open database,
 // with what its log holds, when nothing usable is at the path; the file at the path when it is a
 // sound database of the station, once the open database is written out beside it, with the rows
-// of the `admitted` patients added) and connects to it. Returns what the user is told about it,
-// once for each thing that happened; empty when all is in place.
+// of the `admitted` patients added) and connects to it; what cannot be done now is tried again at
+// the next call. Also keeps the log and shared-memory file beside it, watches its rights, and
+// opens a connection made for reading only again once it can write. Returns what the user is
+// told about it, once for each thing that happened and once when what waited is done; empty when
+// all is in place.
 CString KeepDatabaseInPlace(KTAdo& database, const std::vector<TBLPatientRow>& admitted);
 
 // The station ends: the watch stops, and a database that left its place meanwhile is put back or

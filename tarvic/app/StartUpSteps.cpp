@@ -31,6 +31,26 @@ constexpr char kLogNotSetAside[] = "[ DATABASE ] A log without its database coul
 constexpr char kLogMadeAnew[] = "[ DATABASE ] No database in the data folder; the empty one was copied in - %s";
 constexpr char kLogRecordsWithoutDatabase[] =
     "[ DATABASE ] The Records folder holds recordings of a database that is gone - %s";
+constexpr char kLogEmptySetAside[] = "[ DATABASE ] The database file was empty and was set aside - %s: now %s";
+constexpr char kLogEmptyNotSetAside[] = "[ DATABASE ] The database file is empty and could not be set aside - %s";
+
+CString Stamp()
+{
+    return COleDateTime::GetCurrentTime().Format("%Y%m%d-%H%M%S");
+}
+
+// Sets the empty file at `target` aside: its new path, or empty when it could not be renamed.
+CString SetEmptyFileAside(const CString& target)
+{
+    const CString name = target.Mid(target.ReverseFind('/') + 1) + "." + kEmptyFileMark + "-" + Stamp();
+    const CString aside = target.Left(target.ReverseFind('/') + 1) + name;
+    if (KTGF::RenameFile(target, name) != 0) {
+        RunLog.Log(kLogEmptyNotSetAside, static_cast<LPCTSTR>(target));
+        return CString();
+    }
+    RunLog.Log(kLogEmptySetAside, static_cast<LPCTSTR>(target), static_cast<LPCTSTR>(aside));
+    return aside;
+}
 
 } // namespace
 
@@ -65,7 +85,7 @@ std::vector<CString> SetAsideLogsWithoutDatabase(const CString& databasePath)
     std::vector<CString> setAside;
     if (KTGF::IsFile(databasePath))
         return setAside;
-    const CString stamp = COleDateTime::GetCurrentTime().Format("%Y%m%d-%H%M%S");
+    const CString stamp = Stamp();
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const CString file = databasePath + suffix;
         if (!KTGF::IsFile(file))
@@ -86,8 +106,15 @@ DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programF
 {
     DatabaseFilePreparation preparation;
     const CString target = KTGF::MakePath(dataFolder, kDatabaseFileName);
-    if (KTGF::IsFile(target))
-        return preparation;
+    if (KTGF::IsFile(target)) {
+        // An empty file holds nothing to keep. One that cannot be set aside stays, and the
+        // connection tells that it cannot be read.
+        if (KTGF::GetFileSize(target, FALSE) != 0)
+            return preparation;
+        preparation.emptySetAside = SetEmptyFileAside(target);
+        if (preparation.emptySetAside.IsEmpty())
+            return preparation;
+    }
     preparation.madeAnew = true;
     // A log of the database before would be applied by the engine to the new copy as if it
     // were its own: the new database would hold the old one's last changes and nothing else.
@@ -98,19 +125,23 @@ DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programF
     return preparation;
 }
 
-CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder)
+CString DatabaseMadeAnewText(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder)
 {
     if (!preparation.madeAnew)
         return CString();
+    const CString database = KTGF::MakePath(dataFolder, kDatabaseFileName);
     const CString records = nrdata::record::RecordsFolderOf(dataFolder);
     CStringArray files;
     const bool recordings =
         KTGF::GetDirFiles(records, CString("*") + nrdata::record::kCommittedExtension, &files, FALSE) > 0 ||
         KTGF::GetDirFiles(records, CString("*") + nrdata::record::kWorkingExtension, &files, FALSE) > 0;
-    if (!recordings)
-        return CString();
-    RunLog.Log(kLogRecordsWithoutDatabase, static_cast<LPCTSTR>(records));
-    return FormatText(IDS_RECORDS_WITHOUT_DATABASE, {KTGF::MakePath(dataFolder, kDatabaseFileName), records});
+    if (recordings)
+        RunLog.Log(kLogRecordsWithoutDatabase, static_cast<LPCTSTR>(records));
+    if (preparation.emptySetAside.IsEmpty())
+        return recordings ? FormatText(IDS_RECORDS_WITHOUT_DATABASE, {database, records}) : CString();
+    return FormatText(IDS_DATABASE_WAS_EMPTY, {database, preparation.emptySetAside}) + "\n\n" +
+           (recordings ? FormatText(IDS_RECORDS_OF_DATABASE_BEFORE, {records})
+                       : LoadText(IDS_RESTORE_IF_IT_HELD_PATIENTS));
 }
 
 int ConnectDatabase(KTAdo& database, LPCTSTR dataFolder, bool tell)

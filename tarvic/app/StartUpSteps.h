@@ -21,19 +21,28 @@ HINSTANCE LoadLanguageResources(NyraConfig& config, LPCTSTR folder);
 // saved to `iniPath`. Returns the data folder.
 CString PrepareDataFolder(NyraConfig& config, LPCTSTR iniPath);
 
+// The mark of the name an empty file found in the database's place is set aside under:
+// "<name>.empty-file-<yyyymmdd-hhmmss>".
+constexpr char kEmptyFileMark[] = "empty-file";
+
 // What preparing the database file did.
 struct DatabaseFilePreparation
 {
     // The data folder had no database: the empty one was copied in (or was to be).
     bool madeAnew{false};
+    // The database file was empty (no bytes) and was set aside under this path first.
+    CString emptySetAside;
     // The names that a write-ahead log or shared-memory file without its database was given.
     std::vector<CString> setAside;
 };
 
 // Copies the empty database of `programFolder` into `dataFolder` when the data folder has none;
-// an existing database is never written over. A write-ahead log or shared-memory file that the
-// data folder holds without its database (left by a crash or by a database moved away) is set
-// aside first (named in the run log), so that the engine never applies it to the new copy.
+// an existing database is never written over. An empty file in its place (a copy that failed, a
+// disk that was full) holds nothing: it is set aside ("<name>.empty-file-<time>") and counts as
+// no database, since the engine would make a database without tables of it. A write-ahead log or
+// shared-memory file that the data folder holds without its database (left by a crash or by a
+// database moved away) is set aside first (named in the run log), so that the engine never
+// applies it to the new copy.
 DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programFolder);
 
 // The files an engine keeps beside the database at `databasePath` ("-wal", "-shm", "-journal"),
@@ -41,9 +50,10 @@ DatabaseFilePreparation PrepareDatabaseFile(LPCTSTR dataFolder, LPCTSTR programF
 // line of the run log names each. Returns their new paths.
 std::vector<CString> SetAsideLogsWithoutDatabase(const CString& databasePath);
 
-// What the user is told when the database was made anew while the data folder's "Records" holds
-// recordings (of the database before): the text naming the folder; empty otherwise.
-CString RecordingsWithoutTheirDatabase(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder);
+// What the user is told when the database was made anew: that an empty file was set aside (naming
+// both files), and that the data folder's "Records" holds recordings of the database before
+// (naming the folder); empty when there is nothing to tell.
+CString DatabaseMadeAnewText(const DatabaseFilePreparation& preparation, LPCTSTR dataFolder);
 
 // Connects `database` to the data folder's database with the stations' password, waiting no
 // longer than a moment for another program's lock: 1, or 0 after telling the user the cause

@@ -12,6 +12,7 @@
 #include "tarvic/res/ConfigDialogIds.h"
 #include "tarvic/view/CTarvicIIView.h"
 
+#include "platform/core/WriteFailure.h"
 #include "platform/msg/MessageMap.h"
 
 namespace tarvic::config {
@@ -53,8 +54,10 @@ void CConfigurationDlg::OnSaveConfiguration()
 {
     g_Config = m_Config;
     // The settings apply for this run even when the file cannot take them; the user is told.
-    if (!g_Config.Save(IniPath()))
-        StationMessageBox(IDS_CONFIG_NOT_SAVED, MB_OK | MB_ICONERROR);
+    if (!g_Config.Save(IniPath())) {
+        const CString cause = platform::WriteFailureText(GetLastError());
+        StationMessageBox(FormatText(IDS_CONFIG_NOT_SAVED, {IniPath(), cause}), MB_OK | MB_ICONERROR);
+    }
     if (m_pView != nullptr)
         m_pView->ApplyConfiguration();
 }

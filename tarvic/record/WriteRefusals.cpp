@@ -99,6 +99,11 @@ void WriteRefusals::GoesThrough(const CString& source)
     m_refused.erase(found);
     if (!m_refused.empty())
         return;
+    // The user who saw a cause hears that it is gone; one still waiting to be shown is dropped.
+    for (const Cause& cause : m_told)
+        if (std::find(m_toTell.begin(), m_toTell.end(), cause) == m_toTell.end() &&
+            std::find(m_writableToTell.begin(), m_writableToTell.end(), cause.place) == m_writableToTell.end())
+            m_writableToTell.push_back(cause.place);
     m_told.clear();
     m_toTell.clear();
     RunLog.Log(kLogWritable);
@@ -110,7 +115,15 @@ void WriteRefusals::TellWhenDue()
     if (m_telling)
         return;
     m_telling = true;
-    while (!m_toTell.empty()) {
+    while (!m_toTell.empty() || !m_writableToTell.empty()) {
+        if (m_toTell.empty()) {
+            CString places;
+            for (const CString& place : m_writableToTell)
+                places += (places.IsEmpty() ? "" : "\n") + place;
+            m_writableToTell.clear();
+            StationMessageBox(FormatText(IDS_DATA_WRITABLE_AGAIN, {places}), MB_OK | MB_ICONINFORMATION);
+            continue;
+        }
         CString text;
         for (const Cause& cause : m_toTell)
             text += FormatText(WordsOf(cause.kind).text, {cause.place}) + "\n\n";

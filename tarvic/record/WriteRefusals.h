@@ -10,7 +10,8 @@
 // here with the path it met; the cause is looked up on the file system (platform::WhyNotWritable)
 // and each cause (the disk with the data folder, a folder, a file) is told once, in one box with
 // what else is told at that moment, and written into the run log. Once writes go through again
-// the causes are forgotten, so that one that comes back is told again.
+// the user who was told is told that too (what the station kept is written now), and the causes
+// are forgotten, so that one that comes back is told again.
 //
 // Used on the user-interface thread only. The box runs a nested message loop: what is reported
 // meanwhile is told in one box after it, never in a box over it.
@@ -36,7 +37,8 @@ public:
     // folder or file. The cause is told at the next TellWhenDue unless it was told already.
     void Refused(const CString& source, const CString& path);
     // The writes of `source` go through again. Once no source's writes are refused any more,
-    // the run log says so and the causes told are forgotten.
+    // the run log says so, the user is told at the next TellWhenDue (when a cause was shown) and
+    // the causes told are forgotten.
     void GoesThrough(const CString& source);
     // Shows what is due in one box, unless a box of this object is open already (it shows what
     // came meanwhile when it closes).
@@ -55,6 +57,8 @@ private:
     std::vector<CString> m_refused;
     std::vector<Cause> m_told;
     std::vector<Cause> m_toTell;
+    // The places of the causes shown, to be told that they take writes again.
+    std::vector<CString> m_writableToTell;
     bool m_telling{false};
 };
 

@@ -29,7 +29,7 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_PRESSURE, "Pressure"},
     {IDS_DEVICE_POSITION_FIX, "Device Position Fix"},
     {IDS_RECORD_ON_ADMIT, "Auto Recording on Admit"},
-    {IDS_CONFIG_NOT_SAVED, "The settings could not be written to the settings file.\n"
+    {IDS_CONFIG_NOT_SAVED, "The settings could not be written to the settings file:\n%1\n\n%2\n\n"
                            "They apply until the central station is closed."},
     {IDS_NEXT_START_NOTE, "A new data path or language takes effect at the next start of the program."},
 };

@@ -69,6 +69,9 @@ constexpr UINT IDS_EXIT_PROGRAM = 12083;
 constexpr UINT IDS_RECORD_STOPPED = 12400;
 constexpr UINT IDS_CAUSE_DISK_FULL = 12401;
 constexpr UINT IDS_CAUSE_WRITE_FAILED = 12402;
+// A recording whose file could not be made: the bed, the file layer's words (naming the file),
+// the patient.
+constexpr UINT IDS_RECORD_NOT_STARTED = 12495;
 // Follows IDS_STUDY_NOT_STORED when study rows have not been stored for a minute.
 constexpr UINT IDS_DATABASE_UNWRITABLE = 12403;
 // The recordings completed at start-up, one line each, and those left as they were.
@@ -82,6 +85,11 @@ constexpr UINT IDS_RECOVERED_LEFT_IN_ORDER = 12430;
 constexpr UINT IDS_DATABASE_UNWRITABLE_ENDED = 12431;
 // A database made anew beside the recordings of the one before.
 constexpr UINT IDS_RECORDS_WITHOUT_DATABASE = 12432;
+// An empty file found in the database's place at start-up, set aside, and then either the
+// recordings of the database before or what to do should it have held the ward's patients.
+constexpr UINT IDS_DATABASE_WAS_EMPTY = 12492;
+constexpr UINT IDS_RECORDS_OF_DATABASE_BEFORE = 12493;
+constexpr UINT IDS_RESTORE_IF_IT_HELD_PATIENTS = 12494;
 // A damaged database, found at start-up or by a later answer of the database.
 constexpr UINT IDS_DATABASE_DAMAGED_RUNNING = 12433;
 // The database moved, deleted or replaced while the station runs, and what the station did.
@@ -103,6 +111,13 @@ constexpr UINT IDS_ADMITTED_THEN = 12471;
 constexpr UINT IDS_ADMITTED_AT_BED = 12472;
 constexpr UINT IDS_ADMITTED_AT_BED_RECORDED = 12473;
 constexpr UINT IDS_ADMIT_AGAIN_QUESTION = 12474;
+// An admission offered back and accepted that could not be made (%1 the patient, %2 the bed):
+// the bed's monitor names another patient (%3), she is admitted to another bed, or the database
+// (%3) has no such patient; then what the nurse does.
+constexpr UINT IDS_NOT_ADMITTED_AGAIN_OTHER_PATIENT = 12475;
+constexpr UINT IDS_NOT_ADMITTED_AGAIN_OTHER_BED = 12476;
+constexpr UINT IDS_NOT_ADMITTED_AGAIN_NOT_IN_DATABASE = 12477;
+constexpr UINT IDS_ADMIT_BY_HAND = 12478;
 // A file put in the database's place while the station runs: what it is (when it is not a
 // database the station can take, then what the station did), or the patients added to it.
 constexpr UINT IDS_DATABASE_REPLACED_BY = 12450;
@@ -116,6 +131,25 @@ constexpr UINT IDS_DATABASE_PATIENTS_ADDED = 12456;
 // that it could not be and the new file was not taken.
 constexpr UINT IDS_DATABASE_WRITTEN_OUT = 12490;
 constexpr UINT IDS_DATABASE_NOT_WRITTEN_OUT = 12491;
+// The database's log or shared-memory file deleted or replaced under the running station (%1 the
+// file), and what the station did (%1 the database).
+constexpr UINT IDS_DATABASE_COMPANION_REMOVED = 12496;
+constexpr UINT IDS_DATABASE_COMPANION_KEPT = 12497;
+constexpr UINT IDS_DATABASE_COMPANION_NOT_KEPT_YET = 12498;
+// The rights of a file of the database (%1) or of its folder taken away under the running
+// station, and where what the station holds is now.
+constexpr UINT IDS_DATABASE_RIGHTS_TAKEN = 12499;
+constexpr UINT IDS_DATABASE_FOLDER_RIGHTS_TAKEN = 12500;
+constexpr UINT IDS_DATABASE_RIGHTS_KEPT_IN_FILE = 12501;
+constexpr UINT IDS_DATABASE_RIGHTS_KEPT_IN_LOG = 12502;
+// A database larger than the station keeps an image of (%1 the file, %2 its size, %3 the limit in
+// MB); another file copied over it, what was lost (%1 the file, %2 the limit), and what the
+// station does now: the new file is used, or (%1 what it is, %2 where it was set aside) the
+// empty database is put there.
+constexpr UINT IDS_DATABASE_TOO_LARGE_TO_KEEP = 12503;
+constexpr UINT IDS_DATABASE_OVERWRITTEN_LOST = 12504;
+constexpr UINT IDS_DATABASE_NEW_FILE_USED = 12505;
+constexpr UINT IDS_DATABASE_EMPTY_PUT_IN_PLACE = 12506;
 // A configured serial port that cannot be opened: the port, its device and why (one of the
 // causes), then what to check.
 constexpr UINT IDS_SERIAL_PORT_NOT_OPENED = 12460;
@@ -134,6 +168,8 @@ constexpr UINT IDS_DATA_FILE_READ_ONLY = 12482;
 constexpr UINT IDS_DATA_KEPT_RECORDING = 12483;
 constexpr UINT IDS_DATA_KEPT_ROWS = 12484;
 constexpr UINT IDS_DATA_ASK_IT = 12485;
+// What was told read-only takes the station's writes again (%1 the places).
+constexpr UINT IDS_DATA_WRITABLE_AGAIN = 12486;
 // The caption of the station's message boxes.
 constexpr UINT IDS_STATION_CAPTION = 12408;
 // What a command whose dialog is not in this version answers.

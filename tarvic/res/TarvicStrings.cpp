@@ -34,6 +34,7 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_EXIT_PROGRAM, "Exit Program?"},
     {IDS_RECORD_STOPPED,
      "Recording of bed %1 stopped: %2.\nPatient: %3\n\nWhat was recorded until then is kept."},
+    {IDS_RECORD_NOT_STARTED, "The recording of bed %1 could not start: its file could not be made.\n%2\nPatient: %3"},
     {IDS_CAUSE_DISK_FULL, "the disk is full"},
     {IDS_CAUSE_WRITE_FAILED, "the recording file could not be written"},
     {IDS_DATABASE_UNWRITABLE, "The database could not be written for a minute. The recordings go on; their "
@@ -57,6 +58,15 @@ constexpr platform::StringEntry kStrings[] = {
      "this folder belong to the database before; their patients and studies are not listed until that database "
      "is back:\n%2\n\nPlease ask the IT staff to restore it from a copy (a backup) while the central station is "
      "closed."},
+    {IDS_DATABASE_WAS_EMPTY,
+     "The database file was empty (it held no bytes, so no patients or studies):\n%1\n\nIt has been set aside "
+     "as\n%2\nand a new, empty database has been put in its place."},
+    {IDS_RECORDS_OF_DATABASE_BEFORE,
+     "The recordings in this folder belong to the database before; their patients and studies are not listed "
+     "until that database is back:\n%1\n\nPlease ask the IT staff to restore it from a copy (a backup) while the "
+     "central station is closed."},
+    {IDS_RESTORE_IF_IT_HELD_PATIENTS, "If the ward's patients were in it, please ask the IT staff to restore the "
+                                      "database from a copy (a backup) while the central station is closed."},
     {IDS_DATABASE_DAMAGED_RUNNING,
      "The database is damaged:\n%1\n\nThe recordings go on to their files, but patients and study records may "
      "not be read or stored until the database is restored. Please ask the IT staff to restore it from a copy (a "
@@ -67,9 +77,10 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATABASE_PUT_BACK, "The station has put a copy of it back in its place, with everything written until "
                             "then. Study records are stored there from now on."},
     {IDS_DATABASE_NOT_PUT_BACK,
-     "The station could not put a copy of it back in its place (the run log tells why). Until the station "
-     "ends, study records go into the file it has open. Please ask the IT staff to restore the database at %1 "
-     "before the station is started again."},
+     "The station could not put a copy of it back in its place yet (the run log tells why), and tries again "
+     "every few seconds. Until then study records go into the file it has open, which the station alone can "
+     "still reach: please keep the central station running, and ask the IT staff to make the data folder %1 "
+     "writable."},
     {IDS_DATABASE_REPLACED, "The database %1 was replaced by another file while the central station was running. "
                             "Study records are stored in the new file from now on."},
     {IDS_DATABASE_REPLACED_BY, "The database %1 was replaced by another file while the central station was "
@@ -86,9 +97,45 @@ constexpr platform::StringEntry kStrings[] = {
                                "users) has been saved beside it as:\n%1"},
     {IDS_DATABASE_NOT_WRITTEN_OUT,
      "The database %1 was replaced by another file while the central station was running, but the station could "
-     "not save what its own database holds (the run log tells why). So it has not taken the new file: study "
-     "records go on into its own database, and the station tries again to save it when it ends. Please ask the IT "
-     "staff to look at the data folder."},
+     "not save what its own database holds yet (the run log tells why). So it has not taken the new file: study "
+     "records go on into its own database, which the station alone can still reach, and it tries again every "
+     "few seconds to save it beside the new file. Please keep the central station running, and ask the IT staff "
+     "to make the data folder writable."},
+    {IDS_DATABASE_COMPANION_REMOVED,
+     "A working file of the database was deleted or replaced while the central station was running:\n%1"},
+    {IDS_DATABASE_COMPANION_KEPT,
+     "The station has put everything the database held into the database file itself and opened it again, so "
+     "nothing that was saved is lost:\n%1\n\nPlease ask the IT staff to keep programs that clean up or move "
+     "files away from the data folder."},
+    {IDS_DATABASE_COMPANION_NOT_KEPT_YET,
+     "The station could not yet put what the database holds into the database file (the run log tells why) and "
+     "tries again every few seconds. Please keep the central station running until then."},
+    {IDS_DATABASE_RIGHTS_TAKEN, "The rights of this file of the database were changed while the central station "
+                                "was running, so that the station's user may no longer use it as before:\n%1"},
+    {IDS_DATABASE_FOLDER_RIGHTS_TAKEN,
+     "The rights of the data folder were changed while the central station was running, so that the station's "
+     "user may no longer make files in it:\n%1\n\nThe database goes on, but the station cannot save a copy of "
+     "it there should another file be put in its place, and the database cannot keep its working files there "
+     "once the station is closed. Please ask the IT staff to give the folder its rights back."},
+    {IDS_DATABASE_RIGHTS_KEPT_IN_FILE,
+     "The station goes on with the database it has open and has put everything it holds into the database file. "
+     "But the review station, and the central station's next start, cannot open it (or only for reading) until "
+     "the rights are given back. Please ask the IT staff to give them back."},
+    {IDS_DATABASE_RIGHTS_KEPT_IN_LOG,
+     "The station goes on with the database it has open; what it holds is in the database's files. But the "
+     "review station, and the central station's next start, cannot open it (or only for reading) until the "
+     "rights are given back. Please ask the IT staff to give them back."},
+    {IDS_DATABASE_TOO_LARGE_TO_KEEP,
+     "The database is larger (%2 MB) than the central station keeps a copy of while it runs (%3 MB):\n%1\n\nShould "
+     "another file be copied over it while the station runs, what it holds could not be saved. Please ask the IT "
+     "staff to take copies (backups) of the database regularly, while both stations are closed."},
+    {IDS_DATABASE_OVERWRITTEN_LOST,
+     "Another file was copied over the database %1 while the central station was running. The station keeps a "
+     "copy of its database only up to %2 MB, and this one was larger, so everything it held (patients, study "
+     "records and users) is lost unless the IT staff restores it from a copy (a backup)."},
+    {IDS_DATABASE_NEW_FILE_USED, "Study records are stored in the new file from now on."},
+    {IDS_DATABASE_EMPTY_PUT_IN_PLACE, "The file copied over it is %1. It has been set aside as\n%2\nand an empty "
+                                      "database put in its place: study records are stored there from now on."},
     {IDS_PATIENT_NOT_READ, "The patient's record could not be read from the database."},
     {IDS_RECOVERED_NOT_ADMITTED_BED,
      "%1 is no longer admitted to bed %2, and the bed is not being recorded until she is admitted again."},
@@ -102,6 +149,13 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_ADMIT_AGAIN_QUESTION, "Admit them to these beds again? Each is admitted as soon as the monitor of her "
                                "bed is connected and names her, and a bed that was being recorded is recorded "
                                "again."},
+    {IDS_NOT_ADMITTED_AGAIN_OTHER_PATIENT,
+     "%1 was not admitted to bed %2 again: the bed's monitor names another patient (%3)."},
+    {IDS_NOT_ADMITTED_AGAIN_OTHER_BED, "%1 was not admitted to bed %2 again: she is admitted to another bed."},
+    {IDS_NOT_ADMITTED_AGAIN_NOT_IN_DATABASE,
+     "%1 was not admitted to bed %2 again: the database has no patient of her id:\n%3"},
+    {IDS_ADMIT_BY_HAND, "A bed whose patient is not admitted is not recorded. Please admit the patient in each "
+                        "such bed by hand (Admit on the bed's caption)."},
     {IDS_SERIAL_PORT_NOT_OPENED, "Serial port %1 (%2) cannot be opened: %3. No monitor can connect on it."},
     {IDS_SERIAL_PORT_CHECK, "Check the port under Serial Setting in the Configuration, and its device in the "
                             "[SERIAL_DEVICES] section of TarvicII.ini."},
@@ -122,6 +176,8 @@ constexpr platform::StringEntry kStrings[] = {
     {IDS_DATA_KEPT_ROWS, "The station keeps the study records of the recordings that ended and writes them as "
                          "soon as the data folder can be written again."},
     {IDS_DATA_ASK_IT, "Please ask the IT staff to make it writable."},
+    {IDS_DATA_WRITABLE_AGAIN, "The data folder can be written again:\n%1\n\nWhat the station kept meanwhile has "
+                              "been written, and the recordings and study records go on into their files."},
     // ---- commands: prompt, line feed, tool tip -------------------------------------------------
     {ID_PAGE_PREV, "Show the previous page of beds\nPrevious"},
     {ID_PAGE_NEXT, "Show the next page of beds\nNext"},

@@ -1,11 +1,13 @@
 // The beds' admissions across an end nobody at the station chose: the note the end leaves gives
 // back every admission as it was, whatever its texts hold, and only once; an admission offered
 // back is made when a monitor of its bed's number names its patient (its bed recording again when
-// it was recorded), and dropped, with a run-log line, when that monitor names another patient.
+// it was recorded), and dropped, with a run-log line and a box, when that monitor names another
+// patient, when she is admitted to another bed or when the database has no such patient.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
 
 #include "tarvic/app/AdmissionsAtEnd.h"
+#include "tarvic/dialogs/ApplyToMonitor.h"
 
 #include "testkit/TempFolder.h"
 
@@ -107,6 +109,68 @@ TEST_F(AdmittedAgain, WhenItsMonitorNamesItsPatientAndNeverWhenItNamesAnother)
                         "that bed)"),
               std::string::npos)
         << text;
+}
+
+// An admission the nurse accepted back that cannot be made is told on the screen, not only in
+// the run log: the bed's monitor names another patient, she is admitted to another bed already,
+// or the database has no patient of her id (another database was put in place meanwhile).
+TEST_F(AdmittedAgain, ARefusedAdmissionIsToldOnTheScreen)
+{
+    const tarvic::KeptAdmission mary = Admission(1, "P1001", "MARY", "LEE", true);
+    struct Case
+    {
+        const char* what;
+        // The patient the monitor of bed 1 names, and whether Mary is in the database.
+        tarvic::KeptAdmission named;
+        bool inDatabase;
+        // Mary is admitted by hand at bed 2 before bed 1's monitor names her.
+        bool atAnotherBed;
+        std::string told;
+    };
+    const std::string database = folder / "Data/TarvicII.mdb";
+    const Case cases[] = {
+        {"another patient", Admission(1, "P7777", "EVA", "ROSS", false), true, false,
+         "MARY LEE (P1001) was not admitted to bed 1 again: the bed's monitor names another patient (P7777)."},
+        {"at another bed", mary, true, true,
+         "MARY LEE (P1001) was not admitted to bed 1 again: she is admitted to another bed."},
+        {"not in the database", mary, false, false,
+         "MARY LEE (P1001) was not admitted to bed 1 again: the database has no patient of her id:\n" + database},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StopStation();
+        std::filesystem::remove_all(folder / "Data");
+        StartStation();
+        SetFreeMegabytes(5000);
+        if (c.inDatabase) {
+            TBLPatient patient(&g_Database);
+            static_cast<TBLPatientRow&>(patient) = mary.patient;
+            ASSERT_EQ(patient.Add(), 1);
+        }
+        if (c.atAnotherBed) {
+            NyraClientInfo* other = MonitorNaming("127.0.0.3", 2, Admission(2, "P1001", "MARY", "LEE", false));
+            ASSERT_NE(other, nullptr);
+            TBLPatient patient(&g_Database);
+            patient.P_ID = "P1001";
+            ASSERT_EQ(patient.Get(), 1);
+            other->Admit(patient);
+            tarvic::bed::AcknowledgeLocally(*other, PK_TYPE_PATIENT);
+            ASSERT_TRUE(other->IsAdmitted());
+        }
+        platform::msg::TakeShownMessageBoxes();
+        tarvic::AdmitAgainWhenTheirMonitorsCome({mary}, Manager());
+        NyraClientInfo* bed = MonitorNaming("127.0.0.2", 1, c.named);
+        ASSERT_NE(bed, nullptr);
+        ASSERT_TRUE(PumpUntil([] { return tarvic::AdmitOfferedAgainNow() == 0; })) << "the offer still waits";
+        EXPECT_FALSE(bed->IsAdmitted());
+        EXPECT_FALSE(bed->IsRecording());
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, (c.told + "\n\nA bed whose patient is not admitted is not recorded. Please admit the "
+                                           "patient in each such bed by hand (Admit on the bed's caption).")
+                                     .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+    }
 }
 
 } // namespace

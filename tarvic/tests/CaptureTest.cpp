@@ -120,6 +120,8 @@ TEST_F(Capture, AMissingFolderSaysSoAndTheProgramStillStarts)
     const auto shown = platform::msg::TakeShownMessageBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text.Find("JPG image cannot be created!\nImage save path not correct!\n("), 0);
+    // The cause the disk gave, after the classic words.
+    EXPECT_NE(shown[0].text.Find("\n\nThe file cannot be written: its folder does not exist."), -1) << shown[0].text;
     EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
     EXPECT_EQ(shown[0].caption, "Tarvic II");
     EXPECT_TRUE(PumpUntil([&] { return fs::exists(folder / "emr-ran"); }));

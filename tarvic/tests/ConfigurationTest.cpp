@@ -226,7 +226,9 @@ TEST_F(Configuration, AnIniFileThatCannotBeWrittenIsToldAndTheSettingsStillApply
     // what it means.
     const auto shown = boxes.BoxTexts();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1], "The settings could not be written to the settings file.\nThey apply until the central station is closed.");
+    EXPECT_EQ(shown[1], "The settings could not be written to the settings file:\n" + (folder / "TarvicII.ini") +
+                            "\n\nThe file cannot be written: the system refuses it (Is a directory).\n\nThey apply "
+                            "until the central station is closed.");
     EXPECT_EQ(g_Config.RecordLimit, 30);
     EXPECT_EQ(Manager().GetConfig().RecordLimit, 30);
 }

@@ -27,6 +27,7 @@
 #include "testkit/ControlParent.h"
 #include "testkit/DatabaseRows.h"
 #include "testkit/Pump.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/RunProgram.h"
 #include "testkit/SmallFileSystem.h"
 
@@ -173,6 +174,18 @@ protected:
         }
         fs::permissions(other, fs::perms(0644));
         return other;
+    }
+
+    // What the user is told when a sound database put in the database's place was taken, with the
+    // admitted patients added, once what the station held was saved as `copy`.
+    std::string TakenTold(const std::string& copy) const
+    {
+        return "The database " + Database() +
+               " was replaced by another file while the central station was running. Study records are stored in "
+               "the new file from now on. The patients admitted to the beds have been added to it.\n\nEverything the "
+               "station's database held until then (patients, study records and users) has been saved beside it "
+               "as:\n" +
+               copy;
     }
 
     // The lengths of the study rows, "<patient>|<length>" by patient.
@@ -501,6 +514,60 @@ TEST_F(DatabaseFile, AMissingDatabaseIsMadeAnewWithoutTheLogItLeftAndTheRecordin
     EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
 }
 
+// An empty file in the database's place at start-up (a copy that failed, a full disk) holds
+// nothing: it is set aside, the empty database takes its place as when there is none, and the
+// user and the run log are told, with the recordings of the database before where there are any.
+TEST_F(DatabaseFile, AnEmptyDatabaseFileIsSetAsideAndTheEmptyDatabasePutInItsPlace)
+{
+    for (const bool recordings : {false, true}) {
+        SCOPED_TRACE(recordings ? "beside recordings" : "without recordings");
+        StopStation();
+        fs::remove_all(folder / "Data");
+        folder.MakeDir("Data/Records");
+        folder.Write("Data/TarvicII.mdb", "");
+        if (recordings)
+            WriteBytes(folder / "Data/Records/P-0001_20261209080000.FMF",
+                       RecordingBytes(COleDateTime(2026, 12, 9, 8, 0, 0), 60).File(60));
+        const RunLogHere log(folder / "run.log");
+
+        StartStation();
+
+        const std::vector<std::string> aside = FilesNamed("TarvicII.mdb.empty-file-");
+        ASSERT_EQ(aside.size(), 1u) << log.Text();
+        EXPECT_EQ(fs::file_size(aside[0]), 0u);
+        // The station's own empty database, with its tables, is what it works on now.
+        TBLPatient patient(&g_Database);
+        patient.P_ID = "P-0070";
+        EXPECT_EQ(patient.Add(), 1);
+        EXPECT_NE(log.Text().find("[ DATABASE ] The database file was empty and was set aside - " + Database() +
+                                  ": now " + aside[0]),
+                  std::string::npos)
+            << log.Text();
+        const auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown);
+        const std::string said = "The database file was empty (it held no bytes, so no patients or studies):\n" +
+                                 Database() + "\n\nIt has been set aside as\n" + aside[0] +
+                                 "\nand a new, empty database has been put in its place.\n\n";
+        EXPECT_EQ(shown[0].text,
+                  (said + (recordings ? "The recordings in this folder belong to the database before; their patients "
+                                        "and studies are not listed until that database is back:\n" +
+                                            (folder / "Data/Records") +
+                                            "\n\nPlease ask the IT staff to restore it from a copy (a backup) while "
+                                            "the central station is closed."
+                                      : "If the ward's patients were in it, please ask the IT staff to restore the "
+                                        "database from a copy (a backup) while the central station is closed."))
+                      .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+        StopStation();
+        EXPECT_EQ(PatientIdsIn(Database()), std::vector<std::string>{"P-0070"});
+
+        // Told once: the next start has nothing to say.
+        StartStation();
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        fs::remove(aside[0]);
+    }
+}
+
 TEST_F(DatabaseFile, AnotherDatabasesLogPutBesideItIsSetAsideNamedAndTold)
 {
     PrepareDatabase(2);
@@ -654,13 +721,7 @@ TEST_F(DatabaseFile, ASoundDatabasePutInItsPlaceIsTakenWithThePatientsOfItsRecor
     ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
     const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(shown[0].text, ("The database " + Database() +
-                              " was replaced by another file while the central station was running. Study records are "
-                              "stored in the new file from now on. The patients admitted to the beds have been added "
-                              "to it.\n\nEverything the station's database held until then (patients, study records "
-                              "and users) has been saved beside it as:\n" +
-                              copies[0])
-                                 .c_str());
+    EXPECT_EQ(shown[0].text, TakenTold(copies[0]).c_str());
     EXPECT_NE(log.Text().find("[ DATABASE ] The admitted patients were added to the new database - " + Database() +
                               ": P-0050, P-0051"),
               std::string::npos)
@@ -988,3 +1049,215 @@ TEST_F(DatabaseFile, DamageInPagesNoWriteReadsIsFoundByTheScheduledCheckAndToldO
 }
 
 } // namespace
+
+namespace {
+
+// What a kill leaves of the database at `database` right now: its file, log and shared-memory file
+// copied as they lie into `into`; the copy of the database there, opened once by the layer (as the
+// next start opens it) so that what its log holds is in its file.
+std::string AsAKillLeavesIt(const std::string& database, const std::string& into)
+{
+    fs::create_directories(into);
+    const std::string copy = into + "/TarvicII.mdb";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (fs::exists(database + suffix))
+            fs::copy_file(database + suffix, copy + suffix, fs::copy_options::overwrite_existing);
+    KTAdo next;
+    EXPECT_EQ(next.ConnectDB(copy.c_str(), tarvic::kDatabasePassword), 1) << next.GetLastErrorString().GetString();
+    return copy;
+}
+
+} // namespace
+
+// Another station's database moved in while the data folder cannot be written: the station cannot
+// save what it holds beside it, so it does not take the new file yet, says so once (promising only
+// what it does) and tries again at every look of its watch, quietly; once the folder can be
+// written the new file is taken and the user told, and a kill right after leaves everything the
+// station held in some file. The run log never says the new file is used before it is.
+TEST_F(DatabaseFile, AWriteOutTheFolderRefusedIsTriedAgainAtEveryLookUntilItIsDone)
+{
+    const RunLogHere log(folder / "run.log");
+    Ward ward;
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(ward));
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    const std::string other = AnotherStationsDatabase();
+    ASSERT_EQ(testkit::RunProgram({"mv", other, Database()}).exitCode, 0);
+    auto readOnly = std::make_unique<testkit::ReadOnlyMount>(folder / "Data");
+    if (!readOnly->Mounted())
+        GTEST_SKIP() << readOnly->Why();
+
+    testkit::AdvancePumped(clock, tarvic::kPlaceWatchMs);
+    auto shown = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+    EXPECT_EQ(shown[0].text, ("The database " + Database() +
+                              " was replaced by another file while the central station was running, but the station "
+                              "could not save what its own database holds yet (the run log tells why). So it has not "
+                              "taken the new file: study records go on into its own database, which the station alone "
+                              "can still reach, and it tries again every few seconds to save it beside the new file. "
+                              "Please keep the central station running, and ask the IT staff to make the data folder "
+                              "writable.")
+                                 .c_str());
+    // Looked at again and again, told once.
+    testkit::AdvancePumped(clock, 5 * tarvic::kPlaceWatchMs, tarvic::kPlaceWatchMs);
+    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    EXPECT_EQ(FilesNamed("TarvicII.mdb.replaced-").size(), 0u);
+    EXPECT_EQ(LinesFrom(log.Text(), 0, "could not be written out").size(), 1u) << log.Text();
+    EXPECT_EQ(LinesFrom(log.Text(), 0, "The new file is used now").size(), 0u) << log.Text();
+
+    readOnly.reset();
+    testkit::AdvancePumped(clock, tarvic::kPlaceWatchMs);
+    shown = platform::msg::TakeShownMessageBoxes();
+    const std::vector<std::string> copies = FilesNamed("TarvicII.mdb.replaced-");
+    ASSERT_EQ(copies.size(), 1u) << log.Text();
+    ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+    EXPECT_EQ(shown[0].text, TakenTold(copies[0]).c_str());
+    EXPECT_EQ(LinesFrom(log.Text(), 0, "[ DATABASE ] The new file is used now - " + Database()).size(), 1u)
+        << log.Text();
+
+    // Killed right after: the files as they lie hold everything.
+    EXPECT_EQ(RowsAsItLies(copies[0], "SELECT P_ID FROM TBLPatient ORDER BY P_ID"),
+              (std::vector<std::string>{"P-0050", "P-0051"}));
+    EXPECT_EQ(RowsAsItLies(copies[0], "SELECT S_ID, S_LENGTH FROM TBLStudy ORDER BY S_ID"),
+              (std::vector<std::string>{"P-0050|10", "P-0051|10"}));
+    const std::string killed = AsAKillLeavesIt(Database(), folder / "Killed");
+    EXPECT_EQ(RowsAsItLies(killed, "SELECT P_ID FROM TBLPatient ORDER BY P_ID"),
+              (std::vector<std::string>{"P-0050", "P-0051", "Q-0001"}));
+    StopStation();
+    fs::remove(copies[0]);
+}
+
+// The write-ahead log or the shared-memory file beside the running station's database deleted (a
+// clean-up job): noticed by the watch within seconds, told once, what the log held put into the
+// database file and the database opened again, so that a patient saved before or after is in the
+// file a kill leaves, and another program's write meanwhile is kept.
+TEST_F(DatabaseFile, ALogOrSharedMemoryFileRemovedUnderTheStationIsNoticedAndNothingSavedIsLost)
+{
+    for (const char* removed : {"-wal", "-shm"}) {
+        SCOPED_TRACE(removed);
+        const RunLogHere log(folder / "run.log");
+        Ward ward;
+        ASSERT_NO_FATAL_FAILURE(StartWithTwoBedsRecording(ward));
+        TBLPatient before(&g_Database);
+        before.P_ID = "P-0090";
+        ASSERT_EQ(before.Add(), 1);
+        fs::remove(Database() + removed);
+
+        const auto shown = WaitForBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, ("A working file of the database was deleted or replaced while the central station "
+                                  "was running:\n" +
+                                  Database() + removed +
+                                  "\n\nThe station has put everything the database held into the database file itself "
+                                  "and opened it again, so nothing that was saved is lost:\n" +
+                                  Database() +
+                                  "\n\nPlease ask the IT staff to keep programs that clean up or move files away from "
+                                  "the data folder.")
+                                     .c_str());
+        EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONWARNING));
+        // Another program writes meanwhile (the review station saving a comment), and the station
+        // goes on.
+        ASSERT_EQ(testkit::RunProgram({"sqlite3", Database(),
+                                       "UPDATE TBLStudy SET S_COMMENT='seen' WHERE S_ID='P-0050'"})
+                      .exitCode,
+                  0);
+        TBLPatient after(&g_Database);
+        after.P_ID = "P-0091";
+        ASSERT_EQ(after.Add(), 1);
+        ward.Seconds(10);
+        ASSERT_TRUE(StudyLengthsBecome({"P-0050|20", "P-0051|20"}));
+
+        const std::string killed = AsAKillLeavesIt(Database(), folder / "Killed");
+        EXPECT_EQ(RowsAsItLies(killed, "SELECT P_ID FROM TBLPatient ORDER BY P_ID"),
+                  (std::vector<std::string>{"P-0050", "P-0051", "P-0090", "P-0091"}));
+        EXPECT_EQ(RowsAsItLies(killed, "SELECT S_ID, S_LENGTH, S_COMMENT FROM TBLStudy ORDER BY S_ID"),
+                  (std::vector<std::string>{"P-0050|20|seen", "P-0051|20|"}));
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        StopStation();
+        EXPECT_EQ(RowsAsItLies(Database(), "SELECT P_ID FROM TBLPatient ORDER BY P_ID"),
+                  (std::vector<std::string>{"P-0050", "P-0051", "P-0090", "P-0091"}));
+        fs::remove_all(folder / "Killed");
+    }
+}
+
+// A database larger than the station keeps an image of: the start says that a file copied over it
+// could not be undone. When one is copied over it all the same, the station says truly what was
+// lost, promises nothing, and goes on with the new file (or, when that is no database, with the
+// empty database put in its place), the admitted patients' recordings' rows with it.
+TEST_F(DatabaseFile, ADatabaseTooLargeToKeepIsToldAtStartAndWhatACopyOverItTookIsToldTruly)
+{
+    struct Case
+    {
+        const char* what;
+        bool otherIsDatabase;
+    };
+    for (const Case c : {Case{"another station's database copied over it", true},
+                         Case{"a file that is no database copied over it", false}}) {
+        SCOPED_TRACE(c.what);
+        StopStation();
+        ASSERT_NO_FATAL_FAILURE(PrepareDatabase(1));
+        {
+            KTAdo db;
+            ASSERT_EQ(db.ConnectDB(Database().c_str(), tarvic::kDatabasePassword), 1);
+            ASSERT_EQ(db.ExecuteSQL("CREATE TABLE Archive (Data BLOB)"), 1);
+            ASSERT_EQ(db.ExecuteSQL("INSERT INTO Archive VALUES (zeroblob(540 * 1024 * 1024))"), 1);
+        }
+        const long long megabytes = (static_cast<long long>(fs::file_size(Database())) + (1 << 20) - 1) >> 20;
+        const RunLogHere log(folder / "run.log");
+        StartStation();
+        auto shown = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        EXPECT_EQ(shown[0].text, ("The database is larger (" + std::to_string(megabytes) +
+                                  " MB) than the central station keeps a copy of while it runs (512 MB):\n" +
+                                  Database() +
+                                  "\n\nShould another file be copied over it while the station runs, what it holds "
+                                  "could not be saved. Please ask the IT staff to take copies (backups) of the "
+                                  "database regularly, while both stations are closed.")
+                                     .c_str());
+        SetFreeMegabytes(5000);
+        Ward ward;
+        ward.firstBed = RecordingBed("127.0.0.2", "P-0050", &ward.first);
+        ward.secondBed = RecordingBed("127.0.0.3", "P-0051", &ward.second);
+        ASSERT_TRUE(ward.firstBed != nullptr && ward.secondBed != nullptr);
+        ward.Seconds(10);
+        ASSERT_TRUE(StudyLengthsBecome({"P-0050|10", "P-0051|10"}));
+
+        std::string other = folder / "other.txt";
+        if (c.otherIsDatabase)
+            other = AnotherStationsDatabase();
+        else
+            folder.Write("other.txt", "the ward's notes, not a database");
+        ASSERT_EQ(testkit::RunProgram({"cp", other, Database()}).exitCode, 0);
+        shown = WaitForBoxes();
+        ASSERT_EQ(shown.size(), 1u) << Texts(shown) << log.Text();
+        const std::string lost = "Another file was copied over the database " + Database() +
+                                 " while the central station was running. The station keeps a copy of its database "
+                                 "only up to 512 MB, and this one was larger, so everything it held (patients, study "
+                                 "records and users) is lost unless the IT staff restores it from a copy (a backup).";
+        const std::vector<std::string> aside = FilesNamed("TarvicII.mdb.not-a-database-");
+        if (c.otherIsDatabase) {
+            EXPECT_EQ(shown[0].text, (lost + "\n\nStudy records are stored in the new file from now on. The patients "
+                                             "admitted to the beds have been added to it.")
+                                         .c_str());
+        } else {
+            ASSERT_EQ(aside.size(), 1u) << log.Text();
+            EXPECT_EQ(shown[0].text, (lost + "\n\nThe file copied over it is not a database. It has been set aside "
+                                             "as\n" +
+                                      aside[0] +
+                                      "\nand an empty database put in its place: study records are stored there from "
+                                      "now on. The patients admitted to the beds have been added to it.")
+                                         .c_str());
+        }
+        // The recordings' rows go on in the file in place, each with its patient.
+        ward.Seconds(10);
+        ASSERT_TRUE(StudyLengthsBecome(c.otherIsDatabase
+                                           ? std::vector<std::string>{"P-0050|20", "P-0051|20", "Q-0001|600"}
+                                           : std::vector<std::string>{"P-0050|20", "P-0051|20"}));
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        StopStation();
+        EXPECT_EQ(RowsAsItLies(Database(), "SELECT P_ID FROM TBLPatient ORDER BY P_ID"),
+                  c.otherIsDatabase ? (std::vector<std::string>{"P-0050", "P-0051", "Q-0001"})
+                                    : (std::vector<std::string>{"P-0050", "P-0051"}));
+        for (const std::string& file : aside)
+            fs::remove(file);
+    }
+}

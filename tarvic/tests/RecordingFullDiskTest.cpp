@@ -4,7 +4,8 @@
 //   it at any moment), and so is the working ".TMP"; once there is room again each recording is
 //   completed with every record its working file held;
 // - the disk turns read-only (as the system remounts one after disk errors): it is told at once,
-//   once, and the recordings go on; once it can be written again nothing of that time is lost.
+//   once, and the recordings go on; once it can be written again nothing of that time is lost, and
+//   the user who was told hears so.
 // Each time the study row read back from the database file as it lies agrees with the file.
 #include "support/RecordingFaults.h"
 #include "support/StationFixture.h"
@@ -12,7 +13,9 @@
 #include "nrdata/record/RecordFileFormat.h"
 #include "nrdata/table/RecordFileStem.h"
 #include "nyraclient/client/ClientMessages.h"
+#include "nrdata/table/TBLUser.h"
 
+#include "testkit/DatabaseRows.h"
 #include "testkit/Pump.h"
 #include "testkit/ReadOnlyMount.h"
 #include "testkit/SmallFileSystem.h"
@@ -195,6 +198,25 @@ class RecordingOnAFullDisk : public TwoRecordingBeds
 
 class RecordingOnAReadOnlyDisk : public TwoRecordingBeds
 {
+protected:
+    // What the user is told when the disk with the data folder `data` turns read-only while beds
+    // record, and when it can be written again.
+    static std::string ReadOnlyTold(const std::string& data)
+    {
+        return "The data folder cannot be written: the disk it is on has become read-only (the system does so after "
+               "disk errors):\n" +
+               data +
+               "\n\nThe recordings go on. The station keeps what they record meanwhile, and the study records, and "
+               "writes them as soon as the data folder can be written again. Please keep the central station running "
+               "until then: what it keeps would be lost if it were closed.\n\nPlease ask the IT staff to make it "
+               "writable.";
+    }
+    static std::string WritableAgainTold(const std::string& data)
+    {
+        return "The data folder can be written again:\n" + data +
+               "\n\nWhat the station kept meanwhile has been written, and the recordings and study records go on "
+               "into their files.";
+    }
 };
 
 TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCompletedOnceThereIsRoom)
@@ -293,6 +315,142 @@ TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCo
     }
 }
 
+// The disk was read-only already when the station started, and beds are to be recorded: the
+// recordings start all the same, with their files still to be made, and the read-only disk is
+// told once. Once the disk can be written again, without a restart, the database is opened
+// (again, for writing, where the engine could open it for reading only: a killed station left its
+// log beside it), each recording's file is made with everything it recorded meanwhile, the rows
+// are stored, and the user hears so.
+TEST_F(RecordingOnAReadOnlyDisk, FromTheStartTheBedsAreRecordedOnceItCanBeWrittenWithoutARestart)
+{
+    for (const bool killedBefore : {false, true}) {
+        SCOPED_TRACE(killedBefore ? "the station before was killed" : "the station before ended in order");
+        StopStation();
+        fs::remove_all(folder / "Data");
+        folder.MakeDir("Data/Records");
+        const std::string data = folder / "Data";
+        const std::string database = data + "/TarvicII.mdb";
+        fs::copy_file(BinFile("TarvicII.mdb"), database);
+        std::unique_ptr<KTAdo> killed;
+        if (killedBefore) {
+            // What a kill leaves: the log and the shared-memory file beside the database.
+            killed = std::make_unique<KTAdo>();
+            ASSERT_EQ(killed->ConnectDB(database.c_str(), tarvic::kDatabasePassword), 1);
+            ASSERT_EQ(killed->ExecuteSQL("PRAGMA wal_autocheckpoint=0"), 1);
+            TBLUser nurse(killed.get());
+            nurse.M_ID = "RN-2";
+            ASSERT_EQ(nurse.Add(), 1);
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(database + suffix, folder / (std::string("killed") + suffix),
+                              fs::copy_options::overwrite_existing);
+            killed.reset();
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::copy_file(folder / (std::string("killed") + suffix), database + suffix,
+                              fs::copy_options::overwrite_existing);
+        }
+        auto readOnly = std::make_unique<testkit::ReadOnlyMount>(data);
+        if (!readOnly->Mounted())
+            GTEST_SKIP() << readOnly->Why();
+        const RunLogHere log(folder / "run.log");
+        StartStation();
+        SetFreeMegabytes(5000);
+        // Start-up says that the database cannot be written.
+        const auto atStart = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(atStart.size(), 1u);
+        EXPECT_EQ(atStart[0].text, ("The database cannot be written. Its folder is read-only, so the database cannot "
+                                    "keep its working files there:\n" +
+                                    data + "\n\nPlease ask the IT staff to make the folder writable.")
+                                       .c_str());
+        EXPECT_EQ(g_Database.IsOpenedReadOnly(), killedBefore ? TRUE : FALSE);
+        platform::ScopedTestClock clock(platform::MonotonicMs());
+        for (Bed& bed : beds)
+            bed.sent.clear();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_NO_FATAL_FAILURE(StartRecording(beds[i], i + 1));
+        for (const Bed& bed : beds)
+            EXPECT_TRUE(bed.client->IsRecording()) << bed.patient;
+        for (int second = 0; second < 25; ++second) {
+            for (Bed& bed : beds)
+                ASSERT_NO_FATAL_FAILURE(Second(bed));
+            testkit::AdvancePumped(clock, 1000);
+        }
+        const auto told = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(told.size(), 1u) << log.Text();
+        EXPECT_EQ(told[0].text, ReadOnlyTold(data).c_str());
+        for (const Bed& bed : beds)
+            EXPECT_FALSE(fs::exists(bed.working)) << bed.working;
+
+        // Writable again: the files are made, and everything recorded meanwhile is in them.
+        readOnly.reset();
+        bool written = false;
+        for (int second = 0; second < 30 && !written; ++second) {
+            for (Bed& bed : beds)
+                ASSERT_NO_FATAL_FAILURE(Second(bed));
+            testkit::AdvancePumped(clock, 1000);
+            written = PumpUntil(
+                [&] {
+                    return beds[0].client->GetCommittedLength() >= 20 && beds[1].client->GetCommittedLength() >= 20 &&
+                           StudyLengthsInFile(database).size() == 2;
+                },
+                std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(written) << log.Text();
+        const auto writable = platform::msg::TakeShownMessageBoxes();
+        ASSERT_EQ(writable.size(), 1u);
+        EXPECT_EQ(writable[0].text, WritableAgainTold(data).c_str());
+        EXPECT_EQ(g_Database.IsOpenedReadOnly(), FALSE);
+        if (killedBefore)
+            EXPECT_NE(log.Text().find("[ DATABASE ] The database can be written again; it was opened again for "
+                                      "writing - " +
+                                      database),
+                      std::string::npos)
+                << log.Text();
+        for (Bed& bed : beds)
+            bed.client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+        ASSERT_TRUE(PumpUntil([&] { return !fs::exists(beds[0].working) && !fs::exists(beds[1].working); }))
+            << log.Text();
+        EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+        StopStation();
+        for (const Bed& bed : beds)
+            ExpectCommitted(bed, bed.sent.size());
+        if (killedBefore)
+            EXPECT_EQ(testkit::DatabaseRowsAsItLies(database, "SELECT M_ID FROM TBLUser WHERE M_ID='RN-2'"),
+                      std::vector<std::string>{"RN-2"});
+    }
+}
+
+// The same, stopped before the disk can be written: what each recording held is handed to the
+// station whole, its file made once the folder takes it.
+TEST_F(RecordingOnAReadOnlyDisk, ARecordingStoppedBeforeItsFileCouldBeMadeIsMadeWholeLater)
+{
+    folder.MakeDir("Data/Records");
+    fs::copy_file(BinFile("TarvicII.mdb"), folder / "Data/TarvicII.mdb");
+    const std::string data = folder / "Data";
+    StartStation();
+    SetFreeMegabytes(5000);
+    auto readOnly = std::make_unique<testkit::ReadOnlyMount>(data);
+    if (!readOnly->Mounted())
+        GTEST_SKIP() << readOnly->Why();
+    platform::ScopedTestClock clock(platform::MonotonicMs());
+    ASSERT_NO_FATAL_FAILURE(StartRecording(beds[0], 1));
+    for (int second = 0; second < 15; ++second) {
+        ASSERT_NO_FATAL_FAILURE(Second(beds[0]));
+        testkit::AdvancePumped(clock, 1000);
+    }
+    beds[0].client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
+    ASSERT_FALSE(beds[0].client->IsRecording());
+    EXPECT_FALSE(fs::exists(beds[0].working));
+    readOnly.reset();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            testkit::AdvancePumped(clock, 1000);
+            return fs::exists(beds[0].committed) && !fs::exists(beds[0].working);
+        },
+        std::chrono::seconds(30)));
+    StopStation();
+    ExpectCommitted(beds[0], beds[0].sent.size());
+}
+
 TEST_F(RecordingOnAReadOnlyDisk, ItIsToldAtOnceAndNothingOfThatTimeIsLostOnceItCanBeWrittenAgain)
 {
     StartStation();
@@ -326,14 +484,7 @@ TEST_F(RecordingOnAReadOnlyDisk, ItIsToldAtOnceAndNothingOfThatTimeIsLostOnceItC
     PumpUntil([&] { return beds[0].client->GetFileLength() == 12 && beds[1].client->GetFileLength() == 12; });
     takeTold();
     ASSERT_EQ(told.size(), 1u) << log.Text();
-    EXPECT_EQ(told[0].text, ("The data folder cannot be written: the disk it is on has become read-only (the system "
-                             "does so after disk errors):\n" +
-                             data +
-                             "\n\nThe recordings go on. The station keeps what they record meanwhile, and the study "
-                             "records, and writes them as soon as the data folder can be written again. Please keep "
-                             "the central station running until then: what it keeps would be lost if it were "
-                             "closed.\n\nPlease ask the IT staff to make it writable.")
-                                .c_str());
+    EXPECT_EQ(told[0].text, ReadOnlyTold(data).c_str());
     EXPECT_EQ(told[0].caption, "Tarvic II");
     EXPECT_EQ(told[0].Icon(), UINT(MB_ICONERROR));
 
@@ -368,7 +519,11 @@ TEST_F(RecordingOnAReadOnlyDisk, ItIsToldAtOnceAndNothingOfThatTimeIsLostOnceItC
     }
     ASSERT_TRUE(written) << log.Text();
     beds[0].client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
-    EXPECT_TRUE(platform::msg::TakeShownMessageBoxes().empty());
+    // The user who was told hears once that it is over.
+    const auto writable = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(writable.size(), 1u);
+    EXPECT_EQ(writable[0].text, WritableAgainTold(data).c_str());
+    EXPECT_EQ(writable[0].Icon(), UINT(MB_ICONINFORMATION));
     const std::string text = log.Text();
     EXPECT_EQ(Count(text, "[ RECORD ] Data folder not writable, the disk is read-only - " + data + "\n"), 1) << text;
     EXPECT_EQ(Count(text, "[ RECORD ] Data folder writable again"), 1) << text;

@@ -27,6 +27,7 @@
 #include "testkit/Golden.h"
 #include "testkit/ModalDriver.h"
 #include "testkit/PrintedTrend.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/RunProgram.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TextLayout.h"
@@ -364,6 +365,30 @@ TEST_F(TrendPrinting, APaperTooSmallForTheTrendAtItsScaleIsTold)
     EXPECT_EQ(shown[0].caption, "Tarvic II");
     EXPECT_EQ(shown[0].text, "The trend does not fit at its scale on the paper chosen in the print dialog, so no "
                              "trend page was printed.\nPlease choose a larger paper.");
+}
+
+// Printed to a file on a disk that takes no file (the system made it read-only): the nurse is
+// told in a box that names the file and the cause, the trend is unlocked, and no file is left.
+TEST_F(TrendPrinting, AFileTheDiskRefusesIsToldByNameAndCause)
+{
+    NyraClientInfo* bed = StartWithBed();
+    Feed(bed, 120);
+    folder.MakeDir("printouts");
+    testkit::ReadOnlyMount readOnly(folder / "printouts");
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << readOnly.Why();
+    const std::string pdf = folder / "printouts/bed.pdf";
+    PrintTo(pdf);
+    Print(bed, {});
+    const auto shown = boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Tarvic II");
+    EXPECT_EQ(shown[0].Icon(), UINT(MB_ICONERROR));
+    EXPECT_EQ(shown[0].text, ("The pages could not be printed to this file:\n" + pdf +
+                              "\n\nThe file cannot be written: the disk is read-only.")
+                                 .c_str());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(bed->GetTrendStore().IsLockTrendDelete(), 0);
 }
 
 // An hour's trend at "30mm/min": each page starts where the one before ended, as its time labels

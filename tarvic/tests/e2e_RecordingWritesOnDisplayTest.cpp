@@ -14,8 +14,8 @@
 //   station's orderly end the rows are in the database file itself, read as it lies.
 // - The data folder turns read-only under the running recording (testkit/ReadOnlyMount.h): the
 //   next commit of the recording meets it, and a box over the station says so at once, with a
-//   line in the run log. Once the folder can be written again the committed file catches up, and
-//   the recording ends with every record in it and its row.
+//   line in the run log. Once the folder can be written again the committed file catches up, a
+//   box says so, and the recording ends with every record in it and its row.
 #include "support/BedByMouse.h"
 #include "support/EcgStrip.h"
 #include "support/MonitorSimProcess.h"
@@ -198,15 +198,21 @@ TEST_F(RecordingWritesOnDisplay, ADataFolderTurnedReadOnlyIsToldAtOnceAndTheReco
     ASSERT_TRUE(testkit::ClickAt(CPoint(box.CenterPoint().x, box.bottom - 22)));
     ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
 
-    // Writable again: the committed file catches up with the working file at once.
+    // Writable again: the committed file catches up with the working file at once, and the user
+    // who was told hears so, once.
     readOnly.reset();
     const size_t workingNow = RecordsIn(working);
     ASSERT_TRUE(WaitUntil([&] { return RecordsIn(committed) >= workingNow; }, testkit::kWindowDeadline))
         << station.RunLogs();
+    const CRect writable = Dialog("Tarvic II");
+    ASSERT_FALSE(writable.IsRectEmpty()) << "the folder writable again was not told\n" << station.RunLogs();
+    Picture("tarvic_RecordingWrites_DataFolderWritableAgain");
+    ASSERT_TRUE(testkit::ClickAt(CPoint(writable.CenterPoint().x, writable.bottom - 22)));
+    ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
     ASSERT_TRUE(ClickRecordButton(notRecording));
     ASSERT_TRUE(WaitUntil([&] { return !fs::exists(working); }, testkit::kWindowDeadline)) << station.RunLogs();
     EXPECT_NE(station.RunLogs().find("[ RECORD ] Data folder writable again"), std::string::npos);
-    EXPECT_EQ(testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(2)), 0u) << "a second box was shown";
+    EXPECT_EQ(testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(2)), 0u) << "a third box was shown";
 
     // Every second of the recording is in its committed file, and its row says how many.
     const std::vector<BYTE> bytes = ReadBytes(committed.string());

@@ -14,8 +14,9 @@ function(_tarvic_test_needs)
       add_dependencies(tarvic_${_stem} TarvicII ktutilex_template_database)
     endif()
   endforeach()
-  # The raising test and the titles' test start the review station beside the station.
-  foreach(_test IN ITEMS e2e_StationRaiseTest e2e_MainWindowTitleTest)
+  # The raising test, the titles' test and the data folder's faults start the review station
+  # beside the station.
+  foreach(_test IN ITEMS e2e_StationRaiseTest e2e_MainWindowTitleTest e2e_DataFolderFaultsOnDisplayTest)
     if(TARGET tarvic_${_test})
       add_dependencies(tarvic_${_test} TarluxII)
     endif()

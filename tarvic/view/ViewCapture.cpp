@@ -17,6 +17,7 @@
 #include "nyraclient/display/TrendReportPage.h"
 #include "nyraclient/client/CClientTrendSource.h"
 
+#include "platform/core/WriteFailure.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/Image.h"
 #include "platform/sys/Shell.h"
@@ -91,8 +92,11 @@ void CTarvicIIView::SaveScreenImage(NyraClientInfo* pClient)
         StationMessageBox("Error: CreateFromHBITMAP()", MB_OK | MB_ICONERROR);
     else if (image.SaveJpeg(path))
         StationMessageBox(WithPath(trend::IDS_FILE_SAVED, path), MB_OK);
-    else
-        StationMessageBox(WithPath(trend::IDS_JPG_NOT_CREATED, path), MB_OK | MB_ICONERROR);
+    else {
+        // The cause the disk gave, after the classic words.
+        const CString cause = platform::WriteFailureText(GetLastError());
+        StationMessageBox(WithPath(trend::IDS_JPG_NOT_CREATED, path) + "\n\n" + cause, MB_OK | MB_ICONERROR);
+    }
 
     bitmap.DeleteObject();
     memoryDC.DeleteDC();

@@ -85,6 +85,18 @@ void CTarvicIIView::StartRecord(NyraClientInfo* pClient)
     study.S_MEMB_STATUS = 0;
     // The client does nothing when it records already; no row is written until the first commit.
     pClient->RecordStart(dataPath, study);
+    // A folder that only refuses writes as read-only does not keep the recording from starting:
+    // what it records is held (RecordHoldChanged tells). Any other refusal of its file is told.
+    if (const nyraclient::record::RecordWriteError& error = pClient->GetRecordStartError();
+        !pClient->IsRecording() && error.IsError()) {
+        CString bed;
+        bed.Format("%d", int(pClient->GetMonitorPacket().GetMonitorNumber()));
+        const CString path = pClient->GetRecordStartPath();
+        tarvic::StationMessageBox(tarvic::FormatText(tarvic::IDS_RECORD_NOT_STARTED,
+                                                     {bed, error.Describe(path),
+                                                      tarvic::PatientText(pClient->GetAdmittedPatient())}),
+                                  MB_OK | MB_ICONERROR);
+    }
 }
 
 // ==== the study row ==============================================================================

@@ -23,7 +23,9 @@
 #include "testkit/TempFolder.h"
 #include "testkit/ControlParent.h"
 #include "testkit/PrintedTrend.h"
+#include "testkit/ReadOnlyMount.h"
 #include "testkit/ScriptedDialogs.h"
+#include "testkit/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -497,6 +499,45 @@ TEST_F(UiFramework, ThePagesNamedInThePrintDialogAreThePagesPrinted)
         frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
         EXPECT_EQ(journal.printedPages, printed);
         EXPECT_EQ(testkit::PdfPageCount(pdf), static_cast<int>(printed.size()));
+    }
+}
+
+// Printed to a file the disk does not take: the job is told in a box naming the file and the
+// cause, and nothing half written is left under the file's name.
+TEST_F(UiFramework, AFileThatCannotBeWrittenIsToldByNameAndCause)
+{
+    testkit::TempFolder folder;
+    folder.MakeDir("readonly");
+    folder.MakeDir("small");
+    folder.MakeDir("taken.pdf");
+    testkit::ReadOnlyMount readOnly(folder / "readonly");
+    testkit::SmallFileSystem small(folder / "small", 64 << 10);
+    if (!readOnly.Mounted() || !small.Mounted())
+        GTEST_SKIP() << readOnly.Why() << small.Why();
+    ASSERT_TRUE(small.Fill());
+    journal.pagesToPrint = 3;
+    const struct
+    {
+        std::string pdf;
+        const char* cause;
+    } cases[] = {
+        { folder / "readonly/ward.pdf", "the disk is read-only" },
+        { folder / "small/ward.pdf", "the disk is full" },
+        { folder / "missing/ward.pdf", "its folder does not exist" },
+        { folder / "taken.pdf", "the system refuses it (Is a directory)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        platform::msg::CommonDialogAnswer answer;
+        answer.accepted = true;
+        answer.outputFile = c.pdf.c_str();
+        dialogs.AnswerDialog(answer);
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        const std::vector<std::string> told = dialogs.BoxTexts();
+        ASSERT_EQ(told.size(), 1u) << "the failed job was not told";
+        EXPECT_EQ(told[0], "The pages could not be printed to this file:\n" + c.pdf + "\n\nThe file cannot be written: " +
+                               c.cause + ".");
+        EXPECT_FALSE(std::filesystem::is_regular_file(c.pdf)) << "a half-written file was left";
     }
 }
 

@@ -1,7 +1,10 @@
 // CView: drawing, initial update, routing to the document, and the print loop.
 #include "platform/ui/framework/View.h"
 
+#include "platform/core/ResourceModule.h"
+#include "platform/core/WriteFailure.h"
 #include "platform/gdi/WindowDCs.h"
+#include "platform/msg/MessageBoxService.h"
 #include "platform/ui/framework/DocTemplate.h"
 #include "platform/ui/framework/Document.h"
 #include "platform/ui/framework/FrameWnd.h"
@@ -156,10 +159,45 @@ void CView::OnFilePrint()
         info.m_bDirect = TRUE;
     if (!OnPreparePrinting(&info))
         return;
-    PrintPages(info);
+    CString failure;
+    if (!PrintPages(info, failure) && !failure.IsEmpty())
+        AfxMessageBox(failure, MB_OK | MB_ICONERROR);
 }
 
-BOOL CView::PrintPages(CPrintInfo& info)
+namespace {
+
+constexpr UINT kPrintNotWritten = 0xF140;
+constexpr UINT kPrinterRefused = 0xF141;
+
+const platform::StringEntry kPrintStrings[] = {
+    { kPrintNotWritten, "The pages could not be printed to this file:\n%1\n\n%2" },
+    { kPrinterRefused, "The pages could not be handed to the printer %1: the printing system did not take them." },
+};
+const platform::ResourceModuleRegistration s_printStrings("Platform", { .strings = kPrintStrings });
+
+// What the user is told of a job that `dc` could not put out to `output` (a file; empty for a
+// printer's queue) or to `printer`.
+CString PrintFailureText(const CDC& dc, const CString& output, const CString& printer)
+{
+    const CDC::DocFailure failure = dc.GetDocFailure();
+    CString text;
+    if (!output.IsEmpty()) {
+        text.LoadString(kPrintNotWritten);
+        text.Replace("%1", output);
+        text.Replace("%2", platform::WriteFailureText(failure.writeError != ERROR_SUCCESS ? failure.writeError
+                                                                                            : GetLastError()));
+        return text;
+    }
+    if (failure.writeError != ERROR_SUCCESS)
+        return platform::WriteFailureText(failure.writeError);
+    text.LoadString(kPrinterRefused);
+    text.Replace("%1", printer);
+    return text;
+}
+
+} // namespace
+
+BOOL CView::PrintPages(CPrintInfo& info, CString& failure)
 {
     CDC dc;
     if (!info.m_pPD->CreatePrinterDC(dc))
@@ -177,6 +215,7 @@ BOOL CView::PrintPages(CPrintInfo& info)
     doc.lpszDocName = title;
     doc.lpszOutput = output.IsEmpty() ? nullptr : static_cast<LPCSTR>(output);
     if (dc.StartDoc(&doc) <= 0) {
+        failure = PrintFailureText(dc, output, info.m_pPD->GetDeviceName());
         OnEndPrinting(&dc, &info);
         return FALSE;
     }
@@ -205,6 +244,8 @@ BOOL CView::PrintPages(CPrintInfo& info)
         ok = dc.EndDoc() > 0;
     else
         dc.AbortDoc();
+    if (!ok)
+        failure = PrintFailureText(dc, output, info.m_pPD->GetDeviceName());
     OnEndPrinting(&dc, &info);
     return ok ? TRUE : FALSE;
 }

@@ -44,7 +44,8 @@ public:
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPrintPreview* pPreview);
     // The commands ID_FILE_PRINT, ID_FILE_PRINT_DIRECT and ID_FILE_PRINT_PREVIEW; a program's
-    // view maps them to these.
+    // view maps them to these. A job whose file or printer did not take its pages is told in a
+    // box that names the file (or printer) and the cause; nothing half written is left.
     void OnFilePrint();
     void OnFilePrintPreview();
     // The preview open on this view, or null.
@@ -62,8 +63,9 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // Runs the print loop on a prepared job; FALSE when a step failed.
-    BOOL PrintPages(CPrintInfo& info);
+    // Runs the print loop on a prepared job; FALSE when a step failed, with what the user is told
+    // in `failure` (empty when the view found nothing to print).
+    BOOL PrintPages(CPrintInfo& info, CString& failure);
     friend class CPrintPreview;
     CPrintPreview* m_pPreview { nullptr };
 };

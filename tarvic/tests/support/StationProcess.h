@@ -125,7 +125,8 @@ public:
                 if (entry.rfind(passed, 0) == 0)
                     env.push_back(entry);
         }
-        std::vector<std::string> args = {program / name};
+        std::vector<std::string> args = m_launcher;
+        args.push_back(program / name);
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv, envp;
         for (auto& a : args)
@@ -145,6 +146,33 @@ public:
             return -1;
         m_started.push_back(pid);
         return pid;
+    }
+
+    // From now on the programs run as an ordinary user, as a ward's station does, to whom the
+    // rights on files mean something (the super-user writes any file): the program and home
+    // folders become that user's, and each start goes through setpriv. False where this process
+    // cannot give the programs to another user (it is no super-user): they run as its own user.
+    bool RunAsOrdinaryUser()
+    {
+        if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+            return false;
+        m_launcher = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kOrdinaryUser),
+                      "--regid=" + std::to_string(kOrdinaryUser), "--clear-groups", "--"};
+        GiveToTheUser(program.Dir());
+        GiveToTheUser(home.Dir());
+        return true;
+    }
+    // `path` and what it holds become the programs' user's (nothing while they run as this
+    // process's user).
+    void GiveToTheUser(const std::string& path) const
+    {
+        if (m_launcher.empty())
+            return;
+        std::error_code error;
+        if (lchown(path.c_str(), kOrdinaryUser, kOrdinaryUser) != 0 || !std::filesystem::is_directory(path))
+            return;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error))
+            lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser);
     }
 
     // The program folder as a ward's station starts: a data folder "Data" with the empty
@@ -227,7 +255,10 @@ public:
     testkit::TempFolder home;
 
 private:
+    static constexpr uid_t kOrdinaryUser = 65534;
     std::vector<pid_t> m_started;
+    // What each start goes through (setpriv and its arguments), empty for none.
+    std::vector<std::string> m_launcher;
 };
 
 } // namespace stationtest
