@@ -591,7 +591,8 @@ protected:
     bool LaidOutIn(WindowState state)
     {
         testkit::PresentNow();
-        if (Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_HIDDEN") || StateShown() != state || frame->IsIconic())
+        if (Has(testkit::WindowStates(xWindow), "_NET_WM_STATE_HIDDEN") || StateShown() != state || frame->IsIconic() ||
+            !testkit::IsOnDisplay(frame->m_hWnd))
             return false;
         const CRect onScreen = testkit::WindowOnScreen(xWindow);
         CRect client, viewRect;
@@ -643,19 +644,27 @@ protected:
                                                   << Text(testkit::WorkArea());
         }
         testkit::MoveMouseTo(POINT{screen.cx - 1, screen.cy - 1});
-        testkit::PresentNow();
-        const platform::Image shown = testkit::ScreenShot(onScreen, temp / "client.png");
-        const double black = testkit::BlackShare(shown);
+        // A window the window manager has just mapped again is drawn from its surface on the
+        // toolkit's next frame, after the server's expose has reached the station: the screen is
+        // read again until it shows no more black than a fresh start, or the wait runs out.
+        const auto freshShare = fresh != nullptr ? fresh->find({onScreen.Width(), onScreen.Height()})
+                                                 : std::map<std::pair<int, int>, double>::const_iterator();
+        const bool compared = fresh != nullptr && freshShare != fresh->end();
+        platform::Image shown;
+        double black = 0;
+        PumpStationUntil([&] {
+            testkit::PresentNow();
+            shown = testkit::ScreenShot(onScreen, temp / "client.png");
+            black = testkit::BlackShare(shown);
+            return !compared || black <= freshShare->second + 0.002;
+        });
         testkit::SaveForReview(shown, "tarvic_changed_every_way_" + Name() + "_" + std::to_string(++m_step) + "_" + step);
-        if (fresh != nullptr) {
-            const auto it = fresh->find({onScreen.Width(), onScreen.Height()});
-            if (it == fresh->end())
-                ADD_FAILURE() << "no fresh start of " << onScreen.Width() << "x" << onScreen.Height();
-            else
-                EXPECT_LE(black, it->second + 0.002)
-                    << "black covers " << black * 100 << " % of the client window, " << it->second * 100
-                    << " % in a fresh start of that size";
-        }
+        if (fresh != nullptr && !compared)
+            ADD_FAILURE() << "no fresh start of " << onScreen.Width() << "x" << onScreen.Height();
+        if (compared)
+            EXPECT_LE(black, freshShare->second + 0.002)
+                << "black covers " << black * 100 << " % of the client window, " << freshShare->second * 100
+                << " % in a fresh start of that size";
         return {onScreen, black};
     }
 
