@@ -399,12 +399,13 @@ TEST_F(RecordingOnAReadOnlyDisk, FromTheStartTheBedsAreRecordedOnceItCanBeWritte
         ASSERT_EQ(writable.size(), 1u);
         EXPECT_EQ(writable[0].text, WritableAgainTold(data).c_str());
         EXPECT_EQ(g_Database.IsOpenedReadOnly(), FALSE);
-        if (killedBefore)
+        if (killedBefore) {
             EXPECT_NE(log.Text().find("[ DATABASE ] The database can be written again; it was opened again for "
                                       "writing - " +
                                       database),
                       std::string::npos)
                 << log.Text();
+        }
         for (Bed& bed : beds)
             bed.client->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_STOP);
         ASSERT_TRUE(PumpUntil([&] { return !fs::exists(beds[0].working) && !fs::exists(beds[1].working); }))
@@ -413,9 +414,10 @@ TEST_F(RecordingOnAReadOnlyDisk, FromTheStartTheBedsAreRecordedOnceItCanBeWritte
         StopStation();
         for (const Bed& bed : beds)
             ExpectCommitted(bed, bed.sent.size());
-        if (killedBefore)
+        if (killedBefore) {
             EXPECT_EQ(testkit::DatabaseRowsAsItLies(database, "SELECT M_ID FROM TBLUser WHERE M_ID='RN-2'"),
                       std::vector<std::string>{"RN-2"});
+        }
     }
 }
 

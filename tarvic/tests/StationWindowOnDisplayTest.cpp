@@ -661,10 +661,11 @@ protected:
         testkit::SaveForReview(shown, "tarvic_changed_every_way_" + Name() + "_" + std::to_string(++m_step) + "_" + step);
         if (fresh != nullptr && !compared)
             ADD_FAILURE() << "no fresh start of " << onScreen.Width() << "x" << onScreen.Height();
-        if (compared)
+        if (compared) {
             EXPECT_LE(black, freshShare->second + 0.002)
                 << "black covers " << black * 100 << " % of the client window, " << freshShare->second * 100
                 << " % in a fresh start of that size";
+        }
         return {onScreen, black};
     }
 

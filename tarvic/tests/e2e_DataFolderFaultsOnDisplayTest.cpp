@@ -72,18 +72,18 @@ using Step = std::function<void(DataFolderFaults&)>;
 // station; once it is undone.
 struct Operation
 {
-    const char* name;
-    Step beforeStart;
-    std::vector<std::string> toldAtStart;
-    std::vector<std::string> toldOnceTheBedsCame;
-    Step whileRecording;
-    std::vector<std::string> toldWhileRecording;
-    Step undo;
-    std::vector<std::string> toldWhenUndone;
+    const char* name{};
+    Step beforeStart{};
+    std::vector<std::string> toldAtStart{};
+    std::vector<std::string> toldOnceTheBedsCame{};
+    Step whileRecording{};
+    std::vector<std::string> toldWhileRecording{};
+    Step undo{};
+    std::vector<std::string> toldWhenUndone{};
     // Whether the beds are recorded from the first start on (their patients are admitted again).
     bool recorded{true};
     // What the run log says of it, each a part of a line, in this order.
-    std::vector<std::string> logged;
+    std::vector<std::string> logged{};
 };
 
 void PrintTo(const Operation& op, std::ostream* out)
@@ -368,8 +368,9 @@ TEST_P(DataFolderFaults, TheFaultIsToldTrulyNothingIsLostAndTheStationGoesOnWith
     const Operation& op = GetParam();
     if (!ordinaryUser)
         GTEST_SKIP() << "the station cannot be run as an ordinary user here";
-    if (op.beforeStart)
+    if (op.beforeStart) {
         ASSERT_NO_FATAL_FAILURE(op.beforeStart(*this));
+    }
     if (IsSkipped())
         return;
 
@@ -412,8 +413,9 @@ TEST_P(DataFolderFaults, TheFaultIsToldTrulyNothingIsLostAndTheStationGoesOnWith
         op.undo(*this);
     for (const std::string& part : op.toldWhenUndone)
         AnswerBox(part);
-    if (op.recorded)
+    if (op.recorded) {
         EXPECT_TRUE(RecordingsGrow(before, 10)) << "the recordings did not go on\n" << station.RunLogs();
+    }
     EXPECT_TRUE(ClockTicks()) << "the station stands still";
 
     // An orderly end, a start that offers the beds back, a kill, and a start again.
@@ -457,9 +459,10 @@ TEST_P(DataFolderFaults, TheFaultIsToldTrulyNothingIsLostAndTheStationGoesOnWith
         struct stat info {};
         EXPECT_TRUE(stat(path.c_str(), &info) == 0 && (info.st_mode & 0777) == 0600) << name << " is not its owner's alone";
     }
-    if (op.recorded)
+    if (op.recorded) {
         for (const BedOfTheWard& bed : kBeds)
             EXPECT_EQ(held.patients.count(bed.id), 1u) << bed.id << " is in no database file";
+    }
     for (const fs::path& committed : RecordingFiles(Records(), ".FMF")) {
         SCOPED_TRACE(committed.string());
         const std::vector<BYTE> bytes = ReadBytes(committed.string());
@@ -472,8 +475,9 @@ TEST_P(DataFolderFaults, TheFaultIsToldTrulyNothingIsLostAndTheStationGoesOnWith
         ASSERT_NE(rows, held.studies.end()) << "the recording has no study row in any file";
         EXPECT_EQ(rows->second.count(long(records)), 1u) << "no study row says how long it is";
     }
-    if (op.recorded)
+    if (op.recorded) {
         EXPECT_GE(RecordingFiles(Records(), ".FMF").size(), 4u) << "recordings are missing";
+    }
 }
 
 // ---- the table ---------------------------------------------------------------------------------------
