@@ -524,16 +524,18 @@ TEST_F(FileThreadTest, ASnapshotTakesItsLeadBytesAndTime)
     EXPECT_EQ(Bytes(committed.begin() + 200, committed.begin() + 14200), waves);
 }
 
-TEST_F(FileThreadTest, AFileThatCannotBeCreatedLeavesNoThreadAndTellsTheUser)
+// The owner tells the user (it knows the bed and the patient): the thread says why and shows
+// nothing itself.
+TEST_F(FileThreadTest, AFileThatCannotBeCreatedLeavesNoThreadAndSaysWhy)
 {
     testkit::ScriptedDialogs dialogs;
     const std::string path = m_folder + "/no-such-folder/x.TMP";
     EXPECT_FALSE(
         control.Start(path.c_str(), head.Block1(), head.Block2(), 0, &window, WM_TEST_RECORD_UPDATE));
     EXPECT_EQ(control.Get(), nullptr);
-    const auto shown = dialogs.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_FALSE(shown[0].text.IsEmpty());
+    EXPECT_TRUE(control.GetStartError().IsError());
+    EXPECT_FALSE(control.GetStartError().IsReadOnly());
+    EXPECT_TRUE(dialogs.Boxes().empty());
 }
 
 TEST_F(FileThreadTest, AWriteErrorKeepsWhatIsOnDiskAndAsksTheOwnerToStop)
