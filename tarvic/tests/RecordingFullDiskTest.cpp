@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -321,6 +322,33 @@ TEST_F(RecordingOnAFullDisk, EachCommittedFileIsWholeRecordsAtEveryMomentAndIsCo
 // (again, for writing, where the engine could open it for reading only: a killed station left its
 // log beside it), each recording's file is made with everything it recorded meanwhile, the rows
 // are stored, and the user hears so.
+// A file refused for another cause than a read-only disk (here a file stands where the
+// recordings' folder belongs) keeps the recording from starting: the nurse is told which bed,
+// why and for whom, and no recording is shown as running.
+TEST_F(TwoRecordingBeds, ARecordingWhoseFileCannotBeMadeIsToldWithItsBedItsCauseAndItsPatient)
+{
+    folder.MakeDir("Data");
+    const fs::path records = folder / "Data/Records";
+    std::ofstream(records) << "not a folder";
+    StartStation();
+    SetFreeMegabytes(5000);
+    MonitorSim* sim = nullptr;
+    NyraClientInfo* bed = ConnectMonitor(beds[0].address, &sim);
+    ASSERT_NE(bed, nullptr);
+    AdmitPatient(bed, *sim, beds[0].patient);
+    platform::msg::TakeShownMessageBoxes();
+    bed->SendMsgToParent(CLIENT_NOTIFY_COMMAND, NYRACMD_RECORD_START);
+    EXPECT_FALSE(bed->IsRecording());
+    const auto told = platform::msg::TakeShownMessageBoxes();
+    ASSERT_EQ(told.size(), 1u);
+    const std::string text(told[0].text);
+    CString number;
+    number.Format("%d", int(bed->GetMonitorPacket().GetMonitorNumber()));
+    for (const std::string& part : {"The recording of bed " + std::string(number) + " could not start",
+                                    records.string() + "/", std::string(beds[0].patient)})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " is not in: " << text;
+}
+
 TEST_F(RecordingOnAReadOnlyDisk, FromTheStartTheBedsAreRecordedOnceItCanBeWrittenWithoutARestart)
 {
     for (const bool killedBefore : {false, true}) {
