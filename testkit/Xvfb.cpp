@@ -454,6 +454,21 @@ platform::Image ScreenShot(const CRect& onScreen, const std::string& path)
     return shot;
 }
 
+platform::Image PaintedShot(const CRect& onScreen, const std::string& path)
+{
+    platform::Image last, now;
+    PollUntil(
+        [&] {
+            now = ScreenShot(onScreen, path);
+            const bool painted = !now.IsNull() && !last.IsNull() && DifferingPixels(now, last) == 0 &&
+                                 BlackShare(now) < 0.5;
+            last = now;
+            return painted;
+        },
+        kDisplayDeadline);
+    return now;
+}
+
 bool DisplayHostRunning() { return platform::host::GtkHost::IsRunning(); }
 
 bool IsOnDisplay(HWND topLevel) { return platform::host::GtkHost::IsOnDisplay(topLevel); }

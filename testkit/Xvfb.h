@@ -185,6 +185,11 @@ bool KeyboardGrabbed();
 // A part of the screen as the X server shows it (through a file at `path`); null when it
 // could not be taken.
 platform::Image ScreenShot(const CRect& onScreen, const std::string& path);
+// The same once a program has painted it: two looks in a row agree and less than half of it is
+// black (a window the window manager has just mapped shows black until its program draws it, and
+// a busy program draws late). Polled without pumping, for a window of another program or of this
+// one while its user-interface thread runs; the last look when that did not come in time.
+platform::Image PaintedShot(const CRect& onScreen, const std::string& path);
 
 // ---- another program's windows, as the X server and the window manager see them ----------------
 

@@ -64,20 +64,8 @@ protected:
     // The part of the screen, straight from the server.
     platform::Image Shot(const CRect& onScreen, const char* name) { return testkit::ScreenShot(onScreen, m_temp / name); }
 
-    // The part of the screen once it stops changing: two looks in a row agree.
-    platform::Image SteadyShot(const CRect& onScreen)
-    {
-        platform::Image last, now;
-        testkit::PollUntil(
-            [&] {
-                now = Shot(onScreen, "steady.png");
-                const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
-                last = now;
-                return steady;
-            },
-            testkit::kDisplayDeadline);
-        return now;
-    }
+    // The part of the screen once it is painted and stops changing.
+    platform::Image SteadyShot(const CRect& onScreen) { return testkit::PaintedShot(onScreen, m_temp / "steady.png"); }
 
     void Picture(const std::string& name) { testkit::SaveForReview(Shot(CRect(CPoint(0, 0), kScreen), "screen.png"), name); }
 

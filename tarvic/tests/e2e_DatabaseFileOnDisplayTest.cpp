@@ -204,7 +204,7 @@ TEST_F(DatabaseFileOnDisplay, AnotherStationsDatabasePutOverTheRunningOneIsToldA
 platform::Image ContentOf(testkit::XWindow window)
 {
     testkit::TempFolder temp;
-    return testkit::ScreenShot(testkit::WindowOnScreen(window), temp / "window.png");
+    return testkit::PaintedShot(testkit::WindowOnScreen(window), temp / "window.png");
 }
 
 // The shown windows of `pid` other than `mainWindow`.

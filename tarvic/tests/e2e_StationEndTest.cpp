@@ -385,7 +385,7 @@ TEST_F(StationEnd, ASigtermKeepsTheAdmissionsAndTheNextStartOffersThemBackInOneB
         << "the box does not have the keyboard";
     Picture("tarvic_StationEnd_StartAfterSigterm");
     testkit::TempFolder temp;
-    const platform::Image shown = testkit::ScreenShot(box, temp / "box.png");
+    const platform::Image shown = testkit::PaintedShot(box, temp / "box.png");
     const std::string told =
         "The central station was not ended by \"Exit Program\" last time: the system ended it, or its desktop "
         "session ended. These patients were admitted then:\n"

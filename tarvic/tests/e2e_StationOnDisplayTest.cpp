@@ -928,7 +928,7 @@ TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheB
     ASSERT_FALSE(box.IsRectEmpty()) << "nobody was told of the other patient\n" << second->Output();
     Picture("tarvic_StationOnDisplay_IdentityConflict");
     // The box names the bed, both patients and what to do; clear of the caption and on the screen.
-    const platform::Image told = testkit::ScreenShot(box, temp / "box.png");
+    const platform::Image told = testkit::PaintedShot(box, temp / "box.png");
     testkit::SaveForReview(told, "tarvic_StationOnDisplay_IdentityConflictBox");
     testkit::ExpectMatchesGolden(told, "tarvic/tests/golden/IdentityConflictBox.png", {48, 0.01});
     const CRect frame = testkit::FrameOnScreen(boxWindow);
@@ -1006,7 +1006,7 @@ TEST_F(StationOnDisplayAdmitted, AfterAKillTheNextStartNamesThePatientAtHerBedAn
     ASSERT_FALSE(box.IsRectEmpty()) << "the start said nothing of the recording\n" << station.RunLogs();
     Picture("tarvic_StationOnDisplay_StartAfterKill");
     testkit::TempFolder temp;
-    const platform::Image shown = testkit::ScreenShot(box, temp / "box.png");
+    const platform::Image shown = testkit::PaintedShot(box, temp / "box.png");
     ASSERT_TRUE(ClickAt(YesOfQuestion(box)));
     ASSERT_TRUE(testkit::WaitForNoBox("^Tarvic II$"));
 
