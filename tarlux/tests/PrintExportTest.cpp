@@ -46,6 +46,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 using namespace reviewtest;
@@ -909,7 +910,11 @@ TEST_F(ReviewPrinting, ThePreviewShowsWhatIsPrinted)
         for (size_t i = 0; i < shown.size(); ++i) {
             const platform::DrawnText& p = printed[page][i];
             const platform::DrawnText& s = shown[i];
-            EXPECT_EQ(s.text, p.text);
+            // The cover's title says when its page was made: the preview is made after the print.
+            const auto made = [](const std::string& text) {
+                return std::regex_replace(text, std::regex("\\d{4}-\\d{2}-\\d{2}, \\d{2}:\\d{2}:\\d{2}$"), "(made)");
+            };
+            EXPECT_EQ(made(s.text), made(p.text));
             EXPECT_LE(std::abs(s.box.left - p.box.left), kHalfMillimetre) << p.text;
             EXPECT_LE(std::abs(s.box.top - p.box.top), kHalfMillimetre) << p.text;
             EXPECT_LE(std::abs(s.box.Height() - p.box.Height()), kHalfMillimetre) << p.text;
