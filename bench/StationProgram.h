@@ -142,6 +142,18 @@ public:
         return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
     }
 
+    // How often the station's main thread has gone to sleep and been woken so far (its voluntary
+    // context switches); -1 when it cannot be read.
+    long MainThreadWakeUps() const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+        return -1;
+    }
+
     const std::filesystem::path& Root() const { return m_root.Path(); }
 
     pid_t pid { -1 };

@@ -3,7 +3,9 @@
 // loopback (each from its own address) and stream 25 wave packets and one parameter packet a
 // second, and the station's CPU time is read from its process clock (all its threads, also
 // those that have ended):
-//  - BM_StationIdle: no bed at all (counter "core_share"; the target is below 0.002);
+//  - BM_StationIdle: no bed at all (counter "core_share"; the target is below 0.001), and how
+//    often its main thread wakes ("wakeups_per_second": the clock's tick once a second and the
+//    database's place watch every two seconds; nothing else wakes an idle station);
 //  - BM_StationLiveBeds/<mode>: two live beds in a display mode of the bed grid (0: the first
 //    bed enlarged with its waves beside the small tiles, 4: sixteen tiles), counter
 //    "core_share_per_bed" (the target is below 0.005);
@@ -148,11 +150,15 @@ void BM_StationIdle(benchmark::State& state)
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
         CoreClock clock(station);
+        const long wakeUps = station.MainThreadWakeUps();
+        const auto start = Clock::now();
         for (int second = 0; second < kMeasureSeconds; ++second) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             clock.Tick();
         }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Report(state, "core_share", clock.Share());
+        state.counters["wakeups_per_second"] = double(station.MainThreadWakeUps() - wakeUps) / seconds;
     }
 }
 BENCHMARK(BM_StationIdle)->Iterations(1)->Unit(benchmark::kSecond);

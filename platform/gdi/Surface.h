@@ -9,6 +9,7 @@
 #include "platform/core/CheckedMutex.h"
 #include "platform/core/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,8 @@ private:
     int m_stride { 0 };
     bool m_monochrome { false };
     unsigned char* m_data { nullptr };
+    // Bytes mapped for the pixels; 0 when they came from the heap.
+    size_t m_mapped { 0 };
     void* m_cairo { nullptr };
     unsigned m_generation { 0 };
     CRect m_dirty;

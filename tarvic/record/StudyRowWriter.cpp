@@ -72,6 +72,7 @@ BOOL StudyRowWriter::Store(const TBLStudyRow& row)
     else
         m_waiting.push_back(Waiting{row});
     const bool waits = FlushWaiting(&row);
+    KeepRetryTimer();
     TellWhenDue();
     return waits ? FALSE : TRUE;
 }
@@ -203,6 +204,7 @@ BOOL StudyRowWriter::Complete(const TBLStudyRow& row, const CString& workingPath
     end.held = std::move(held);
     m_waiting.push_back(std::move(end));
     const bool waits = FlushWaiting(&row);
+    KeepRetryTimer();
     TellWhenDue();
     return waits ? FALSE : TRUE;
 }
@@ -296,13 +298,35 @@ void StudyRowWriter::CompleteLater(const CString& workingPath, std::function<BOO
 {
     WARD_CHECK_UI_THREAD();
     m_later.push_back({workingPath, std::move(attempt)});
+    KeepRetryTimer();
+}
+
+void StudyRowWriter::SetRetryTimer(std::function<void(bool run)> run)
+{
+    WARD_CHECK_UI_THREAD();
+    m_retryTimer = std::move(run);
+    m_retryTimerRuns = false;
+    KeepRetryTimer();
+}
+
+void StudyRowWriter::KeepRetryTimer()
+{
+    const bool run = GetPendingCount() > 0;
+    if (!m_retryTimer || run == m_retryTimerRuns)
+        return;
+    m_retryTimerRuns = run;
+    m_retryTimer(run);
 }
 
 void StudyRowWriter::RetryPending()
 {
     WARD_CHECK_UI_THREAD();
-    if (m_retrying || (m_waiting.empty() && m_later.empty()))
+    if (m_retrying)
         return;
+    if (m_waiting.empty() && m_later.empty()) {
+        KeepRetryTimer();
+        return;
+    }
     m_retrying = true;
     // The recordings whose rows had to wait for the database first: what they complete now
     // joins the waiting rows.
@@ -318,6 +342,7 @@ void StudyRowWriter::RetryPending()
     }
     FlushWaiting(nullptr);
     m_retrying = false;
+    KeepRetryTimer();
     TellWhenDue();
 }
 
@@ -355,6 +380,7 @@ void StudyRowWriter::LeavePending()
         NoteLeftAtOrderlyEnd(left);
     m_waiting.clear();
     m_later.clear();
+    KeepRetryTimer();
 }
 
 } // namespace tarvic

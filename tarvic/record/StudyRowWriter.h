@@ -4,8 +4,8 @@
 // Another program may hold the database's write lock for a while (a backup, the review station
 // saving a long edit), or the database may sit on a disk that is full or read-only. So a write
 // here never waits for another program's lock (kBusyWaitMs): what the database refuses waits
-// here, in the order it came, and is tried again every kRetryPeriodMs (the view's timer) and
-// whenever another row comes:
+// here, in the order it came, and is tried again every kRetryPeriodMs (the view's timer, which
+// runs only while something waits) and whenever another row comes:
 //  - the row of a running recording waits until it is stored or a newer row of the recording
 //    (its next commit, its end) takes its place;
 //  - the completed row of a recording that ended waits with the rest of its end: records the
@@ -93,6 +93,10 @@ public:
     // Tries the waiting rows and completions again.
     void RetryPending();
     size_t GetPendingCount() const { return m_waiting.size() + m_later.size(); }
+    // `run` is called with true when rows begin to wait and with false once none waits (and at
+    // once with true when some wait already), so that the timer that calls RetryPending runs
+    // only while there is something to try; none given, nobody is told.
+    void SetRetryTimer(std::function<void(bool run)> run);
     // The station ends: what waits gets one more pass that may wait for another program's lock;
     // what still waits is left to the next start (the run log names it, and a note beside the
     // files tells the next start that the station ended in order).
@@ -148,12 +152,16 @@ private:
     void TellWhenDue();
     // Whether `m_db` can take a write now: connected (again) and in its place.
     bool ReadyToWrite();
+    // Starts or stops the retry timer when rows began or ceased to wait.
+    void KeepRetryTimer();
 
     KTAdo& m_db;
     std::function<int()> m_reopen;
     std::function<bool()> m_recording;
     std::function<std::vector<TBLPatientRow>()> m_admitted;
     WriteRefusals m_refusals;
+    std::function<void(bool)> m_retryTimer;
+    bool m_retryTimerRuns{false};
     std::vector<Waiting> m_waiting;
     std::vector<Later> m_later;
     // Texts for the user with their icons, shown by TellWhenDue in order.

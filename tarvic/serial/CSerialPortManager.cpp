@@ -76,7 +76,11 @@ void CSerialPortManager::Start()
         if (port > 0 && static_cast<int>(m_Ports.size()) < kMaxPorts)
             m_Ports.push_back(static_cast<UINT>(port));
     m_Faults.KeepOnly(m_Ports);
-    SetTimer(TIMER_SERIAL_POLL, kPollPeriodMs);
+    // Without a configured port there is nothing to poll: the station does not wake for it.
+    if (m_Ports.empty())
+        KillTimer(TIMER_SERIAL_POLL);
+    else
+        SetTimer(TIMER_SERIAL_POLL, kPollPeriodMs);
 }
 
 int CSerialPortManager::GetAnnouncedLinkCount() const

@@ -40,7 +40,8 @@ public:
     static const platform::MessageMap* GetThisMessageMap();
     const platform::MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
-    // Drops every link not handed over, reads the configured ports anew and polls every second.
+    // Drops every link not handed over, reads the configured ports anew and polls them every
+    // second (not at all while no port is configured).
     void Start();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnSerialNotify(WPARAM, LPARAM) { return 0; }

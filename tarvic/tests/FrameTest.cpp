@@ -11,6 +11,8 @@
 #include "testkit/Golden.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -313,6 +315,65 @@ TEST_F(StationFrame, OnANarrowScreenEveryCommandStaysOnItBesideTheClock)
         if (c.width == 1024 && c.demoMode == 0)
             testkit::SaveForReview(picture, "tarvic_frame_1024x768");
         StopStation();
+    }
+}
+
+// A tick draws the time over the date it drew before: each tick shows the clock as a station
+// started at that moment shows it, also over a new second, a new hour and a new day.
+TEST_F(StationFrame, EveryTickShowsTheClockAsAFreshStartDoes)
+{
+    static COleDateTime now;
+    struct Case
+    {
+        COleDateTime from;
+        COleDateTime to;
+    };
+    const Case cases[] = {
+        {COleDateTime(2026, 12, 11, 8, 30, 15), COleDateTime(2026, 12, 11, 8, 30, 16)},
+        {COleDateTime(2026, 12, 11, 12, 59, 59), COleDateTime(2026, 12, 11, 13, 0, 0)},
+        {COleDateTime(2026, 12, 31, 23, 59, 59), COleDateTime(2027, 1, 1, 0, 0, 0)},
+    };
+    const auto corner = [&] {
+        const platform::Image picture = testkit::Capture(frame->GetSafeHwnd());
+        CRect client;
+        frame->GetClientRect(&client);
+        std::vector<std::uint32_t> pixels;
+        for (int y = client.top; y < client.top + CTarvicIIView::kClockHeight; ++y)
+            for (int x = client.right - CTarvicIIView::kClockWidth; x < client.right; ++x)
+                pixels.push_back(picture.Pixel(x, y));
+        return pixels;
+    };
+    const auto drawn = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFF) < 0x40; }) > 100;
+    };
+    // The clock's corner of the frame once it shows `first` and, when given, after its tick to
+    // `then`.
+    const auto clockAfter = [&](const COleDateTime& first, const COleDateTime* then) {
+        now = first;
+        // A stopped station forgets the clock it was given.
+        tarvic::SetStationClock([] { return now; });
+        StartStation({.windowMode = 0});
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(PumpUntil([&] { return drawn(pixels = corner()); }, std::chrono::seconds(20))) << "no clock";
+        if (then != nullptr) {
+            const std::vector<std::uint32_t> shown = pixels;
+            now = *then;
+            EXPECT_TRUE(PumpUntil([&] { return (pixels = corner()) != shown; }, std::chrono::seconds(20)))
+                << "the tick drew nothing";
+        }
+        StopStation();
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from.Format("%Y-%m-%d %H:%M:%S")) + " to " +
+                     std::string(c.to.Format("%Y-%m-%d %H:%M:%S")));
+        const std::vector<std::uint32_t> ticked = clockAfter(c.from, &c.to);
+        const std::vector<std::uint32_t> fresh = clockAfter(c.to, nullptr);
+        ASSERT_EQ(ticked.size(), fresh.size());
+        long changed = 0;
+        for (size_t i = 0; i < ticked.size(); ++i)
+            changed += ticked[i] != fresh[i] ? 1 : 0;
+        EXPECT_EQ(changed, 0) << "pixels of the clock unlike a fresh start's";
     }
 }
 

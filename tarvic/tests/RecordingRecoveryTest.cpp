@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace stationtest;
 
@@ -222,6 +223,52 @@ TEST_F(StartUpRecovery, WhatAnOrderlyEndLeftForWantOfTheDatabaseIsNotToldAsACras
     EXPECT_EQ(row.S_LENGTH, 20);
     EXPECT_FALSE(fs::exists(RecordFile("P-0031", "20261210070000", ".TMP")));
     EXPECT_FALSE(fs::exists(folder / "Data/Records/LeftAtEnd.txt")) << "the note outlived its use";
+}
+
+// The station wakes to try refused rows again only while some wait: the writer asks for its
+// timer when a row has to wait, lets it go once every row is stored, and asks for it at once
+// when it is handed a timer while rows wait already.
+TEST_F(StartUpRecovery, RefusedRowsAreTriedAgainOnATimerOnlyWhileSomeWait)
+{
+    AddStudy("P-0040", COleDateTime(2026, 12, 10, 6, 0, 0), 10, 0);
+    KTAdo station;
+    ASSERT_EQ(station.ConnectDB(folder.Path("Data/TarvicII.mdb"), tarvic::kDatabasePassword), 1);
+    tarvic::StudyRowWriter rows(station);
+    std::vector<bool> timer;
+    rows.SetRetryTimer([&](bool run) { timer.push_back(run); });
+    TBLStudyRow row;
+    row.S_ID = "P-0040";
+    row.S_STUDY_ID = "20261210060000";
+    row.S_LENGTH = 12;
+    const auto storedLength = [&] {
+        TBLStudy stored(&db);
+        stored.S_ID = row.S_ID;
+        stored.S_STUDY_ID = row.S_STUDY_ID;
+        return stored.Get() == 1 ? stored.S_LENGTH : -1;
+    };
+
+    EXPECT_TRUE(rows.Store(row));
+    EXPECT_TRUE(timer.empty()) << "a row stored at once needs no timer";
+    rows.RetryPending();
+    EXPECT_TRUE(timer.empty()) << "nothing waits";
+
+    ASSERT_EQ(db.BeginTrans(), 1);
+    row.S_LENGTH = 14;
+    EXPECT_FALSE(rows.Store(row));
+    row.S_LENGTH = 16;
+    EXPECT_FALSE(rows.Store(row));
+    rows.RetryPending();
+    EXPECT_EQ(timer, std::vector<bool>{true}) << "asked for once while the lock lasts";
+
+    std::vector<bool> next;
+    rows.SetRetryTimer([&](bool run) { next.push_back(run); });
+    EXPECT_EQ(next, std::vector<bool>{true}) << "a row waits already";
+
+    ASSERT_EQ(db.CommitTrans(), 1);
+    rows.RetryPending();
+    EXPECT_EQ(next, (std::vector<bool>{true, false}));
+    EXPECT_EQ(storedLength(), 16);
+    EXPECT_EQ(timer, std::vector<bool>{true}) << "the timer handed over is told nothing more";
 }
 
 TEST_F(StartUpRecovery, UnderAnotherProgramsLockEachRecordingKeepsItsOwnPatientAndStudy)

@@ -96,7 +96,13 @@ int CTarvicIIView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     SetTimer(TIMER_CLOCK, kClockPeriodMs);
     SetTimer(TIMER_DISK_CHECK, kDiskCheckPeriodMs);
-    SetTimer(TIMER_STUDY_RETRY, tarvic::StudyRowWriter::kRetryPeriodMs);
+    // Refused rows are tried again while some wait; an idle station does not wake for them.
+    m_StudyRows.SetRetryTimer([this](bool run) {
+        if (run)
+            SetTimer(TIMER_STUDY_RETRY, tarvic::StudyRowWriter::kRetryPeriodMs);
+        else
+            KillTimer(TIMER_STUDY_RETRY);
+    });
     m_pBrokerServer = std::make_unique<CBrokerServer>(this);
     m_pBrokerServer->SetClientManager(&m_ClientManager);
     // A box over the station (a word about the database, a refusal, a question) hides no bed's
@@ -203,6 +209,7 @@ void CTarvicIIView::OnDestroy()
     if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
         frame->SetBandPainted({});
     KillTimer(TIMER_DISK_CHECK);
+    m_StudyRows.SetRetryTimer({});
     KillTimer(TIMER_STUDY_RETRY);
     if (g_Config.SaveDisplayMode) {
         g_Config.DisplayMode = m_ClientManager.GetDisplayMode();

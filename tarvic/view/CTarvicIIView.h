@@ -215,8 +215,12 @@ private:
     // tick is composed in.
     CRect m_rcClock;
     std::unique_ptr<CDC> m_pClockBackDC;
+    // The frame's pixels with the date over them, made when the date changes: a tick draws
+    // only the time over it.
+    std::unique_ptr<CDC> m_pClockDateDC;
     std::unique_ptr<CDC> m_pClockDC;
     CBitmap m_bmClockBack;
+    CBitmap m_bmClockDate;
     CBitmap m_bmClock;
     // The texts drawn last.
     CString m_strClockDate;

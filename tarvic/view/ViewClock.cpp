@@ -1,8 +1,9 @@
 // The clock in the top-right corner of the main frame: the date and the time over the toolbar
 // band's own background, drawn off screen, so nothing flickers. Its timer fires just after each
 // whole second, and the band tells it when it painted over the clock, so an idle station wakes
-// once a second for it. On a window too narrow for the clock beside the toolbar's buttons the
-// clock gives way to them.
+// once a second for it; the date is drawn over the band once a day, a tick draws only the
+// time. On a window too narrow for the clock beside the toolbar's buttons the clock gives way to
+// them.
 #include "tarvic/view/CTarvicIIView.h"
 
 #include "tarvic/frame/CMainFrame.h"
@@ -48,16 +49,22 @@ void CTarvicIIView::DrawClock(bool repaint)
 
     if (m_pClockDC == nullptr || clock != m_rcClock) {
         m_pClockDC.reset();
+        m_pClockDateDC.reset();
         m_pClockBackDC.reset();
         m_bmClock.DeleteObject();
+        m_bmClockDate.DeleteObject();
         m_bmClockBack.DeleteObject();
         m_pClockBackDC = std::make_unique<CDC>();
+        m_pClockDateDC = std::make_unique<CDC>();
         m_pClockDC = std::make_unique<CDC>();
         m_pClockBackDC->CreateCompatibleDC(&frameDC);
+        m_pClockDateDC->CreateCompatibleDC(&frameDC);
         m_pClockDC->CreateCompatibleDC(&frameDC);
         m_bmClockBack.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
+        m_bmClockDate.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
         m_bmClock.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
         m_pClockBackDC->SelectObject(&m_bmClockBack);
+        m_pClockDateDC->SelectObject(&m_bmClockDate);
         m_pClockDC->SelectObject(&m_bmClock);
         // The band's own background, as it shows through the toolbar, lined up with it.
         CToolBar& bar = frame->GetToolBar();
@@ -67,6 +74,7 @@ void CTarvicIIView::DrawClock(bool repaint)
         frame->GetReBar().PaintBackgroundBehind(*m_pClockBackDC, bar);
         m_pClockBackDC->SetViewportOrg(0, 0);
         m_rcClock = clock;
+        m_strClockDate.Empty();
         m_strClockTime.Empty();
     }
 
@@ -79,16 +87,22 @@ void CTarvicIIView::DrawClock(bool repaint)
             frameDC.BitBlt(clock.left, clock.top, clock.Width(), clock.Height(), m_pClockDC.get(), 0, 0, SRCCOPY);
         return;
     }
-    m_strClockDate = date;
-    m_strClockTime = time;
-    m_pClockDC->BitBlt(0, 0, clock.Width(), clock.Height(), m_pClockBackDC.get(), 0, 0, SRCCOPY);
     if (m_ClockFont.GetSafeHandle() == nullptr)
         m_ClockFont.CreatePointFont(kClockFontPoints, kClockFont, m_pClockDC.get());
-    CFont* oldFont = m_pClockDC->SelectObject(&m_ClockFont);
-    m_pClockDC->SetTextColor(RGB(0, 0, 0));
-    m_pClockDC->SetBkMode(TRANSPARENT);
-    m_pClockDC->TextOut(kDateAt.x, kDateAt.y, date);
-    m_pClockDC->TextOut(kTimeAt.x, kTimeAt.y, time);
-    m_pClockDC->SelectObject(oldFont);
+    const auto drawText = [this](CDC& dc, POINT at, const CString& text) {
+        CFont* oldFont = dc.SelectObject(&m_ClockFont);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(at.x, at.y, text);
+        dc.SelectObject(oldFont);
+    };
+    if (date != m_strClockDate) {
+        m_pClockDateDC->BitBlt(0, 0, clock.Width(), clock.Height(), m_pClockBackDC.get(), 0, 0, SRCCOPY);
+        drawText(*m_pClockDateDC, kDateAt, date);
+    }
+    m_strClockDate = date;
+    m_strClockTime = time;
+    m_pClockDC->BitBlt(0, 0, clock.Width(), clock.Height(), m_pClockDateDC.get(), 0, 0, SRCCOPY);
+    drawText(*m_pClockDC, kTimeAt, time);
     frameDC.BitBlt(clock.left, clock.top, clock.Width(), clock.Height(), m_pClockDC.get(), 0, 0, SRCCOPY);
 }
