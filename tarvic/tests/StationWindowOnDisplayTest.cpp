@@ -647,24 +647,25 @@ protected:
         // A window the window manager has just mapped again is drawn from its surface on the
         // toolkit's next frame, after the server's expose has reached the station: the screen is
         // read again until it shows no more black than a fresh start, or the wait runs out.
-        const auto freshShare = fresh != nullptr ? fresh->find({onScreen.Width(), onScreen.Height()})
-                                                 : std::map<std::pair<int, int>, double>::const_iterator();
-        const bool compared = fresh != nullptr && freshShare != fresh->end();
+        const double* freshBlack = nullptr;
+        if (fresh != nullptr) {
+            if (const auto it = fresh->find({onScreen.Width(), onScreen.Height()}); it != fresh->end())
+                freshBlack = &it->second;
+        }
         platform::Image shown;
         double black = 0;
         PumpStationUntil([&] {
             testkit::PresentNow();
             shown = testkit::ScreenShot(onScreen, temp / "client.png");
             black = testkit::BlackShare(shown);
-            return !compared || black <= freshShare->second + 0.002;
+            return freshBlack == nullptr || black <= *freshBlack + 0.002;
         });
         testkit::SaveForReview(shown, "tarvic_changed_every_way_" + Name() + "_" + std::to_string(++m_step) + "_" + step);
-        if (fresh != nullptr && !compared)
+        if (fresh != nullptr && freshBlack == nullptr)
             ADD_FAILURE() << "no fresh start of " << onScreen.Width() << "x" << onScreen.Height();
-        if (compared) {
-            EXPECT_LE(black, freshShare->second + 0.002)
-                << "black covers " << black * 100 << " % of the client window, " << freshShare->second * 100
-                << " % in a fresh start of that size";
+        if (freshBlack != nullptr) {
+            EXPECT_LE(black, *freshBlack + 0.002) << "black covers " << black * 100 << " % of the client window, "
+                                                  << *freshBlack * 100 << " % in a fresh start of that size";
         }
         return {onScreen, black};
     }
