@@ -927,6 +927,18 @@ bool TellConfigured(XWindow window, const std::vector<CRect>& contents)
     return sent;
 }
 
+bool PassKeyboardThrough(XWindow through, XWindow to)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    XSetInputFocus(display, through, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(display, to, RevertToPointerRoot, CurrentTime);
+    XSync(display, False); // both done by the server before the call returns
+    XCloseDisplay(display);
+    return HasKeyboard(to);
+}
+
 bool DragFromTo(POINT from, POINT to)
 {
     std::vector<std::string> args { "xdotool" };

@@ -300,6 +300,11 @@ bool RequestWindowState(XWindow window, bool add, const std::string& first, cons
 // all sent at once as a busy manager's answers arrive; nothing is moved. A test sends them to
 // play a manager's answers that come late. False when they could not be sent.
 bool TellConfigured(XWindow window, const std::vector<CRect>& contents);
+// Gives the keyboard to `through` and at once on to `to`, as a window manager may on its way to
+// the window it activates (another window has the focus for a moment); both done before the
+// program reads any of it, as a busy program reads them together. False when `to` does not have
+// the keyboard then.
+bool PassKeyboardThrough(XWindow through, XWindow to);
 // Presses at `from`, moves in steps to `to` and releases there.
 bool DragFromTo(POINT from, POINT to);
 bool TypeText(const std::string& text);

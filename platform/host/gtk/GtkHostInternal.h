@@ -82,6 +82,9 @@ HWND TransientOwnerOf(HWND owner);
 // here answers an older request, the layer keeps its active window and the host asks for it
 // again. True otherwise: the focus is the manager's or the user's word, which the layer follows.
 bool TakeFocusAnswer(HWND focused);
+// Whether one of the program's windows has the desktop's focus now, as the display's focus
+// events read so far say.
+bool HasDesktopFocus(HWND hwnd);
 // A key or a mouse button was pressed in one of the program's windows.
 void NoteUserPress();
 

@@ -443,13 +443,18 @@ gboolean OnFocusIn(GtkWidget* window, GdkEventFocus*, gpointer data)
     // focus follows it there, and this older word must not take the activation back (whether
     // the program's request went to the window manager already, or is made as this is handed
     // over). Nor does a window the program has hidden meanwhile take it (a notice that steps
-    // aside for a box the user must answer): the keys would go to a window nobody sees.
+    // aside for a box the user must answer): the keys would go to a window nobody sees. Nor one
+    // that no longer has the focus when this is handed over: a manager may pass the focus through
+    // another of the program's windows (a box's owner) on its way to the one it activates, and a
+    // busy program reads all of it before it hands any over. Only where the focus is now counts,
+    // or the layer would activate the window that had it in passing and the host would ask the
+    // manager for that one.
     const bool follow = TakeFocusAnswer(hwnd);
     HWND activeBefore = GetActiveWindow();
     QueueInput([hwnd, activeBefore, follow] {
         msg::SetApplicationActive(true);
         if (follow && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd &&
-            GetActiveWindow() == activeBefore)
+            GetActiveWindow() == activeBefore && HasDesktopFocus(hwnd))
             SetActiveWindow(hwnd);
     });
     return FALSE;

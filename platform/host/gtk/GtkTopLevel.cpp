@@ -1047,6 +1047,12 @@ bool TakeFocusAnswer(HWND focused)
     return false;
 }
 
+bool HasDesktopFocus(HWND hwnd)
+{
+    HostWindow* w = Find(hwnd);
+    return w != nullptr && gtk_window_is_active(GTK_WINDOW(w->window));
+}
+
 void NoteUserPress() { ++s_userPresses; }
 
 POINT ContentOriginOnScreen(HWND hwnd)

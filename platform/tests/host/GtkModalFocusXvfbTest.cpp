@@ -465,4 +465,51 @@ TEST_F(ModalFocusOnDisplay, ANoticeShownAsABoxClosesHasTheKeyboardHoweverLateThe
     notice.DestroyWindow();
 }
 
+// A window manager may pass the keyboard through another window on its way to the one it
+// activates (the owner of a notice, say, for a moment), and a busy program reads all of it
+// before it hands any of it over. The window that had the keyboard only in passing must not take
+// the activation from the notice that has it now: the keys typed next go to the notice, and the
+// manager, asked for nothing, leaves it active. The manager is held while the keyboard goes so,
+// so that nothing of its own comes in between.
+TEST_F(ModalFocusOnDisplay, AWindowThatHadTheKeyboardOnlyInPassingDoesNotTakeItFromTheNotice)
+{
+    CDialog notice;
+    ASSERT_TRUE(notice.Create(IDD_EDIT_PATIENT, &records));
+    notice.SetWindowText("Alarm Sound");
+    notice.SetWindowPos(nullptr, 260, 420, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    notice.ShowWindow(SW_SHOW);
+    testkit::XWindow shown = 0;
+    const auto noticeHasTheKeyboard = [&] {
+        shown = GtkHost::IsOnDisplay(notice.m_hWnd) ? testkit::ShownOnDisplay(notice.m_hWnd) : 0;
+        return shown != 0 && testkit::ActiveWindow() == shown && testkit::HasKeyboard(shown) &&
+               GetActiveWindow() == notice.m_hWnd;
+    };
+    ASSERT_TRUE(testkit::PumpDisplayUntil(noticeHasTheKeyboard)) << "the notice did not get the keyboard as it showed";
+    const HWND noticeFocus = GetFocus();
+    ASSERT_TRUE(noticeFocus != nullptr && ::GetAncestor(noticeFocus, GA_ROOT) == notice.m_hWnd);
+    const HWND recordsFocus = records.GetDlgItem(IDC_NAME)->m_hWnd;
+    {
+        testkit::WindowManagerHeld held;
+        ASSERT_TRUE(held.Holding());
+        ASSERT_TRUE(testkit::PassKeyboardThrough(recordsWindow, shown));
+        // A busy thread: it reads the display's events in quick looks into its queue, and hands
+        // the input over only when it next waits.
+        testkit::PresentNow();
+        KeySpy toNotice(noticeFocus), toRecords(recordsFocus);
+        ASSERT_TRUE(testkit::PressKeys({ "x" }));
+        ASSERT_TRUE(testkit::PumpDisplayUntil(
+            [&] { return !toNotice.MessagesOf('X').empty() || !toRecords.MessagesOf('X').empty(); }))
+            << "the typed key reached neither window";
+        EXPECT_EQ(toNotice.MessagesOf('X').size(), 1u) << "the typed key did not reach the notice";
+        EXPECT_TRUE(toRecords.MessagesOf('X').empty())
+            << "the typed key went to the window that had the keyboard in passing";
+    }
+    EXPECT_TRUE(testkit::PumpDisplayUntil(noticeHasTheKeyboard))
+        << "the notice 0x" << std::hex << shown << " did not keep the keyboard; on the display the active window is 0x"
+        << testkit::ActiveWindow() << " (the dialog under it is 0x" << recordsWindow << "), the keyboard on 0x"
+        << testkit::KeyboardFocus() << std::dec << ", in the program the active window " << GetActiveWindow()
+        << " (the notice is " << notice.m_hWnd << ")";
+    notice.DestroyWindow();
+}
+
 } // namespace
