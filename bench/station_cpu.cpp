@@ -4,8 +4,9 @@
 // second, and the station's CPU time is read from its process clock (all its threads, also
 // those that have ended):
 //  - BM_StationIdle: no bed at all (counter "core_share"; the target is below 0.001), and how
-//    often its main thread wakes ("wakeups_per_second": the clock's tick once a second and the
-//    database's place watch every two seconds; nothing else wakes an idle station);
+//    often its main thread wakes ("wakeups_per_second": the clock's tick once a second, which the
+//    database's place watch joins every two or three seconds; nothing else wakes an idle station,
+//    so the target is 1);
 //  - BM_StationLiveBeds/<mode>: two live beds in a display mode of the bed grid (0: the first
 //    bed enlarged with its waves beside the small tiles, 4: sixteen tiles), counter
 //    "core_share_per_bed" (the target is below 0.005);

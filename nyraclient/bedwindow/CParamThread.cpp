@@ -121,8 +121,10 @@ bool CParamThread::Pass(NyraControl& owner)
     if (mode != DISPMODE_1CH && mode != DISPMODE_16CH) {
         if (m_nTrendBackground != background) {
             m_rcTrend = owner.GetTrendRectAll();
-            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend))
+            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend)) {
                 m_nTrendBackground = background;
+                m_rcCurves = m_rcTrend;
+            }
         }
         if (m_nTrendBackground == background)
             DrawTrend(owner, request);
@@ -207,13 +209,28 @@ void CParamThread::DrawTrend(NyraControl& owner, unsigned request)
     } else if (request == m_nTrendDrawn) {
         return;
     }
-    if (!owner.CopyFromBackground(&m_TrendDC, m_rcTrend))
+    // Only where the last curves lie goes back to the paper, and only that and where the new
+    // ones lie is shown: everywhere else the picture is the paper already, in the work bitmap
+    // and on the window alike. A fresh capture counts as curves over the whole area.
+    const CRect wiped = m_rcCurves & m_rcTrend;
+    if (!wiped.IsRectEmpty() && !owner.CopyFromBackground(&m_TrendDC, wiped))
         return; // the next pass tries again
+    m_TrendDC.SetBoundsRect(nullptr, DCB_RESET | DCB_ENABLE);
     owner.DrawTrendCurves(&m_TrendDC, first);
+    CRect drawn;
+    m_TrendDC.GetBoundsRect(&drawn, DCB_RESET);
+    m_TrendDC.SetBoundsRect(nullptr, DCB_DISABLE);
+    // A pixel to spare around what the drawing says it touched (a line's smoothed edge).
+    if (!drawn.IsRectEmpty())
+        drawn.InflateRect(kCurveSpare, kCurveSpare);
+    m_rcCurves = drawn & m_rcTrend;
     if (review)
         owner.SetLastDrawnReviewIndex(first);
     m_nTrendDrawn = request;
-    Show(owner, m_TrendDC, m_rcTrend);
+    CRect shown;
+    shown.UnionRect(&wiped, &m_rcCurves);
+    if (!shown.IsRectEmpty())
+        Show(owner, m_TrendDC, shown);
 }
 
 bool CParamThread::DrawPanel(NyraControl& owner, unsigned request, unsigned background)

@@ -5,10 +5,11 @@
 //
 // Each area is composed off-screen in a memory DC of the area's size, whose origin is placed at
 // the area's top-left corner so that the window's own drawing code draws in window coordinates;
-// what changed goes to the window's work bitmap (so a repaint keeps it) and onto the window: the
-// trend area whole, of the panel only the items whose text or colour changed. The background
-// comes from the window's background bitmap, through a DC of this thread's own. A pass draws
-// from one snapshot of the client (PanelSnapshot), taken under its locks once.
+// what changed goes to the window's work bitmap (so a repaint keeps it) and onto the window: of
+// the trend only where the last curves and the new ones lie (the drawing's bounds), of the panel
+// only the items whose text or colour changed. The background comes from the window's background
+// bitmap, through a DC of this thread's own. A pass draws from one snapshot of the client
+// (PanelSnapshot), taken under its locks once.
 //
 // Requests (new data, redraw all) come from any thread and are counted: a drawing settles only
 // the requests that were there when it began, so a packet that arrives while the panel is being
@@ -42,6 +43,8 @@ public:
     // page are deadlines on the tick clock. Only a window not yet ready to be drawn on is
     // looked at this often.
     static constexpr DWORD kNotReadyLookMs = 50;
+    // Pixels kept around the area a trend drawing says it touched.
+    static constexpr int kCurveSpare = 2;
 
     CParamThread();
     ~CParamThread() override;
@@ -92,6 +95,9 @@ private:
     // Only the thread touches these (the two background counts above too).
     CRect m_rcClient { 0, 0, 0, 0 };
     CRect m_rcTrend { 0, 0, 0, 0 };
+    // Where the trend's last drawing may differ from the paper (window coordinates): the curves
+    // drawn last, the whole area after a capture.
+    CRect m_rcCurves { 0, 0, 0, 0 };
     CRect m_rcPanel { 0, 0, 0, 0 };
     CDC m_TrendDC;
     CBitmap m_TrendBitmap;

@@ -132,6 +132,60 @@ TEST(BedWindowPainters, APanelOnlyTileGetsNumericsButNoTrend)
     EXPECT_GT(CountPixels(*station.Tile(), station.Tile()->GetParamRectAll(), station.client->GetConfig().GraphFHR1), 0);
 }
 
+// The trend is drawn again only where its last curves lay and its new ones lie. Second by second
+// over a stretch of live data (time labels coming, an event mark, a zeroing, an alarm on the
+// panel, the page filling and then moving on past its right edge) the window and its work
+// bitmap show the trend area as a full redraw of the same data shows it, pixel for pixel.
+TEST(BedWindowPainters, TheTrendDrawnWhereItChangedIsAFullRedrawPixelForPixel)
+{
+    BedStation station(CSize(900, 560), DISPMODE_ENLARGE);
+    NyraControl& bed = *station.Tile();
+    const CRect trend = bed.GetTrendRectAll();
+    ASSERT_FALSE(trend.IsRectEmpty());
+    const auto differing = [&](const platform::Image& a, const platform::Image& b) {
+        int count = 0;
+        for (int y = trend.top; y < trend.bottom; ++y)
+            for (int x = trend.left; x < trend.right; ++x)
+                count += a.Pixel(x, y) != b.Pixel(x, y);
+        return count;
+    };
+    // What the painter drew by pieces, on the window and (through a repaint) in the work
+    // bitmap, against the whole window drawn anew.
+    const auto compare = [&](int second) {
+        const platform::Image drawn = testkit::Capture(bed.GetSafeHwnd());
+        bed.Invalidate(FALSE);
+        Pump();
+        const platform::Image kept = testkit::Capture(bed.GetSafeHwnd());
+        bed.RedrawControl();
+        ASSERT_TRUE(station.WaitForParameterPainter());
+        const platform::Image full = testkit::Capture(bed.GetSafeHwnd());
+        EXPECT_EQ(differing(drawn, full), 0) << "on the window, second " << second;
+        EXPECT_EQ(differing(kept, full), 0) << "in the work bitmap, second " << second;
+        if (HasFailure())
+            testkit::SaveForReview(drawn, "bed-trend-drawn-by-pieces.png");
+    };
+    // Until the page has moved on a good way past its right edge.
+    int second = 0;
+    int pastEdge = -1;
+    while ((pastEdge < 0 || second < pastEdge + 90) && second < 1900 && !HasFailure()) {
+        station.Feed(1, [&](int, PKParam_v110& packet) {
+            const int sinceEdge = pastEdge < 0 ? -1 : second - pastEdge;
+            packet.SetMarker(second == 20 || sinceEdge == 30 ? 1 : 0);
+            packet.SetStimulator(second == 50 ? 1 : 0);
+            packet.SetUCZeroing(second == 35 || sinceEdge == 45 ? 1 : 0);
+            packet.SetFHR1Alarm(second >= 40 && second < 70 ? 1 : 0);
+        });
+        ASSERT_TRUE(station.WaitForParameterPainter()) << "second " << second;
+        if (pastEdge < 0 && bed.GetDrawFirstIndexOfTrend() > 0)
+            pastEdge = second;
+        if (second % 61 == 0 || second == 21 || second == 36 || second == 55 || second == pastEdge ||
+            (pastEdge >= 0 && (second - pastEdge) % 17 == 0))
+            compare(second);
+        ++second;
+    }
+    EXPECT_GE(pastEdge, 0) << "the page filled and moved on";
+}
+
 // ---- the wave painter ------------------------------------------------------------------------------------
 
 TEST(BedWindowPainters, OutsideTheEnlargedLayoutWavePacketsAreReleasedUndrawn)

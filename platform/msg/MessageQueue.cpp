@@ -462,11 +462,14 @@ int MessageQueue::MsUntilNextTimer()
     if (m_timers.empty())
         return -1;
     auto now = MonotonicMs();
+    // A due timer is taken at once; one with a tolerance wakes the thread only once that has
+    // passed too (meanwhile any other wake-up takes it).
     std::uint64_t next = UINT64_MAX;
-    for (auto& t : m_timers)
-        next = std::min(next, t.due);
-    if (next <= now)
-        return 0;
+    for (auto& t : m_timers) {
+        if (t.due <= now)
+            return 0;
+        next = std::min(next, t.due + t.tolerance);
+    }
     if (IsTestClock())
         return -1;
     return static_cast<int>(std::min<std::uint64_t>(next - now, 24u * 3600 * 1000));
@@ -528,7 +531,7 @@ void MessageQueue::WaitAndRunWatches(int timeoutMs)
 
 // ---- timers ---------------------------------------------------------------------------------------------
 
-UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
+UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, UINT toleranceMs)
 {
     // Classic limits: at least 10 ms between two firings.
     UINT interval = std::max<UINT>(elapseMs, 10);
@@ -543,7 +546,7 @@ UINT_PTR MessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC
                 id = m_nextThreadTimerId++;
         }
         auto it = std::find_if(m_timers.begin(), m_timers.end(), [&](auto& t) { return t.hwnd == hwnd && t.id == id; });
-        Timer timer { hwnd, id, interval, MonotonicMs() + interval, proc };
+        Timer timer { hwnd, id, interval, MonotonicMs() + interval, proc, toleranceMs };
         if (it != m_timers.end())
             *it = timer;
         else

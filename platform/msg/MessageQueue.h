@@ -140,7 +140,9 @@ public:
     int GatherWait(std::vector<pollfd>& fds);
 
     // ---- timers (any thread; the timer fires on this queue's thread) -----------------------------
-    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+    // A timer with a tolerance fires at the first wake-up after it is due, and wakes the thread
+    // itself only once the tolerance has passed too.
+    UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, UINT toleranceMs = 0);
     bool KillTimer(HWND hwnd, UINT_PTR id);
     void KillTimersOf(HWND hwnd);
 
@@ -169,6 +171,7 @@ private:
         UINT interval { 0 };
         std::uint64_t due { 0 };
         TIMERPROC proc { nullptr };
+        UINT tolerance { 0 };
     };
     struct Watch
     {

@@ -402,12 +402,17 @@ UINT RegisterWindowMessage(LPCSTR name)
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
 {
+    return SetCoalescableTimer(hwnd, id, elapseMs, proc, 0);
+}
+
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, ULONG toleranceMs)
+{
     auto queue = hwnd ? QueueOfWindow(hwnd) : MessageQueue::Current();
     if (!queue) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return queue->SetTimer(hwnd, id, elapseMs, proc);
+    return queue->SetTimer(hwnd, id, elapseMs, proc, UINT(toleranceMs));
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id)

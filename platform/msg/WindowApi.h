@@ -102,6 +102,9 @@ UINT RegisterWindowMessage(LPCSTR name);
 
 // ---- timers ----------------------------------------------------------------------------------------
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+// A timer that may fire up to `toleranceMs` late, so that it fires when the thread wakes for
+// something else anyway: a thread with a tick of its own wakes once for both.
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, ULONG toleranceMs);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // ---- focus, activation, capture, keys, cursor --------------------------------------------------------

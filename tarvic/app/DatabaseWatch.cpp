@@ -746,7 +746,7 @@ void StartDatabaseWatch(KTAdo& database, AdmittedPatients admitted)
     StopDatabaseWatch();
     s_watch.database = &database;
     s_watch.admitted = std::move(admitted);
-    s_watch.timer = ::SetTimer(nullptr, 0, kPlaceWatchMs, OnWatchTimer);
+    s_watch.timer = ::SetCoalescableTimer(nullptr, 0, kPlaceWatchMs, OnWatchTimer, kPlaceWatchLateMs);
     if (database.IsConnected())
         StartScheduledCheck();
 }

@@ -49,8 +49,11 @@ constexpr int kQuickCheckMs = 2000;
 // How often the quick check runs after the one at the start, and how long it may take.
 constexpr ULONGLONG kScheduledCheckPeriodMs = 5 * 60 * 1000;
 constexpr int kScheduledCheckLimitMs = 60 * 1000;
-// How often the station looks whether its database is still in its place while nothing is written.
+// How often the station looks whether its database is still in its place while nothing is written,
+// and how much later the look may come: it waits for the next time the user-interface thread
+// wakes anyway (the clock ticks every second), so that an idle station wakes once a second.
 constexpr UINT kPlaceWatchMs = 2000;
+constexpr ULONG kPlaceWatchLateMs = 1000;
 
 // The patients admitted to the beds now.
 using AdmittedPatients = std::function<std::vector<TBLPatientRow>()>;

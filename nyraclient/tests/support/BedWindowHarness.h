@@ -130,6 +130,20 @@ public:
             Hand(&NyraClientInfo::Receive_Parameter, sim.ParamPacket());
     }
 
+    // The same, each packet changed by `change` (given the packet's second, counted from 0)
+    // before it is handed over.
+    void Feed(int seconds, const std::function<void(int second, PKParam_v110& packet)>& change)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            monitorsim::Bytes bytes = sim.ParamPacket();
+            PKParam_v110 packet;
+            packet.SetPacket(bytes.data(), static_cast<int>(bytes.size()), 0);
+            change(i, packet);
+            bytes.assign(packet.GetPacket(), packet.GetPacket() + packet.GetPacketSize());
+            Hand(&NyraClientInfo::Receive_Parameter, bytes);
+        }
+    }
+
     // `count` wave packets of the simulator (25 make a second).
     void Waves(int count)
     {

@@ -1,10 +1,15 @@
 // Timers: WM_TIMER on the owner's thread when due by the process clock; a late timer fires
-// once; KillTimer and the window's destruction stop it; thread timers call their procedure.
+// once; KillTimer and the window's destruction stop it; thread timers call their procedure; a
+// coalescable timer fires at the first look once due but wakes the thread only once its tolerance
+// has passed too.
 #include "platform/core/Clock.h"
 #include "platform/host/null/NullHost.h"
+#include "platform/msg/MessageQueue.h"
 #include "testkit/TestWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 #include <thread>
 
@@ -106,6 +111,39 @@ TEST_F(Timers, ATimerSetFromAWorkerFiresOnTheWindowsThreadAndTheClockWakesIt)
         DispatchMessage(&msg);
     worker.join();
     EXPECT_EQ(firedOn, std::this_thread::get_id());
+}
+
+TEST_F(Timers, ACoalescableTimerFiresAtTheFirstLookOnceDue)
+{
+    window.SetTimer(1, 1000, nullptr);
+    ASSERT_NE(SetCoalescableTimer(window.m_hWnd, 2, 700, nullptr, 1000), 0u);
+    clock.Advance(699);
+    NullHost::PumpPending();
+    EXPECT_TRUE(Fired().empty());
+    clock.Advance(1);
+    NullHost::PumpPending();
+    EXPECT_EQ(Fired(), std::vector<WPARAM> { 2 }) << "the thread looked: the due timer fires";
+    clock.Advance(300);
+    NullHost::PumpPending();
+    EXPECT_EQ(Fired(), (std::vector<WPARAM> { 2, 1 })) << "not yet due again";
+}
+
+// How long the thread would sleep (the process clock, not the test's): a coalescable timer alone
+// wakes it once its tolerance has passed; beside a timer due sooner that one's wake-up counts.
+TEST(CoalescableTimers, WakeTheThreadOnlyOnceTheirToleranceHasPassed)
+{
+    const auto queue = platform::msg::MessageQueue::Current();
+    std::vector<pollfd> fds;
+    const UINT_PTR late = SetCoalescableTimer(nullptr, 0, 20000, RecordTimerProc, 10000);
+    ASSERT_NE(late, 0u);
+    const int alone = queue->GatherWait(fds);
+    EXPECT_GT(alone, 20000);
+    EXPECT_LE(alone, 30000);
+    const UINT_PTR tick = SetTimer(nullptr, 0, 1000, RecordTimerProc);
+    EXPECT_LE(queue->GatherWait(fds), 1000);
+    KillTimer(nullptr, tick);
+    KillTimer(nullptr, late);
+    EXPECT_EQ(queue->GatherWait(fds), -1);
 }
 
 } // namespace
