@@ -64,8 +64,32 @@ protected:
     // The part of the screen, straight from the server.
     platform::Image Shot(const CRect& onScreen, const char* name) { return testkit::ScreenShot(onScreen, m_temp / name); }
 
-    // The part of the screen once it is painted and stops changing.
-    platform::Image SteadyShot(const CRect& onScreen) { return testkit::PaintedShot(onScreen, m_temp / "steady.png"); }
+    // The part of the screen once nothing in the review window waits to be painted and two looks
+    // in a row agree, the station's loop run by the test.
+    platform::Image PaintedByTheStation(const CRect& onScreen)
+    {
+        platform::Image last, now;
+        EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            bool pending = ::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+            ::EnumChildWindows(
+                m_station->Frame()->m_hWnd,
+                [](HWND child, LPARAM found) -> BOOL {
+                    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE))
+                        return TRUE;
+                    *reinterpret_cast<bool*>(found) = true;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&pending));
+            if (pending)
+                return false;
+            now = Shot(onScreen, "painted.png");
+            const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+            last = now;
+            return steady;
+        }));
+        return now;
+    }
 
     void Picture(const std::string& name) { testkit::SaveForReview(Shot(CRect(CPoint(0, 0), kScreen), "screen.png"), name); }
 
@@ -86,10 +110,8 @@ TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrint
         EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
             CRect client;
             m_station->Frame()->GetClientRect(&client);
-            return testkit::WindowOnScreen(m_xWindow).Size() == size && client.Size() == size &&
-                   !::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+            return testkit::WindowOnScreen(m_xWindow).Size() == size && client.Size() == size;
         })) << "the review window did not take the size the window manager gave it";
-        testkit::PresentNow();
     };
     // What the part that the larger size adds shows with no question open, then a size of the
     // window's own to start from, well inside the screen.
@@ -97,7 +119,7 @@ TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrint
     sizeTo(larger);
     CRect newPart = testkit::WindowOnScreen(m_xWindow);
     newPart.left += 1300;
-    const platform::Image unasked = SteadyShot(newPart);
+    const platform::Image unasked = PaintedByTheStation(newPart);
     testkit::SaveForReview(unasked, "tarlux_ToolkitQuestion_NewPartUnasked");
     sizeTo(CSize(1300, 800));
     ASSERT_FALSE(HasFailure());
@@ -190,10 +212,9 @@ TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrint
     ASSERT_TRUE(testkit::PumpDisplayUntil([&] {
         CRect client;
         m_station->Frame()->GetClientRect(&client);
-        return client.Size() == CSize(1800, 1000) && !::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+        return client.Size() == larger;
     }));
-    testkit::PresentNow();
-    const platform::Image answered = SteadyShot(grown);
+    const platform::Image answered = PaintedByTheStation(grown);
     Picture("tarlux_ToolkitQuestion_Answered");
     testkit::SaveForReview(grownWithQuestion, "tarlux_ToolkitQuestion_NewPartWithTheQuestion");
     EXPECT_EQ(testkit::DifferingPixels(grownWithQuestion, unasked), 0)
