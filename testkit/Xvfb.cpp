@@ -4,6 +4,7 @@
 #include "testkit/TempFolder.h"
 #include "testkit/Wait.h"
 
+#include "platform/core/Utf8Text.h"
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
@@ -409,6 +410,82 @@ WindowManagerHeld::~WindowManagerHeld()
 {
     if (m_pid > 0)
         ::kill(m_pid, SIGCONT);
+}
+
+namespace {
+
+// The key sym of a code point: Latin-1 as it is, the rest by X's Unicode key syms.
+KeySym KeySymOf(char32_t codePoint)
+{
+    return codePoint < 0x100 ? static_cast<KeySym>(codePoint) : static_cast<KeySym>(0x1000000 | codePoint);
+}
+
+// Sets every column of key `code` to `sym` (NoSymbol takes the key back) and waits until the
+// server has it.
+void SetKey(Display* display, unsigned char code, KeySym sym)
+{
+    int perCode = 0;
+    KeySym* old = XGetKeyboardMapping(display, code, 1, &perCode);
+    if (old)
+        XFree(old);
+    std::vector<KeySym> syms(static_cast<std::size_t>(std::max(perCode, 1)), sym);
+    XChangeKeyboardMapping(display, code, static_cast<int>(syms.size()), syms.data(), 1);
+    XSync(display, False);
+}
+
+} // namespace
+
+LettersOnKeyboard::LettersOnKeyboard(const std::string& text)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    if (!map) {
+        XCloseDisplay(display);
+        return;
+    }
+    auto symAt = [&](int code, int column) { return map[(code - minCode) * perCode + column]; };
+    auto onKeyboard = [&](KeySym sym) {
+        for (int code = minCode; code <= maxCode; ++code)
+            for (int column = 0; column < perCode; ++column)
+                if (symAt(code, column) == sym)
+                    return true;
+        return false;
+    };
+    std::vector<KeySym> missing;
+    std::size_t pos = 0, length = 0;
+    while (char32_t codePoint = platform::utf8::Decode(text, pos, length)) {
+        pos += length;
+        const KeySym sym = KeySymOf(codePoint);
+        if (!onKeyboard(sym) && std::find(missing.begin(), missing.end(), sym) == missing.end())
+            missing.push_back(sym);
+    }
+    // Keys without a symbol, from the top.
+    for (int code = maxCode; code >= minCode && m_codes.size() < missing.size(); --code) {
+        bool spare = true;
+        for (int column = 0; column < perCode; ++column)
+            spare = spare && symAt(code, column) == NoSymbol;
+        if (spare) {
+            SetKey(display, static_cast<unsigned char>(code), missing[m_codes.size()]);
+            m_codes.push_back(static_cast<unsigned char>(code));
+        }
+    }
+    m_allOn = m_codes.size() == missing.size();
+    XFree(map);
+    XCloseDisplay(display);
+}
+
+LettersOnKeyboard::~LettersOnKeyboard()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    for (unsigned char code : m_codes)
+        SetKey(display, code, NoSymbol);
+    XCloseDisplay(display);
 }
 
 namespace {

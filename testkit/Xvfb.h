@@ -98,6 +98,26 @@ private:
     int m_pid { -1 };
 };
 
+// Gives every character of `text` that the display's keyboard lacks a key of its own (a spare
+// key code) while it lives, and takes those keys back at its end. xdotool types a character the
+// keyboard lacks by binding a spare key to it for the moment; a program that reads the key press
+// after the next character's binding reads the next character, as no real keyboard would make it.
+// With keys of their own the characters are typed without a change of the keyboard's map.
+class LettersOnKeyboard
+{
+public:
+    explicit LettersOnKeyboard(const std::string& text);
+    ~LettersOnKeyboard();
+    LettersOnKeyboard(const LettersOnKeyboard&) = delete;
+    LettersOnKeyboard& operator=(const LettersOnKeyboard&) = delete;
+    // Whether every character has its key.
+    bool AllOnKeyboard() const { return m_allOn; }
+
+private:
+    std::vector<unsigned char> m_codes;
+    bool m_allOn { false };
+};
+
 // For a fixture with a base of its own (a station's): the program's Xvfb with a screen of a
 // given size and the window manager on it. The fixture starts it from its SetUpTestSuite and
 // calls Require() first in its SetUp, returning when IsSkipped() or HasFatalFailure(): the test

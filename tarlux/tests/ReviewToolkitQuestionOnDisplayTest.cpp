@@ -4,8 +4,8 @@
 // desktop's print dialog, which asks "A file named ... already exists. Do you want to replace
 // it?" in a loop of its own. While the question stands the window manager makes the review
 // window larger: the station lays itself out and paints at the new size as it does with no
-// question open (the new part of the window on the screen is what it shows once the question is
-// answered). Answered Cancel, the question gives the keyboard back to the print dialog and the
+// question open (the new part of the window on the screen comes to show what it shows at that size
+// with no question asked, and shows the same once the question is answered). Answered Cancel, the question gives the keyboard back to the print dialog and the
 // earlier file stays. Pictures go to build/pictures/ for a person to look at.
 #include "support/ReviewStation.h"
 
@@ -64,8 +64,32 @@ protected:
     // The part of the screen, straight from the server.
     platform::Image Shot(const CRect& onScreen, const char* name) { return testkit::ScreenShot(onScreen, m_temp / name); }
 
-    // The part of the screen once it is painted and stops changing.
-    platform::Image SteadyShot(const CRect& onScreen) { return testkit::PaintedShot(onScreen, m_temp / "steady.png"); }
+    // The part of the screen once nothing in the review window waits to be painted and two looks
+    // in a row agree, the station's loop run by the test.
+    platform::Image PaintedByTheStation(const CRect& onScreen)
+    {
+        platform::Image last, now;
+        EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
+            testkit::PresentNow();
+            bool pending = ::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+            ::EnumChildWindows(
+                m_station->Frame()->m_hWnd,
+                [](HWND child, LPARAM found) -> BOOL {
+                    if (!::IsWindowVisible(child) || !::GetUpdateRect(child, nullptr, FALSE))
+                        return TRUE;
+                    *reinterpret_cast<bool*>(found) = true;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&pending));
+            if (pending)
+                return false;
+            now = Shot(onScreen, "painted.png");
+            const bool steady = !now.IsNull() && !last.IsNull() && testkit::DifferingPixels(now, last) == 0;
+            last = now;
+            return steady;
+        }));
+        return now;
+    }
 
     void Picture(const std::string& name) { testkit::SaveForReview(Shot(CRect(CPoint(0, 0), kScreen), "screen.png"), name); }
 
@@ -78,15 +102,27 @@ protected:
 
 TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrintDialogAsksToReplaceAFile)
 {
-    // A size of the window's own to start from, well inside the screen.
-    ASSERT_EQ(testkit::RunTool({ "xdotool", "windowmove", std::to_string(m_xWindow), "0", "0", "windowsize",
-                                 std::to_string(m_xWindow), "1300", "800" }),
-              0);
-    ASSERT_TRUE(testkit::PumpDisplayUntil([&] {
-        CRect client;
-        m_station->Frame()->GetClientRect(&client);
-        return testkit::WindowOnScreen(m_xWindow).Size() == CSize(1300, 800) && client.Size() == CSize(1300, 800);
-    })) << "the review window did not take the size the window manager gave it";
+    // The window at `size`, laid out and painted by the station's own loop, with no question open.
+    const auto sizeTo = [&](const CSize& size) {
+        EXPECT_EQ(testkit::RunTool({ "xdotool", "windowmove", std::to_string(m_xWindow), "0", "0", "windowsize",
+                                     std::to_string(m_xWindow), std::to_string(size.cx), std::to_string(size.cy) }),
+                  0);
+        EXPECT_TRUE(testkit::PumpDisplayUntil([&] {
+            CRect client;
+            m_station->Frame()->GetClientRect(&client);
+            return testkit::WindowOnScreen(m_xWindow).Size() == size && client.Size() == size;
+        })) << "the review window did not take the size the window manager gave it";
+    };
+    // What the part that the larger size adds shows with no question open, then a size of the
+    // window's own to start from, well inside the screen.
+    const CSize larger(1800, 1000);
+    sizeTo(larger);
+    CRect newPart = testkit::WindowOnScreen(m_xWindow);
+    newPart.left += 1300;
+    const platform::Image unasked = PaintedByTheStation(newPart);
+    testkit::SaveForReview(unasked, "tarlux_ToolkitQuestion_NewPartUnasked");
+    sizeTo(CSize(1300, 800));
+    ASSERT_FALSE(HasFailure());
     CRect toolbarButton;
     CMainToolBar& toolbar = m_station->Frame()->GetToolBar();
     toolbar.GetItemRect(toolbar.CommandToIndex(tarlux::ID_REVIEW_PRINT), &toolbarButton);
@@ -136,13 +172,21 @@ TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrint
             return finish("the print dialog asked nothing about the file that is there");
         Picture("tarlux_ToolkitQuestion_Asked");
 
-        // The window manager makes the window larger; its new part, right of the dialogs.
+        // The window manager makes the window larger; its new part, right of the dialogs, comes to
+        // show what it shows with no question open (a station that lays out and paints only once
+        // the question is answered never gets there).
         const CRect before = testkit::WindowOnScreen(m_xWindow);
-        testkit::RunTool({ "xdotool", "windowsize", std::to_string(m_xWindow), "1800", "1000" });
-        testkit::PollUntil([&] { return testkit::WindowOnScreen(m_xWindow).Size() == CSize(1800, 1000); }, testkit::kWindowDeadline);
+        testkit::RunTool({ "xdotool", "windowsize", std::to_string(m_xWindow), std::to_string(larger.cx),
+                           std::to_string(larger.cy) });
+        testkit::PollUntil([&] { return testkit::WindowOnScreen(m_xWindow).Size() == larger; }, testkit::kWindowDeadline);
         grown = testkit::WindowOnScreen(m_xWindow);
         grown.left = before.right;
-        grownWithQuestion = SteadyShot(grown);
+        testkit::PollUntil(
+            [&] {
+                grownWithQuestion = Shot(grown, "grown.png");
+                return testkit::DifferingPixels(grownWithQuestion, unasked) == 0;
+            },
+            testkit::kDisplayDeadline);
         Picture("tarlux_ToolkitQuestion_Larger");
         if (testkit::WindowOnScreen(question).IsRectEmpty())
             return finish("the question went by itself");
@@ -168,14 +212,15 @@ TEST_F(ReviewToolkitQuestionOnDisplay, TheWindowIsLaidOutAndPaintedWhileThePrint
     ASSERT_TRUE(testkit::PumpDisplayUntil([&] {
         CRect client;
         m_station->Frame()->GetClientRect(&client);
-        return client.Size() == CSize(1800, 1000) && !::GetUpdateRect(m_station->Frame()->m_hWnd, nullptr, FALSE);
+        return client.Size() == larger;
     }));
-    testkit::PresentNow();
-    const platform::Image answered = SteadyShot(grown);
+    const platform::Image answered = PaintedByTheStation(grown);
     Picture("tarlux_ToolkitQuestion_Answered");
     testkit::SaveForReview(grownWithQuestion, "tarlux_ToolkitQuestion_NewPartWithTheQuestion");
-    EXPECT_EQ(testkit::DifferingPixels(grownWithQuestion, answered), 0)
+    EXPECT_EQ(testkit::DifferingPixels(grownWithQuestion, unasked), 0)
         << "the window's new part was not laid out and painted while the question stood";
+    EXPECT_EQ(testkit::DifferingPixels(answered, unasked), 0)
+        << "with the question answered the window's new part shows what it shows with no question asked";
     EXPECT_EQ(testkit::ReadText(m_temp / "output.pdf"), kEarlierPrintout);
 }
 

@@ -39,8 +39,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -1013,6 +1015,45 @@ class PaperJobs : public TrendPrinting, public testing::WithParamInterface<testk
 {
 };
 
+// Monitors that keep talking while the station prints and the test reads its pages, as real ones
+// do (a link silent for 15 seconds is closed): each sends its protocol version every half second
+// from a thread of its own, which only writes to the link (the test's thread reads it).
+class MonitorsTalking
+{
+public:
+    explicit MonitorsTalking(const std::vector<MonitorSim*>& monitors)
+    {
+        std::vector<std::pair<MonitorSim*, monitorsim::Bytes>> packets;
+        for (MonitorSim* monitor : monitors)
+            packets.emplace_back(monitor, monitor->VersionPacket());
+        m_thread = std::thread([this, packets] {
+            std::unique_lock lock(m_lock);
+            while (!m_stop) {
+                for (const auto& [monitor, packet] : packets)
+                    monitor->SendRaw(packet);
+                m_wake.wait_for(lock, std::chrono::milliseconds(500));
+            }
+        });
+    }
+    ~MonitorsTalking()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    MonitorsTalking(const MonitorsTalking&) = delete;
+    MonitorsTalking& operator=(const MonitorsTalking&) = delete;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stop { false };
+    std::thread m_thread;
+};
+
 TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
 {
     StartStation();
@@ -1029,6 +1070,7 @@ TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
     MonitorSim* monitors[2] {};
     NyraClientInfo* beds[2] { ConnectMonitor("127.0.0.2", &monitors[0]), ConnectMonitor("127.0.0.3", &monitors[1]) };
     ASSERT_TRUE(beds[0] && beds[1]);
+    const MonitorsTalking talking({ monitors[0], monitors[1] });
     constexpr unsigned kSeconds = 12 * 60 + 40;
     const std::vector<testkit::PrintedNamesCase> cases = testkit::PrintedNamesCases(GetParam());
     const std::vector<testkit::NamedPatient>& patients = testkit::NamedPatients();
@@ -1043,11 +1085,8 @@ TEST_P(PaperJobs, GivePagesADoctorCanTrustOrSayThePaperIsTooSmall)
             const testkit::PrintedNamesCase& c = cases[k];
             SCOPED_TRACE(c.name);
             const auto [first, last] = testkit::PrintedSeconds(c, start, kSeconds);
-            // Both monitors keep their links (a link silent for 15 seconds is closed).
-            for (MonitorSim* monitor : monitors) {
-                ASSERT_TRUE(monitor->Send(monitor->VersionPacket()));
-                Await(*monitor, 1);
-            }
+            for (NyraClientInfo* each : beds)
+                ASSERT_FALSE(each->IsNetworkAlarm()) << "the station closed a monitor's link";
             const std::string pdf = Pdf((c.name + ".pdf").c_str());
             boxes.Boxes(); // none of an earlier job's
             boxes.AnswerDialog(testkit::PrintToFileOn(pdf, c.paper, c.orientation));

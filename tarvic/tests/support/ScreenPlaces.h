@@ -173,15 +173,17 @@ inline bool SamePixels(const platform::Image& a, const platform::Image& b)
     return true;
 }
 
-// Whether the clock in the full-screen station's top right corner shows a new picture within
-// three seconds (it ticks every second): the station runs, and a second has passed.
+// Whether the clock in the full-screen station's top right corner comes to show a new picture
+// (it ticks every second): the station runs, and a second has passed. A station slowed down (a
+// sanitizer's build on a loaded machine, the toolkit's own dialog just built) ticks late; one
+// that stands still never does, and only it reaches the deadline.
 inline bool ClockTicks()
 {
     testkit::TempFolder temp;
     const CRect clock(1024 - 134, 0, 1024, 50);
     const platform::Image before = testkit::ScreenShot(clock, temp / "before.png");
     return WaitUntil([&] { return !SamePixels(before, testkit::ScreenShot(clock, temp / "now.png")); },
-                     std::chrono::seconds(3));
+                     testkit::kStateDeadline);
 }
 
 // The whole screen, kept in build/pictures/ under `name`.
