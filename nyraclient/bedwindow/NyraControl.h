@@ -138,6 +138,8 @@ public:
     void ResetIconStatus() override;
     // Takes over one reference of the buffer.
     void PushWave(CSmartBuffer* buffer) override;
+    // Only the enlarged layout has wave strips.
+    bool DrawsWaves() const override { return GetDisplayMode() == DISPMODE_ENLARGE; }
     // New parameters have arrived (the buffer is not used and may be null).
     void PushParam(CSmartBuffer* buffer) override;
     // Any thread.
