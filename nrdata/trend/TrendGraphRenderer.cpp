@@ -858,7 +858,7 @@ void LabelFirstMark(CDC* dc, const Samples& span, Tools& t, const TrendClock& cl
 
 void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& span, Tools& t, const NyraConfig& cfg,
                         const CTrendSource& source, int speed, DRAW_MODE mode, const TrendStyle& style,
-                        bool antepartum)
+                        bool antepartum, bool timeMarks)
 {
     const Strip& s = span.strip;
     // The UC grid's scale numbers, which the zeroing marks keep clear of (measured at the first
@@ -876,7 +876,8 @@ void DrawMarksAndLabels(CDC* dc, const StripEntries& entries, const Samples& spa
         return *ucNumbers;
     };
     const TrendClock clock(source.GetStartTimeOfTrend());
-    DrawTimeMarks(dc, span, t, clock, speed);
+    if (timeMarks)
+        DrawTimeMarks(dc, span, t, clock, speed);
     // Labels on whole multiples of their interval on the clock (samples of whole seconds).
     const uint64_t labelEvery = TimeLabelInterval(speed) / kSamplesPerRecord * TimeLabelStride(dc, s, t, clock);
     uint64_t nextLabel = labelEvery ? clock.FirstAt(span.first / kSamplesPerRecord, labelEvery) * kSamplesPerRecord
@@ -935,6 +936,22 @@ std::vector<TrendScaleLabel> TrendScaleLabels(CRect fhr, CRect uc, UINT columns,
     const int fontHeight = FontHeight(&dc, strip.cell, style);
     return ScaleLabels(strip, cfg, monitorLayout == MONITOR_LAYOUT_ANTEPARTUM, SparseScale(&dc, fontHeight, style),
                        TrendTextHeight(&dc, strip.cell, style));
+}
+
+std::vector<int> TrendTimeMarkXs(CRect fhr, CRect uc, UINT columns, const CTrendSource& source, UINT index, int speed)
+{
+    std::vector<int> xs;
+    if (columns == 0)
+        return xs;
+    const Strip strip(fhr, uc, columns);
+    if (strip.cell <= 0)
+        return xs;
+    const uint64_t first = static_cast<uint64_t>(index) * kSamplesPerRecord;
+    const uint64_t stripEnd = (static_cast<uint64_t>(index) + RecordsPerStrip(columns, speed)) * kSamplesPerRecord;
+    const Samples span { first, stripEnd, stripEnd, strip };
+    for (const uint64_t r : TimeMarkEntries(span, TrendClock(source.GetStartTimeOfTrend()), speed))
+        xs.push_back(span.X(r * kSamplesPerRecord));
+    return xs;
 }
 
 int TrendSpeedCaptionWidth(CDC* dc, int speed, int cell, const TrendStyle& style)
@@ -1090,17 +1107,23 @@ int RenderTrendStrip(CDC* dc, CRect fhr, CRect uc, UINT columns, const CTrendSou
             if (legend)
                 DrawLegend(dc, strip, tools, cfg, *source, index, records, mode, antepartum, style);
         }
-        if (what == TREND_DRAW_ALL || what == TREND_DRAW_CURVES) {
+        if (what == TREND_DRAW_ALL || what == TREND_DRAW_CURVES || what == TREND_DRAW_DATA ||
+            what == TREND_DRAW_TIME_MARKS) {
             const uint64_t first = static_cast<uint64_t>(index) * kSamplesPerRecord;
             const uint64_t stripEnd = (static_cast<uint64_t>(index) + records) * kSamplesPerRecord;
             const uint64_t limit = end >= 0 ? std::min<uint64_t>(stripEnd, static_cast<uint64_t>(end) * kSamplesPerRecord) : stripEnd;
             index += records;
             const Samples span { first, stripEnd, std::max(limit, first), strip };
-            const StripEntries entries(*source, first, span.limit);
-            for (const TrendCurve& curve : TrendCurves())
-                if (cfg.IsVisible(curve.kind))
-                    DrawCurve(dc, curve, entries, span, tools, style, stats);
-            DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, mode, style, antepartum);
+            if (what == TREND_DRAW_TIME_MARKS) {
+                DrawTimeMarks(dc, span, tools, TrendClock(source->GetStartTimeOfTrend()), speed);
+            } else {
+                const StripEntries entries(*source, first, span.limit);
+                for (const TrendCurve& curve : TrendCurves())
+                    if (cfg.IsVisible(curve.kind))
+                        DrawCurve(dc, curve, entries, span, tools, style, stats);
+                DrawMarksAndLabels(dc, entries, span, tools, cfg, *source, speed, mode, style, antepartum,
+                                   what != TREND_DRAW_DATA);
+            }
         }
         dc->RestoreDC(saved);
     }

@@ -73,6 +73,11 @@ struct TrendScaleLabel
 std::vector<TrendScaleLabel> TrendScaleLabels(CRect fhr, CRect uc, UINT columns, const NyraConfig& cfg,
                                               BYTE monitorLayout, const TrendStyle& style = kCentralTrendStyle);
 
+// Where the time marks under the UC grid of the strip from entry `index` stand (their x): a
+// drawing kept in pieces draws them again (TREND_DRAW_TIME_MARKS) when these change.
+std::vector<int> TrendTimeMarkXs(CRect fhr, CRect uc, UINT columns, const CTrendSource& source, UINT index,
+                                 int speed);
+
 // The width of the trend-speed caption, which stands right of the FHR grid, on `dc` with the
 // scale font of grid cells `cell` pixels wide: a caller keeps that much room beside the grid.
 int TrendSpeedCaptionWidth(CDC* dc, int speed, int cell, const TrendStyle& style = kCentralTrendStyle);

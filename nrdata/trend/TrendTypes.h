@@ -28,4 +28,9 @@ enum TREND_DRAW_WHAT : int
     TREND_DRAW_ALL = 0,
     TREND_DRAW_GRID = 1,   // grid, scales, captions and legend
     TREND_DRAW_CURVES = 2, // curves, marks and time labels
+    // The two halves of TREND_DRAW_CURVES for a drawing kept in pieces: the time marks under the
+    // UC grid, which follow the clock and stand across the whole strip, and the rest, which
+    // stands only beside the data.
+    TREND_DRAW_TIME_MARKS = 3,
+    TREND_DRAW_DATA = 4,
 };

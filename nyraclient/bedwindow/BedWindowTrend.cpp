@@ -87,13 +87,32 @@ void NyraControl::DrawTrend(CDC* dc)
     dc->RestoreDC(saved);
 }
 
-void NyraControl::DrawTrendCurves(CDC* dc, UINT first)
+void NyraControl::DrawTrendCurves(CDC* dc, UINT first, bool timeMarks)
 {
     if (m_pClient == nullptr || m_nTrendColumns == 0)
         return;
     const nyraclient::trend::CClientTrendSource source(*m_pClient);
     CDisplayInfo::DrawTrendGraph(dc, m_rcFHRTrend, m_rcUCTrend, m_nTrendColumns, &source, first, -1,
-                                 m_pClient->GetConfig().TrendSpeed, DRAW_SCREEN, 0, TREND_DRAW_CURVES);
+                                 m_pClient->GetConfig().TrendSpeed, DRAW_SCREEN, 0,
+                                 timeMarks ? TREND_DRAW_CURVES : TREND_DRAW_DATA);
+}
+
+void NyraControl::DrawTrendTimeMarks(CDC* dc, UINT first)
+{
+    if (m_pClient == nullptr || m_nTrendColumns == 0)
+        return;
+    const nyraclient::trend::CClientTrendSource source(*m_pClient);
+    CDisplayInfo::DrawTrendGraph(dc, m_rcFHRTrend, m_rcUCTrend, m_nTrendColumns, &source, first, -1,
+                                 m_pClient->GetConfig().TrendSpeed, DRAW_SCREEN, 0, TREND_DRAW_TIME_MARKS);
+}
+
+std::vector<int> NyraControl::GetTrendTimeMarks(UINT first) const
+{
+    if (m_pClient == nullptr || m_nTrendColumns == 0)
+        return {};
+    const nyraclient::trend::CClientTrendSource source(*m_pClient);
+    return nrdata::trend::TrendTimeMarkXs(m_rcFHRTrend, m_rcUCTrend, m_nTrendColumns, source, first,
+                                          m_pClient->GetConfig().TrendSpeed);
 }
 
 // ==== live and review ============================================================================

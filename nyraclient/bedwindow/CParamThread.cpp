@@ -16,6 +16,8 @@ CParamThread::~CParamThread()
         m_TrendDC.DeleteDC();
     if (m_PanelDC.GetSafeHdc() != nullptr)
         m_PanelDC.DeleteDC();
+    if (m_PaperDC.GetSafeHdc() != nullptr)
+        m_PaperDC.DeleteDC();
 }
 
 // ==== requests (any thread) ======================================================================
@@ -121,9 +123,11 @@ bool CParamThread::Pass(NyraControl& owner)
     if (mode != DISPMODE_1CH && mode != DISPMODE_16CH) {
         if (m_nTrendBackground != background) {
             m_rcTrend = owner.GetTrendRectAll();
-            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend)) {
+            if (CaptureArea(owner, m_TrendDC, m_TrendBitmap, m_rcTrend) &&
+                CaptureArea(owner, m_PaperDC, m_PaperBitmap, m_rcTrend)) {
                 m_nTrendBackground = background;
                 m_rcCurves = m_rcTrend;
+                m_PaperMarks.reset();
             }
         }
         if (m_nTrendBackground == background)
@@ -209,14 +213,25 @@ void CParamThread::DrawTrend(NyraControl& owner, unsigned request)
     } else if (request == m_nTrendDrawn) {
         return;
     }
+    // The time marks are part of the paper: where they moved, the paper is laid again and the
+    // whole area goes back to it.
+    std::vector<int> marks = owner.GetTrendTimeMarks(first);
+    if (m_PaperMarks != marks) {
+        if (!owner.CopyFromBackground(&m_PaperDC, m_rcTrend))
+            return; // the next pass tries again
+        owner.DrawTrendTimeMarks(&m_PaperDC, first);
+        m_PaperMarks = std::move(marks);
+        m_rcCurves = m_rcTrend;
+    }
     // Only where the last curves lie goes back to the paper, and only that and where the new
     // ones lie is shown: everywhere else the picture is the paper already, in the work bitmap
     // and on the window alike. A fresh capture counts as curves over the whole area.
     const CRect wiped = m_rcCurves & m_rcTrend;
-    if (!wiped.IsRectEmpty() && !owner.CopyFromBackground(&m_TrendDC, wiped))
+    if (!wiped.IsRectEmpty() &&
+        !m_TrendDC.BitBlt(wiped.left, wiped.top, wiped.Width(), wiped.Height(), &m_PaperDC, wiped.left, wiped.top, SRCCOPY))
         return; // the next pass tries again
     m_TrendDC.SetBoundsRect(nullptr, DCB_RESET | DCB_ENABLE);
-    owner.DrawTrendCurves(&m_TrendDC, first);
+    owner.DrawTrendCurves(&m_TrendDC, first, false);
     CRect drawn;
     m_TrendDC.GetBoundsRect(&drawn, DCB_RESET);
     m_TrendDC.SetBoundsRect(nullptr, DCB_DISABLE);

@@ -7,7 +7,9 @@
 // the area's top-left corner so that the window's own drawing code draws in window coordinates;
 // what changed goes to the window's work bitmap (so a repaint keeps it) and onto the window: of
 // the trend only where the last curves and the new ones lie (the drawing's bounds), of the panel
-// only the items whose text or colour changed. The background comes from the window's background
+// only the items whose text or colour changed. The trend's paper (its background with the time
+// marks under the UC grid, which stand across the whole page) is kept apart and laid again only
+// when the marks move (the page scrolled): a second's drawing wipes and shows only the curves. The background comes from the window's background
 // bitmap, through a DC of this thread's own. A pass draws from one snapshot of the client
 // (PanelSnapshot), taken under its locks once.
 //
@@ -28,6 +30,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 class NyraControl;
 
@@ -101,6 +105,10 @@ private:
     CRect m_rcPanel { 0, 0, 0, 0 };
     CDC m_TrendDC;
     CBitmap m_TrendBitmap;
+    // The trend's paper, and where the time marks on it stand (none known after a capture).
+    CDC m_PaperDC;
+    CBitmap m_PaperBitmap;
+    std::optional<std::vector<int>> m_PaperMarks;
     CDC m_PanelDC;
     CBitmap m_PanelBitmap;
     DWORD m_dwLastReviewDraw { 0 };

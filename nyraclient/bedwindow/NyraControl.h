@@ -51,6 +51,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 class CSmartBuffer;
 class NyraClientInfo;
@@ -137,6 +138,8 @@ public:
     void ResetIconStatus() override;
     // Takes over one reference of the buffer.
     void PushWave(CSmartBuffer* buffer) override;
+    // Only the enlarged layout has wave strips.
+    bool DrawsWaves() const override { return GetDisplayMode() == DISPMODE_ENLARGE; }
     // New parameters have arrived (the buffer is not used and may be null).
     void PushParam(CSmartBuffer* buffer) override;
     // Any thread.
@@ -193,8 +196,12 @@ public:
 
     // ---- trend area (BedWindowTrend.cpp) -----------------------------------------------------------
     void DrawTrend(CDC* dc);
-    // The trend curves from entry `first` over the grids of the last DrawTrend (any thread).
-    void DrawTrendCurves(CDC* dc, UINT first);
+    // The trend curves from entry `first` over the grids of the last DrawTrend (any thread), with
+    // or without the time marks under the UC grid.
+    void DrawTrendCurves(CDC* dc, UINT first, bool timeMarks = true);
+    // The time marks alone of the page from entry `first`, and where they stand (any thread).
+    void DrawTrendTimeMarks(CDC* dc, UINT first);
+    std::vector<int> GetTrendTimeMarks(UINT first) const;
     void CalcTrendScrollRange();
     void SetScrollbarRange(UINT maximum, UINT position);
     int IsTrendReviewMode() const override { return m_bReview.load(); }

@@ -344,14 +344,16 @@ void NyraClientInfo::Receive_Wave(BYTE* data, int len)
     }
     ResetConnectionCheck();
     m_Recorder.CollectSnapshot(data, len);
-    if (m_pControl != nullptr && ::IsWindow(m_pControl->GetSafeHwnd())) {
+    // A window that draws no waves (a tile of the bed grid) gets no copy of the packet.
+    if (m_pControl != nullptr && m_pControl->DrawsWaves() && ::IsWindow(m_pControl->GetSafeHwnd())) {
         CSmartBuffer* buffer = CSmartBuffer::CreateBuffer(data, unsigned(len), 1, 1);
         if (buffer == nullptr)
             return;
         m_pControl->PushWave(buffer);
     }
     m_ControlLock.Lock();
-    if (m_pEnlargedControl != nullptr && ::IsWindow(m_pEnlargedControl->GetSafeHwnd())) {
+    if (m_pEnlargedControl != nullptr && m_pEnlargedControl->DrawsWaves() &&
+        ::IsWindow(m_pEnlargedControl->GetSafeHwnd())) {
         CSmartBuffer* buffer = CSmartBuffer::CreateBuffer(data, unsigned(len), 1, 1);
         if (buffer != nullptr)
             m_pEnlargedControl->PushWave(buffer);

@@ -23,8 +23,8 @@
 
 void NyraClientInfo::DropTail()
 {
+    // The room stays: it is never more than the longest packet, and most passes drop a tail.
     m_Tail.clear();
-    m_Tail.shrink_to_fit();
     m_nTailCount = 0;
 }
 

@@ -31,6 +31,8 @@ public:
     // ---- live data (any thread) -----------------------------------------------------------------
     // Takes over one reference of the buffer (a wave packet).
     virtual void PushWave(CSmartBuffer* buffer) = 0;
+    // Whether the window draws wave packets at all: only then is a packet worth a buffer.
+    virtual bool DrawsWaves() const = 0;
     // New parameters have arrived (the buffer is not used and may be null).
     virtual void PushParam(CSmartBuffer* buffer) = 0;
     // The bed's alarm values changed: the caption painter, asleep while the bed is quiet,

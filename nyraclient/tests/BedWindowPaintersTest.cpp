@@ -134,8 +134,8 @@ TEST(BedWindowPainters, APanelOnlyTileGetsNumericsButNoTrend)
 
 // The trend is drawn again only where its last curves lay and its new ones lie. Second by second
 // over a stretch of live data (time labels coming, an event mark, a zeroing, an alarm on the
-// panel, the page filling and then moving on past its right edge) the window and its work
-// bitmap show the trend area as a full redraw of the same data shows it, pixel for pixel.
+// panel, the page filling and then moving on past its right edge, its time marks with it) the
+// window and its work bitmap show the trend area as a full redraw of the same data shows it, pixel for pixel.
 TEST(BedWindowPainters, TheTrendDrawnWhereItChangedIsAFullRedrawPixelForPixel)
 {
     BedStation station(CSize(900, 560), DISPMODE_ENLARGE);

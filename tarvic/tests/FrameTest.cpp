@@ -318,8 +318,9 @@ TEST_F(StationFrame, OnANarrowScreenEveryCommandStaysOnItBesideTheClock)
     }
 }
 
-// A tick draws the time over the date it drew before: each tick shows the clock as a station
-// started at that moment shows it, also over a new second, a new hour and a new day.
+// A tick draws the time over the date it drew before, from its first changed character on: each
+// tick shows the clock as a station started at that moment shows it, also over a new second, a
+// new minute among ones, a new hour and a new day.
 TEST_F(StationFrame, EveryTickShowsTheClockAsAFreshStartDoes)
 {
     static COleDateTime now;
@@ -330,6 +331,7 @@ TEST_F(StationFrame, EveryTickShowsTheClockAsAFreshStartDoes)
     };
     const Case cases[] = {
         {COleDateTime(2026, 12, 11, 8, 30, 15), COleDateTime(2026, 12, 11, 8, 30, 16)},
+        {COleDateTime(2026, 12, 11, 11, 10, 59), COleDateTime(2026, 12, 11, 11, 11, 0)},
         {COleDateTime(2026, 12, 11, 12, 59, 59), COleDateTime(2026, 12, 11, 13, 0, 0)},
         {COleDateTime(2026, 12, 31, 23, 59, 59), COleDateTime(2027, 1, 1, 0, 0, 0)},
     };

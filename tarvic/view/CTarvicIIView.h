@@ -222,8 +222,9 @@ private:
     CBitmap m_bmClockBack;
     CBitmap m_bmClockDate;
     CBitmap m_bmClock;
-    // The texts drawn last.
+    // The texts drawn last, and where each character of the time starts (and the last ends).
     CString m_strClockDate;
     CString m_strClockTime;
+    std::vector<int> m_ClockTimeX;
     CFont m_ClockFont;
 };

@@ -2,7 +2,10 @@
 // band's own background, drawn off screen, so nothing flickers. Its timer fires just after each
 // whole second, and the band tells it when it painted over the clock, so an idle station wakes
 // once a second for it; the date is drawn over the band once a day, a tick draws only the
-// time. On a window too narrow for the clock beside the toolbar's buttons the clock gives way to
+// time, and of the time only the characters from the first one that changed on: the time is
+// written a character at a time, each at the sum of the advances before it, so that a tick
+// and a fresh start write every character at the same place and the few characters a
+// second's text has are shaped once. On a window too narrow for the clock beside the toolbar's buttons the clock gives way to
 // them.
 #include "tarvic/view/CTarvicIIView.h"
 
@@ -89,20 +92,44 @@ void CTarvicIIView::DrawClock(bool repaint)
     }
     if (m_ClockFont.GetSafeHandle() == nullptr)
         m_ClockFont.CreatePointFont(kClockFontPoints, kClockFont, m_pClockDC.get());
-    const auto drawText = [this](CDC& dc, POINT at, const CString& text) {
+    const auto select = [this](CDC& dc) {
         CFont* oldFont = dc.SelectObject(&m_ClockFont);
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(at.x, at.y, text);
-        dc.SelectObject(oldFont);
+        return oldFont;
     };
     if (date != m_strClockDate) {
         m_pClockDateDC->BitBlt(0, 0, clock.Width(), clock.Height(), m_pClockBackDC.get(), 0, 0, SRCCOPY);
-        drawText(*m_pClockDateDC, kDateAt, date);
+        CFont* oldFont = select(*m_pClockDateDC);
+        m_pClockDateDC->TextOut(kDateAt.x, kDateAt.y, date);
+        m_pClockDateDC->SelectObject(oldFont);
+        m_strClockTime.Empty(); // the time is written whole over the new date
     }
     m_strClockDate = date;
+    // From the first character that differs from the time shown on: over a new date (or a time
+    // of another length) all of it.
+    int first = 0;
+    const bool whole = m_strClockTime.GetLength() != time.GetLength();
+    if (whole)
+        m_ClockTimeX.assign(1, kTimeAt.x);
+    else
+        while (first < time.GetLength() && time[first] == m_strClockTime[first])
+            ++first;
     m_strClockTime = time;
-    m_pClockDC->BitBlt(0, 0, clock.Width(), clock.Height(), m_pClockDateDC.get(), 0, 0, SRCCOPY);
-    drawText(*m_pClockDC, kTimeAt, time);
-    frameDC.BitBlt(clock.left, clock.top, clock.Width(), clock.Height(), m_pClockDC.get(), 0, 0, SRCCOPY);
+    const CRect changed = whole ? CRect(0, 0, clock.Width(), clock.Height())
+                                : CRect(m_ClockTimeX[size_t(first)], kTimeAt.y, clock.Width(), clock.Height());
+    m_pClockDC->BitBlt(changed.left, changed.top, changed.Width(), changed.Height(), m_pClockDateDC.get(), changed.left,
+                       changed.top, SRCCOPY);
+    CFont* oldFont = select(*m_pClockDC);
+    m_ClockTimeX.resize(size_t(first) + 1);
+    for (int i = first; i < time.GetLength(); ++i) {
+        const CString character(time.Mid(i, 1));
+        m_pClockDC->TextOut(m_ClockTimeX.back(), kTimeAt.y, character);
+        m_ClockTimeX.push_back(m_ClockTimeX.back() + m_pClockDC->GetTextExtent(character).cx);
+    }
+    m_pClockDC->SelectObject(oldFont);
+    // The band painted over the clock: all of it goes back.
+    const CRect shown = repaint ? CRect(0, 0, clock.Width(), clock.Height()) : changed;
+    frameDC.BitBlt(clock.left + shown.left, clock.top + shown.top, shown.Width(), shown.Height(), m_pClockDC.get(),
+                   shown.left, shown.top, SRCCOPY);
 }
