@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -222,6 +224,36 @@ TEST(BedWindow, TheTileOfAnEnlargedBedWearsTheHighlightedFrame)
     EXPECT_EQ(station.manager.GetExpandedClient(), nullptr);
     Pump();
     EXPECT_EQ(captionPixel(), normal);
+}
+
+// The alarm painter redraws the tile's caption on its own thread, and the caption's look asks
+// whether the bed is enlarged, while the user-interface thread enlarges the bed and takes the
+// enlarged window away again.
+TEST(BedWindow, TheCaptionIsDrawnOnItsThreadWhileTheBedIsEnlargedAndCollapsed)
+{
+    BedStation station;
+    NyraControl* tile = station.Tile();
+    std::atomic<bool> stop { false };
+    std::atomic<int> drawn { 0 };
+    std::thread painter([&] {
+        while (!stop.load()) {
+            tile->UpdateCaption(1, 1);
+            ++drawn;
+        }
+    });
+    const auto aCaptionDrawn = [&] {
+        const int before = drawn.load();
+        return testkit::PumpUntil([&] { return drawn.load() > before; });
+    };
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(station.manager.ExpandClient(station.client), 1);
+        EXPECT_TRUE(aCaptionDrawn());
+        station.manager.SetDisplayMode(DISPMODE_16CH, FALSE);
+        EXPECT_EQ(station.manager.GetExpandedClient(), nullptr);
+        EXPECT_TRUE(aCaptionDrawn());
+    }
+    stop = true;
+    painter.join();
 }
 
 TEST(BedWindow, AFrameStripThatDidNotLoadIsNotDrawn)
