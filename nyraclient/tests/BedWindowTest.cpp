@@ -226,34 +226,36 @@ TEST(BedWindow, TheTileOfAnEnlargedBedWearsTheHighlightedFrame)
     EXPECT_EQ(captionPixel(), normal);
 }
 
-// The alarm painter redraws the tile's caption on its own thread, and the caption's look asks
-// whether the bed is enlarged, while the user-interface thread enlarges the bed and takes the
-// enlarged window away again.
-TEST(BedWindow, TheCaptionIsDrawnOnItsThreadWhileTheBedIsEnlargedAndCollapsed)
+// The tile's painters (its alarm caption's) ask on their own threads whether the bed is
+// enlarged, to draw the tile highlighted, while the user-interface thread enlarges the bed and
+// takes the enlarged window away again.
+TEST(BedWindow, WhetherTheBedIsEnlargedIsAskedFromAnotherThreadWhileItChanges)
 {
     BedStation station;
-    NyraControl* tile = station.Tile();
     std::atomic<bool> stop { false };
-    std::atomic<int> drawn { 0 };
+    std::atomic<int> asked { 0 }, seenEnlarged { 0 };
     std::thread painter([&] {
         while (!stop.load()) {
-            tile->UpdateCaption(1, 1);
-            ++drawn;
+            if (station.client->IsExpanded())
+                ++seenEnlarged;
+            ++asked;
         }
     });
-    const auto aCaptionDrawn = [&] {
-        const int before = drawn.load();
-        return testkit::PumpUntil([&] { return drawn.load() > before; });
+    const auto askedAgain = [&] {
+        const int before = asked.load();
+        return testkit::PumpUntil([&] { return asked.load() > before + 1; });
     };
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(station.manager.ExpandClient(station.client), 1);
-        EXPECT_TRUE(aCaptionDrawn());
+        EXPECT_TRUE(askedAgain());
         station.manager.SetDisplayMode(DISPMODE_16CH, FALSE);
         EXPECT_EQ(station.manager.GetExpandedClient(), nullptr);
-        EXPECT_TRUE(aCaptionDrawn());
+        EXPECT_TRUE(askedAgain());
     }
     stop = true;
     painter.join();
+    EXPECT_GT(seenEnlarged.load(), 0);
+    EXPECT_FALSE(station.client->IsExpanded());
 }
 
 TEST(BedWindow, AFrameStripThatDidNotLoadIsNotDrawn)
