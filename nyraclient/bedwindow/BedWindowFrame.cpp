@@ -23,7 +23,7 @@ constexpr int kFurnitureInset = 5;
 
 bool NyraControl::IsHighlighted() const
 {
-    return !m_bEnlarge && m_pClient != nullptr && m_pClient->GetEnlargedControl() != nullptr;
+    return !m_bEnlarge && m_pClient != nullptr && m_pClient->IsExpanded();
 }
 
 void NyraControl::DrawWindowFrame(CDC* dc, const CRect& client)

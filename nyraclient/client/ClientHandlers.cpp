@@ -352,11 +352,11 @@ void NyraClientInfo::Receive_Wave(BYTE* data, int len)
         m_pControl->PushWave(buffer);
     }
     m_ControlLock.Lock();
-    if (m_pEnlargedControl != nullptr && m_pEnlargedControl->DrawsWaves() &&
-        ::IsWindow(m_pEnlargedControl->GetSafeHwnd())) {
+    if (NyraBedWindow* enlarged = GetEnlargedControl();
+        enlarged != nullptr && enlarged->DrawsWaves() && ::IsWindow(enlarged->GetSafeHwnd())) {
         CSmartBuffer* buffer = CSmartBuffer::CreateBuffer(data, unsigned(len), 1, 1);
         if (buffer != nullptr)
-            m_pEnlargedControl->PushWave(buffer);
+            enlarged->PushWave(buffer);
     }
     m_ControlLock.Unlock();
 }

@@ -146,7 +146,11 @@ public:
     void RedrawControl();
     void RefreshControl(int bCaption, int bParameter);
     NyraBedWindow* GetControl() const { return m_pControl; }
-    NyraBedWindow* GetEnlargedControl() const { return m_pEnlargedControl; }
+    // The enlarged window, for the user-interface thread, which alone makes and destroys it.
+    NyraBedWindow* GetEnlargedControl() const { return m_pEnlargedControl.load(); }
+    // Whether the bed is enlarged: any thread (the tile's painters draw it highlighted then).
+    // A painter asks only this and never touches the enlarged window, which may go meanwhile.
+    bool IsExpanded() const { return m_pEnlargedControl.load() != nullptr; }
     int GetControlID() const { return m_nControlID; }
 
     // ---- admission ---------------------------------------------------------------------
@@ -434,7 +438,7 @@ private:
     template <class Fn>
     void ForEachBedWindow(Fn fn)
     {
-        for (NyraBedWindow* wnd : { m_pControl, m_pEnlargedControl })
+        for (NyraBedWindow* wnd : { m_pControl, GetEnlargedControl() })
             if (wnd != nullptr && ::IsWindow(wnd->GetSafeHwnd()))
                 fn(wnd);
     }
@@ -442,7 +446,8 @@ private:
     NyraClientOwner* m_pManager;
     NyraConfig m_Config;
     NyraBedWindow* m_pControl { nullptr };
-    NyraBedWindow* m_pEnlargedControl { nullptr };
+    // Set and cleared on the user-interface thread; painter threads read whether it is set.
+    std::atomic<NyraBedWindow*> m_pEnlargedControl { nullptr };
     NyraAlarmManager m_AlarmManager;
     int m_nControlID { -1 };
     CCriticalSection m_ControlLock;   // bed-window lock

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -222,6 +224,38 @@ TEST(BedWindow, TheTileOfAnEnlargedBedWearsTheHighlightedFrame)
     EXPECT_EQ(station.manager.GetExpandedClient(), nullptr);
     Pump();
     EXPECT_EQ(captionPixel(), normal);
+}
+
+// The tile's painters (its alarm caption's) ask on their own threads whether the bed is
+// enlarged, to draw the tile highlighted, while the user-interface thread enlarges the bed and
+// takes the enlarged window away again.
+TEST(BedWindow, WhetherTheBedIsEnlargedIsAskedFromAnotherThreadWhileItChanges)
+{
+    BedStation station;
+    std::atomic<bool> stop { false };
+    std::atomic<int> asked { 0 }, seenEnlarged { 0 };
+    std::thread painter([&] {
+        while (!stop.load()) {
+            if (station.client->IsExpanded())
+                ++seenEnlarged;
+            ++asked;
+        }
+    });
+    const auto askedAgain = [&] {
+        const int before = asked.load();
+        return testkit::PumpUntil([&] { return asked.load() > before + 1; });
+    };
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(station.manager.ExpandClient(station.client), 1);
+        EXPECT_TRUE(askedAgain());
+        station.manager.SetDisplayMode(DISPMODE_16CH, FALSE);
+        EXPECT_EQ(station.manager.GetExpandedClient(), nullptr);
+        EXPECT_TRUE(askedAgain());
+    }
+    stop = true;
+    painter.join();
+    EXPECT_GT(seenEnlarged.load(), 0);
+    EXPECT_FALSE(station.client->IsExpanded());
 }
 
 TEST(BedWindow, AFrameStripThatDidNotLoadIsNotDrawn)

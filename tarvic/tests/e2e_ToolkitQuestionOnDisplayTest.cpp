@@ -222,15 +222,18 @@ TEST_F(ToolkitQuestionOnDisplay, TheBedsGoOnWhileTheFolderChooserSaysOnlyFolders
     const XWindow chooser = testkit::WaitForWindow("^Select data directory$");
     ASSERT_NE(chooser, 0u) << "the folder chooser did not open";
     // The user makes the chooser smaller, so that the clock and the beds stay in sight, and types
-    // the path of a file where the folder goes.
+    // the path of a file where the folder goes. The chooser opens in the data folder; the path is
+    // typed from there, so that the chooser's completion lists only the test's own small folders
+    // (the shared temporary folder that an absolute path goes through holds whatever the other
+    // tests of the machine are making meanwhile).
     ASSERT_EQ(testkit::RunTool({"xdotool", "windowsize", std::to_string(chooser), "640", "420", "windowmove",
                                 std::to_string(chooser), "190", "300"}),
               0);
     ASSERT_TRUE(WaitUntil([&] { return testkit::WindowOnScreen(chooser).Size() == CSize(640, 420); },
                           testkit::kWindowDeadline));
-    const std::string file = station.program / "TarvicII.ini";
+    ASSERT_TRUE(fs::is_regular_file(station.program / "TarvicII.ini"));
     ASSERT_TRUE(testkit::PressKeysInto(chooser, {"ctrl+l"}));
-    ASSERT_TRUE(testkit::TypeText(file));
+    ASSERT_TRUE(testkit::TypeText("../TarvicII.ini"));
     ASSERT_TRUE(testkit::PressKeysInto(chooser, {"Return"}));
     const XWindow question = testkit::WaitForWindowTransientFor(pid, chooser);
     ASSERT_NE(question, 0u) << "the chooser said nothing about the file given for a folder";
