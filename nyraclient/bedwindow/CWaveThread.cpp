@@ -48,8 +48,6 @@ CWaveThread::~CWaveThread()
 {
     Drain();
     ReleaseWork();
-    if (m_Canvas.GetSafeHdc() != nullptr)
-        m_Canvas.DeleteDC();
     if (m_Background.GetSafeHdc() != nullptr)
         m_Background.DeleteDC();
 }
@@ -128,6 +126,7 @@ int CWaveThread::Run()
     }
     // The window may rebuild its work bitmap once this thread has gone.
     ReleaseWork();
+    m_WindowDC.Release();
     lifeLock.Unlock();
     return kExitCode;
 }
@@ -175,27 +174,26 @@ bool CWaveThread::RebuildCanvas(NyraControl& owner, unsigned request)
     CClientDC windowDC(&owner);
     if (windowDC.GetSafeHdc() == nullptr)
         return false;
-    const int w = m_rcGraph.Width(), h = m_rcGraph.Height();
-    bool copied = true;
-    for (auto [dc, bitmap] : { std::pair { &m_Canvas, &m_CanvasBitmap }, std::pair { &m_Background, &m_BackgroundBitmap } }) {
-        if (dc->GetSafeHdc() != nullptr)
-            dc->DeleteDC();
-        bitmap->DeleteObject();
-        dc->CreateCompatibleDC(&windowDC);
-        bitmap->CreateCompatibleBitmap(&windowDC, w, h);
-        dc->SelectObject(bitmap);
-        // The wave area of the window's background bitmap, at the canvas's origin.
-        dc->SetWindowOrg(m_rcGraph.left, m_rcGraph.top);
-        copied = owner.CopyFromBackground(dc, m_rcGraph) && copied;
-        dc->SetWindowOrg(0, 0);
-    }
+    if (m_Background.GetSafeHdc() != nullptr)
+        m_Background.DeleteDC();
+    m_BackgroundBitmap.DeleteObject();
+    m_Background.CreateCompatibleDC(&windowDC);
+    m_BackgroundBitmap.CreateCompatibleBitmap(&windowDC, m_rcGraph.Width(), m_rcGraph.Height());
+    m_Background.SelectObject(&m_BackgroundBitmap);
+    // The wave area of the window's background bitmap, at the bitmap's origin.
+    m_Background.SetWindowOrg(m_rcGraph.left, m_rcGraph.top);
+    const bool copied = owner.CopyFromBackground(&m_Background, m_rcGraph);
+    m_Background.SetWindowOrg(0, 0);
     if (!copied)
         return false;
-    // The work bitmap stays in a DC of this thread's own until the next rebuild: every packet
-    // copies its columns there.
+    // The traces are drawn straight into the work bitmap (which the window's rebuild has just
+    // filled from the background), in a DC of this thread's own kept until the next rebuild and
+    // clipped to the wave area.
     ReleaseWork();
-    if (m_Work.CreateCompatibleDC(&windowDC))
-        m_pOldWork = m_Work.SelectObject(owner.GetWorkBitmap());
+    if (!m_Work.CreateCompatibleDC(&windowDC))
+        return false;
+    m_pOldWork = m_Work.SelectObject(owner.GetWorkBitmap());
+    m_Work.IntersectClipRect(&m_rcGraph);
     m_nCanvasMade = request;
     for (int c = 0; c < kWaveChannels; ++c)
         owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)).penUp = 1;
@@ -219,7 +217,7 @@ void CWaveThread::ScheduleNext(Clock::time_point now, std::size_t waiting)
 void CWaveThread::Erase(int from, int to, int height)
 {
     if (to > from)
-        m_Canvas.BitBlt(from, 0, to - from, height, &m_Background, from, 0, SRCCOPY);
+        m_Work.BitBlt(m_rcGraph.left + from, m_rcGraph.top, to - from, height, &m_Background, from, 0, SRCCOPY);
 }
 
 bool CWaveThread::DrawOnePacket(NyraControl& owner)
@@ -252,17 +250,21 @@ bool CWaveThread::DrawOnePacket(NyraControl& owner)
     if (barEnd > w)
         Erase(0, std::min(barEnd - w, w), h);
 
-    const NyraConfig config = owner.GetClient()->GetConfig();
-    const int saved = m_Canvas.SaveDC();
+    const auto [topKind, bottomKind] = owner.GetClient()->GetGraphKinds();
+    // The DC's own pen comes back after the traces (no SaveDC: it would copy the clip each time).
+    HGDIOBJ oldPen = nullptr;
     const int top = h / 2 - h / 14, bottom = h - h / 14;
     for (int c = 0; c < kWaveChannels; ++c) {
         const int kind = kChannels[c].kind;
-        if (config.TopGraph != kind && config.BottomGraph != kind)
+        if (topKind != kind && bottomKind != kind)
             continue;
-        m_Canvas.SelectObject(&m_Pens[size_t(c)]);
-        DrawChannel(wave, c, owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)), config.TopGraph == kind ? top : bottom);
+        HGDIOBJ previous = m_Work.SelectObject(m_Pens[size_t(c)].GetSafeHandle());
+        if (oldPen == nullptr)
+            oldPen = previous;
+        DrawChannel(wave, c, owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)), topKind == kind ? top : bottom);
     }
-    m_Canvas.RestoreDC(saved);
+    if (oldPen != nullptr)
+        m_Work.SelectObject(oldPen);
     const int drawnFrom = m_nSweep;
     m_nSweep = next;
     ShowColumns(owner, drawnFrom, step);
@@ -298,16 +300,14 @@ void CWaveThread::ShowColumns(NyraControl& owner, int sweep, int step)
         if (b > w)
             pieces[count++] = { 0, b - w };
     }
-    // Onto the window and into its work bitmap, so that a repaint keeps the waves.
-    CClientDC windowDC(&owner);
-    if (windowDC.GetSafeHdc() == nullptr)
+    // From the work bitmap onto the window, through the DC kept for it.
+    CDC* windowDC = m_WindowDC.Get(&owner);
+    if (windowDC == nullptr)
         return;
-    const bool haveWork = m_Work.GetSafeHdc() != nullptr;
     for (int i = 0; i < count; ++i) {
         const auto [x0, x1] = pieces[size_t(i)];
-        windowDC.BitBlt(m_rcGraph.left + x0, m_rcGraph.top, x1 - x0, h, &m_Canvas, x0, 0, SRCCOPY);
-        if (haveWork)
-            m_Work.BitBlt(m_rcGraph.left + x0, m_rcGraph.top, x1 - x0, h, &m_Canvas, x0, 0, SRCCOPY);
+        const int x = m_rcGraph.left + x0;
+        windowDC->BitBlt(x, m_rcGraph.top, x1 - x0, h, &m_Work, x, m_rcGraph.top, SRCCOPY);
     }
 }
 
@@ -322,7 +322,9 @@ void CWaveThread::ReleaseWork()
 
 void CWaveThread::DrawChannel(const PKWave_v110& wave, int channel, WaveChannelScale& scale, int baseline)
 {
+    // Wave-area coordinates; the work bitmap is the window's client area.
     const int w = m_rcGraph.Width();
+    const int ox = m_rcGraph.left, oy = m_rcGraph.top;
     const int kind = kChannels[channel].kind;
     bool edgeDone = false;
     for (int i = 0; i < kChannels[channel].samples; ++i) {
@@ -343,15 +345,15 @@ void CWaveThread::DrawChannel(const PKWave_v110& wave, int channel, WaveChannelS
         }
         if (!edgeDone && (x >= w || scale.lastX + scale.pixelsPerSample >= w)) {
             // The trace reaches the right edge and goes on from the left.
-            m_Canvas.MoveTo(scale.lastX, scale.lastY);
-            m_Canvas.LineTo(w, y);
+            m_Work.MoveTo(ox + scale.lastX, oy + scale.lastY);
+            m_Work.LineTo(ox + w, oy + y);
             scale.lastX = 0;
             edgeDone = true;
         }
         if (w > 0)
             x %= w;
-        m_Canvas.MoveTo(scale.lastX, scale.lastY);
-        m_Canvas.LineTo(x, y);
+        m_Work.MoveTo(ox + scale.lastX, oy + scale.lastY);
+        m_Work.LineTo(ox + x, oy + y);
         scale.lastX = x;
         scale.lastY = y;
     }

@@ -17,11 +17,11 @@
 // one leap. With nothing queued it sleeps until a packet, a reset or the stop; with packets
 // queued, until the next one's turn (a reset or the stop sooner).
 //
-// The traces are drawn on a canvas of the wave area's size; a clean copy of the area (the
-// background) is what the erase bar restores. The columns each drawn packet changed go from the
-// canvas to the window's work bitmap (so a repaint keeps the waves) and onto the window; the
-// work bitmap stays selected in a DC of the painter's own while it runs, so a packet makes no DC
-// but the window's.
+// The traces are drawn straight into the wave area of the window's work bitmap (so a repaint
+// keeps the waves), through a DC of the painter's own clipped to that area and kept from one
+// rebuild of the canvas to the next; a clean copy of the area (the background) is what the erase
+// bar restores. The columns each drawn packet changed then go from the work bitmap onto the
+// window, one copy a packet.
 //
 // Every channel's trace runs on across packets, the fetal SpO2 pleth too: a trace breaks only
 // where a sample has no data.
@@ -32,6 +32,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/WindowDCs.h"
 
 #include <array>
 #include <atomic>
@@ -85,11 +86,11 @@ private:
     bool DrawOnePacket(NyraControl& owner);
     // The next packet's turn, after one was drawn at `now` with `waiting` more queued.
     void ScheduleNext(Clock::time_point now, std::size_t waiting);
-    // Restores columns [from, to) of the canvas from the background, full height.
+    // Restores columns [from, to) of the wave area from the background, full height.
     void Erase(int from, int to, int height);
     void DrawChannel(const PKWave_v110& wave, int channel, WaveChannelScale& scale, int baseline);
-    // Copies the columns a packet drawn from `sweep` on changed onto the window and into its
-    // work bitmap.
+    // Copies the columns a packet drawn from `sweep` on changed from the work bitmap onto the
+    // window.
     void ShowColumns(NyraControl& owner, int sweep, int step);
     // Takes the window's work bitmap out of this thread's DC.
     void ReleaseWork();
@@ -107,16 +108,17 @@ private:
     // Only the thread touches these.
     CRect m_rcClient { 0, 0, 0, 0 };
     CRect m_rcGraph { 0, 0, 0, 0 };
-    CDC m_Canvas;
-    CBitmap m_CanvasBitmap;
     CDC m_Background;
     CBitmap m_BackgroundBitmap;
-    // The window's work bitmap, selected from a rebuild of the canvas to the next one or the end.
+    // The window's work bitmap, selected from a rebuild of the canvas to the next one or the end;
+    // the traces are drawn here.
     CDC m_Work;
     CBitmap* m_pOldWork { nullptr };
     int m_nSweep { 0 };
     // When the next packet may be drawn.
     Clock::time_point m_nextDraw {};
+    // The window's DC, made anew only when some window's place or visibility changed.
+    CKeptClientDC m_WindowDC;
     std::array<CPen, 4> m_Pens;
     std::atomic<unsigned> m_nDrawn { 0 };
 };

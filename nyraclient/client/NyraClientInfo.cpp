@@ -109,6 +109,12 @@ NyraConfig NyraClientInfo::GetConfig() const
     return m_Config;
 }
 
+std::pair<int, int> NyraClientInfo::GetGraphKinds() const
+{
+    std::lock_guard lock(m_SettingsLock);
+    return { m_Config.TopGraph, m_Config.BottomGraph };
+}
+
 void NyraClientInfo::SetAlarmPacket(const PKAlarm_v110& packet)
 {
     std::lock_guard lock(m_SettingsLock);

@@ -41,6 +41,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSmartBuffer;
@@ -116,6 +117,9 @@ public:
     // threads read it).
     void SetConfig(NyraConfig config, int bKeepRecordLimit);
     NyraConfig GetConfig() const;
+    // The "Top Graph" and "Bottom Graph" wave kinds of the bed's copy, for the wave painter's
+    // every packet (without copying the whole settings).
+    std::pair<int, int> GetGraphKinds() const;
     // The display flags of the bed's copy (which SetConfig keeps): the trend visibility that the
     // user chose for this bed.
     void SetDisplayFlags(const std::array<int, NyraConfig::kDisplayFlags>& flags);

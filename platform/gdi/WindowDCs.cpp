@@ -1,6 +1,7 @@
 // CClientDC, CWindowDC and CPaintDC over the window layer's DC functions.
 #include "platform/gdi/WindowDCs.h"
 
+#include "platform/msg/WindowSurfaceHooks.h"
 #include "platform/msg/Wnd.h"
 
 namespace {
@@ -20,6 +21,37 @@ CClientDC::CClientDC(CWnd* wnd) : m_hWnd(HandleOf(wnd))
 CClientDC::~CClientDC()
 {
     ::ReleaseDC(m_hWnd, Detach());
+}
+
+CKeptClientDC::~CKeptClientDC()
+{
+    Release();
+}
+
+CDC* CKeptClientDC::Get(CWnd* wnd)
+{
+    const HWND hwnd = HandleOf(wnd);
+    // Read before the DC is made: a change while it is made moves it on again.
+    const std::uint64_t generation = platform::msg::WindowLayoutGeneration();
+    if (m_dc && hwnd == m_hWnd && generation == m_generation)
+        return m_dc.get();
+    Release();
+    if (hwnd == nullptr)
+        return nullptr;
+    m_dc = std::make_unique<CClientDC>(wnd);
+    if (m_dc->GetSafeHdc() == nullptr) {
+        m_dc.reset();
+        return nullptr;
+    }
+    m_hWnd = hwnd;
+    m_generation = generation;
+    return m_dc.get();
+}
+
+void CKeptClientDC::Release()
+{
+    m_dc.reset();
+    m_hWnd = nullptr;
 }
 
 CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(HandleOf(wnd))

@@ -6,6 +6,9 @@
 #include "platform/gdi/CDC.h"
 #include "platform/msg/Messages.h"
 
+#include <cstdint>
+#include <memory>
+
 class CWnd;
 
 class CClientDC : public CDC
@@ -16,6 +19,28 @@ public:
 
 protected:
     HWND m_hWnd { nullptr };
+};
+
+// A client DC kept by a thread that draws on a window many times a second (a wave painter), so
+// that a draw makes no DC: it is made anew only when a window anywhere has been made, destroyed,
+// moved, resized, shown, hidden or restyled since (what its position and clipping come from).
+// Used by one thread at a time.
+class CKeptClientDC
+{
+public:
+    CKeptClientDC() = default;
+    ~CKeptClientDC();
+    CKeptClientDC(const CKeptClientDC&) = delete;
+    CKeptClientDC& operator=(const CKeptClientDC&) = delete;
+
+    // The DC on `wnd`'s client area; null when the window cannot be drawn on now.
+    CDC* Get(CWnd* wnd);
+    void Release();
+
+private:
+    std::unique_ptr<CClientDC> m_dc;
+    HWND m_hWnd { nullptr };
+    std::uint64_t m_generation { 0 };
 };
 
 class CWindowDC : public CDC

@@ -637,6 +637,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         WindowTableLock table;
         if (auto* r = table.Find(hwnd))
             r->style = wParam ? (r->style | WS_VISIBLE) : (r->style & ~WS_VISIBLE);
+        NoteLayoutChange();
         return 0;
     }
     case WM_SYSCOMMAND:

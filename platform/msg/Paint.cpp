@@ -208,6 +208,7 @@ bool SetSurfaceSlot(HWND hwnd, std::shared_ptr<void> surface)
             return false;
         old = std::move(top->surface);
         top->surface = std::move(surface);
+        NoteLayoutChange();
     }
     return true; // `old` is released here, outside the lock
 }

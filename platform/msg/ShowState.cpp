@@ -42,6 +42,7 @@ void FollowManagerState(HWND hwnd, bool maximised, const RECT& windowRect)
         window->style = maximised ? (window->style | WS_MAXIMIZE) : (window->style & ~WS_MAXIMIZE);
         window->restoreMaximized = false;
         clientBefore = window->client;
+        NoteLayoutChange();
     }
     SetWindowPos(hwnd, nullptr, windowRect.left, windowRect.top, windowRect.right - windowRect.left,
                  windowRect.bottom - windowRect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

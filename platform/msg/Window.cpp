@@ -104,6 +104,7 @@ void FreeRecord(HWND hwnd)
         surface = std::move(r->surface);
         temporary = std::move(r->temporary);
         table.Remove(hwnd);
+        NoteLayoutChange();
     }
     if (queue) {
         queue->RemoveWindow(hwnd);
@@ -256,6 +257,7 @@ void ComputeClientRect(HWND hwnd)
         if (client.bottom < client.top)
             client.bottom = client.top;
         r->client = client;
+        NoteLayoutChange();
     }
 }
 
@@ -383,6 +385,7 @@ HWND AddWindowRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         table.Find(added.parent)->children.push_back(added.hwnd); // a new child goes below its siblings
     else if (topLevel)
         ApplyZOrder(table, &added, (added.exStyle & WS_EX_TOPMOST) ? HWND_TOPMOST : HWND_TOP);
+    NoteLayoutChange();
     return added.hwnd;
 }
 
@@ -438,6 +441,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (cx != cs.cx || cy != cs.cy) {
             cs.cx = cx, cs.cy = cy;
             WithRecordLocked(hwnd, [&](WindowRecord& r) { r.rect = r.normalRect = CRect(r.rect.TopLeft(), CSize(cx, cy)); });
+            NoteLayoutChange();
         }
     }
     if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
@@ -505,6 +509,7 @@ BOOL DestroyWindow(HWND hwnd)
         exStyle = r->exStyle;
         // A destroyed window disappears at once, without messages.
         r->style &= ~WS_VISIBLE;
+        NoteLayoutChange();
     }
     for (HWND w : owned)
         DestroyWindow(w);
@@ -588,6 +593,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
             (index == GWL_STYLE ? r.style : r.exStyle) = ss.styleNew;
             return 0;
         });
+        NoteLayoutChange();
         SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         return static_cast<LONG_PTR>(static_cast<LONG>(ss.styleOld));
     }
@@ -764,6 +770,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         } else {
             table.TopLevels().insert(table.TopLevels().begin(), hwnd);
         }
+        NoteLayoutChange();
         ok = true;
     }
     if (ok)
@@ -1130,6 +1137,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (pos.flags & SWP_HIDEWINDOW)
             r->style &= ~WS_VISIBLE;
         nowVisible = (r->style & WS_VISIBLE) != 0;
+        NoteLayoutChange();
     }
     if (sized || (pos.flags & SWP_FRAMECHANGED))
         ComputeClientRect(hwnd);
@@ -1178,8 +1186,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     // The surface takes the new size before the window hears of it: whatever the window and its
     // children draw while they lay out for the new size (WM_SIZE) must land on it, not be cut at
     // the old size and then left black.
-    if (topLevel && sized)
+    if (topLevel && sized) {
         NotifyTopLevel(hwnd, TopLevelEvent::Resized);
+        NoteLayoutChange(); // a DC made meanwhile may have met the surface at its old size
+    }
     SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 
     if (topLevel) {
@@ -1229,6 +1239,7 @@ BOOL ShowWindow(HWND hwnd, int command)
             r.style = (r.style & ~clear) | set;
             return 0;
         });
+        NoteLayoutChange();
     };
 
     switch (command) {

@@ -15,6 +15,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,12 @@ HWND GetTopLevelWindow(HWND hwnd);
 // child's top-level. Cleared (the shared_ptr released) when the top-level is destroyed.
 std::shared_ptr<void> GetSurfaceSlot(HWND hwnd);
 bool SetSurfaceSlot(HWND hwnd, std::shared_ptr<void> surface);
+
+// Moves on each time any window is made, destroyed, moved, resized, shown, hidden, restyled,
+// put under another parent or in another z-order place, and when a top-level gets another
+// surface: a DC kept across draws is as good as a new one while this has not moved since it
+// was made (read it before making the DC).
+std::uint64_t WindowLayoutGeneration();
 
 // Where a window lies inside its top-level.
 struct WindowSurfaceGeometry

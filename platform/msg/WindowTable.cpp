@@ -4,11 +4,27 @@
 #include "platform/core/CString.h"
 #include "platform/msg/WindowApi.h"
 #include "platform/msg/WindowInternal.h"
+#include "platform/msg/WindowSurfaceHooks.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
 namespace platform::msg {
+
+namespace {
+std::atomic<std::uint64_t> s_layoutGeneration { 1 };
+} // namespace
+
+void NoteLayoutChange()
+{
+    s_layoutGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::uint64_t WindowLayoutGeneration()
+{
+    return s_layoutGeneration.load(std::memory_order_acquire);
+}
 
 namespace {
 constexpr unsigned kIndexBits = 24;

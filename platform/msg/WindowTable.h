@@ -84,6 +84,11 @@ struct WindowRecord
 
 class WindowTableLock;
 
+// Moves WindowLayoutGeneration on: called after every change of what a window's DC is made
+// from (a record's rectangles, visibility and style, parent, z-order place, existence; a
+// top-level's surface), never before it, with or without the table lock.
+void NoteLayoutChange();
+
 // The table itself: reached only through a WindowTableLock, which holds its lock.
 class WindowTable
 {
