@@ -194,6 +194,12 @@ bool CWaveThread::RebuildCanvas(NyraControl& owner, unsigned request)
         return false;
     m_pOldWork = m_Work.SelectObject(owner.GetWorkBitmap());
     m_Work.IntersectClipRect(&m_rcGraph);
+    // The wave area starts clean, also of a packet this painter drew into it after the window's
+    // rebuild and before this, and the window shows it so.
+    m_Work.BitBlt(m_rcGraph.left, m_rcGraph.top, m_rcGraph.Width(), m_rcGraph.Height(), &m_Background, 0, 0, SRCCOPY);
+    windowDC.BitBlt(m_rcGraph.left, m_rcGraph.top, m_rcGraph.Width(), m_rcGraph.Height(), &m_Work, m_rcGraph.left,
+                    m_rcGraph.top, SRCCOPY);
+    m_Ink.assign(size_t(m_rcGraph.Width()), {});
     m_nCanvasMade = request;
     for (int c = 0; c < kWaveChannels; ++c)
         owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)).penUp = 1;
@@ -214,10 +220,63 @@ void CWaveThread::ScheduleNext(Clock::time_point now, std::size_t waiting)
     m_nextDraw = std::max(from + step, now + step / 2);
 }
 
-void CWaveThread::Erase(int from, int to, int height)
+void CWaveThread::Rows::Add(const Rows& other)
 {
-    if (to > from)
-        m_Work.BitBlt(m_rcGraph.left + from, m_rcGraph.top, to - from, height, &m_Background, from, 0, SRCCOPY);
+    if (other.IsEmpty())
+        return;
+    if (IsEmpty()) {
+        *this = other;
+        return;
+    }
+    top = std::min(top, other.top);
+    bottom = std::max(bottom, other.bottom);
+}
+
+template <typename Copy>
+void CWaveThread::ForEachRows(const std::array<Rows, 2>& slots, Copy copy)
+{
+    const auto& [a, b] = slots;
+    if (!a.IsEmpty() && !b.IsEmpty() && a.top <= b.bottom && b.top <= a.bottom) {
+        copy(std::min(a.top, b.top), std::max(a.bottom, b.bottom));
+        return;
+    }
+    for (const auto& rows : slots)
+        if (!rows.IsEmpty())
+            copy(rows.top, rows.bottom);
+}
+
+void CWaveThread::Erase(int from, int to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, int(m_Ink.size()));
+    if (to <= from)
+        return;
+    std::array<Rows, 2> inked {};
+    for (int x = from; x < to; ++x)
+        for (int slot = 0; slot < 2; ++slot) {
+            inked[size_t(slot)].Add(m_Ink[size_t(x)][size_t(slot)]);
+            m_Ink[size_t(x)][size_t(slot)] = {};
+        }
+    ForEachRows(inked, [&](int top, int bottom) {
+        m_Work.BitBlt(m_rcGraph.left + from, m_rcGraph.top + top, to - from, bottom - top, &m_Background, from, top,
+                      SRCCOPY);
+    });
+    for (int slot = 0; slot < 2; ++slot)
+        m_Changed[size_t(slot)].Add(inked[size_t(slot)]);
+}
+
+void CWaveThread::TraceLine(int slot, int x0, int y0, int x1, int y1)
+{
+    m_Work.MoveTo(m_rcGraph.left + x0, m_rcGraph.top + y0);
+    m_Work.LineTo(m_rcGraph.left + x1, m_rcGraph.top + y1);
+    // The line's box, a row more each way, within the wave area (the DC clips the line there).
+    const Rows rows { std::max(std::min(y0, y1) - 1, 0), std::min(std::max(y0, y1) + 2, m_rcGraph.Height()) };
+    if (rows.IsEmpty())
+        return;
+    const int last = int(m_Ink.size()) - 1;
+    for (int x = std::max(std::min(x0, x1), 0); x <= std::min(std::max(x0, x1), last); ++x)
+        m_Ink[size_t(x)][size_t(slot)].Add(rows);
+    m_Changed[size_t(slot)].Add(rows);
 }
 
 bool CWaveThread::DrawOnePacket(NyraControl& owner)
@@ -245,10 +304,11 @@ bool CWaveThread::DrawOnePacket(NyraControl& owner)
         next -= w;
 
     // The erase bar, in two pieces when the step wraps past the right edge.
+    m_Changed = {};
     const int barEnd = m_nSweep + step + kEraseAhead;
-    Erase(std::min(m_nSweep + 1, w), std::min(barEnd, w), h);
+    Erase(std::min(m_nSweep + 1, w), std::min(barEnd, w));
     if (barEnd > w)
-        Erase(0, std::min(barEnd - w, w), h);
+        Erase(0, std::min(barEnd - w, w));
 
     const auto [topKind, bottomKind] = owner.GetClient()->GetGraphKinds();
     // The DC's own pen comes back after the traces (no SaveDC: it would copy the clip each time).
@@ -261,7 +321,8 @@ bool CWaveThread::DrawOnePacket(NyraControl& owner)
         HGDIOBJ previous = m_Work.SelectObject(m_Pens[size_t(c)].GetSafeHandle());
         if (oldPen == nullptr)
             oldPen = previous;
-        DrawChannel(wave, c, owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)), topKind == kind ? top : bottom);
+        const int slot = topKind == kind ? 0 : 1;
+        DrawChannel(wave, c, slot, owner.GetWaveScale(static_cast<WAVE_CHANNEL>(c)), slot == 0 ? top : bottom);
     }
     if (oldPen != nullptr)
         m_Work.SelectObject(oldPen);
@@ -284,7 +345,7 @@ void CWaveThread::ShowColumns(NyraControl& owner, int sweep, int step)
     // The columns this packet changed: the lines from the previous packet's last points (at
     // most a step back) to the new ones, and the erase bar ahead; in two pieces across the
     // right edge.
-    const int w = m_rcGraph.Width(), h = m_rcGraph.Height();
+    const int w = m_rcGraph.Width();
     if (w <= 0)
         return;
     const int from = sweep - step - 2;
@@ -304,11 +365,14 @@ void CWaveThread::ShowColumns(NyraControl& owner, int sweep, int step)
     CDC* windowDC = m_WindowDC.Get(&owner);
     if (windowDC == nullptr)
         return;
-    for (int i = 0; i < count; ++i) {
-        const auto [x0, x1] = pieces[size_t(i)];
-        const int x = m_rcGraph.left + x0;
-        windowDC->BitBlt(x, m_rcGraph.top, x1 - x0, h, &m_Work, x, m_rcGraph.top, SRCCOPY);
-    }
+    ForEachRows(m_Changed, [&](int top, int bottom) {
+        for (int i = 0; i < count; ++i) {
+            const auto [x0, x1] = pieces[size_t(i)];
+            const int x = m_rcGraph.left + x0;
+            const int y = m_rcGraph.top + top;
+            windowDC->BitBlt(x, y, x1 - x0, bottom - top, &m_Work, x, y, SRCCOPY);
+        }
+    });
 }
 
 void CWaveThread::ReleaseWork()
@@ -320,11 +384,10 @@ void CWaveThread::ReleaseWork()
     m_Work.DeleteDC();
 }
 
-void CWaveThread::DrawChannel(const PKWave_v110& wave, int channel, WaveChannelScale& scale, int baseline)
+void CWaveThread::DrawChannel(const PKWave_v110& wave, int channel, int slot, WaveChannelScale& scale, int baseline)
 {
     // Wave-area coordinates; the work bitmap is the window's client area.
     const int w = m_rcGraph.Width();
-    const int ox = m_rcGraph.left, oy = m_rcGraph.top;
     const int kind = kChannels[channel].kind;
     bool edgeDone = false;
     for (int i = 0; i < kChannels[channel].samples; ++i) {
@@ -345,15 +408,13 @@ void CWaveThread::DrawChannel(const PKWave_v110& wave, int channel, WaveChannelS
         }
         if (!edgeDone && (x >= w || scale.lastX + scale.pixelsPerSample >= w)) {
             // The trace reaches the right edge and goes on from the left.
-            m_Work.MoveTo(ox + scale.lastX, oy + scale.lastY);
-            m_Work.LineTo(ox + w, oy + y);
+            TraceLine(slot, scale.lastX, scale.lastY, w, y);
             scale.lastX = 0;
             edgeDone = true;
         }
         if (w > 0)
             x %= w;
-        m_Work.MoveTo(ox + scale.lastX, oy + scale.lastY);
-        m_Work.LineTo(ox + x, oy + y);
+        TraceLine(slot, scale.lastX, scale.lastY, x, y);
         scale.lastX = x;
         scale.lastY = y;
     }

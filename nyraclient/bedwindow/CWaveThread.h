@@ -20,8 +20,11 @@
 // The traces are drawn straight into the wave area of the window's work bitmap (so a repaint
 // keeps the waves), through a DC of the painter's own clipped to that area and kept from one
 // rebuild of the canvas to the next; a clean copy of the area (the background) is what the erase
-// bar restores. The columns each drawn packet changed then go from the work bitmap onto the
-// window, one copy a packet.
+// bar restores, and what the area is reset to when the canvas is made. The painter keeps, for
+// each column of the area, the rows each of the two traces drew on since the bar last passed,
+// so the bar restores and the window is shown only those rows: a trace is a thin line in a strip
+// of its own, and the rest of the column is background already. The columns each drawn
+// packet changed then go from the work bitmap onto the window, one copy a packet.
 //
 // Every channel's trace runs on across packets, the fetal SpO2 pleth too: a trace breaks only
 // where a sample has no data.
@@ -39,6 +42,7 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 class CSmartBuffer;
 class NyraControl;
@@ -86,11 +90,15 @@ private:
     bool DrawOnePacket(NyraControl& owner);
     // The next packet's turn, after one was drawn at `now` with `waiting` more queued.
     void ScheduleNext(Clock::time_point now, std::size_t waiting);
-    // Restores columns [from, to) of the wave area from the background, full height.
-    void Erase(int from, int to, int height);
-    void DrawChannel(const PKWave_v110& wave, int channel, WaveChannelScale& scale, int baseline);
+    // Restores columns [from, to) of the wave area from the background, in the rows the traces
+    // drew on there.
+    void Erase(int from, int to);
+    // Draws one channel's samples in trace slot `slot` (0 the upper strip, 1 the lower).
+    void DrawChannel(const PKWave_v110& wave, int channel, int slot, WaveChannelScale& scale, int baseline);
+    // A line of the trace in slot `slot`, in wave-area coordinates; its columns keep its rows.
+    void TraceLine(int slot, int x0, int y0, int x1, int y1);
     // Copies the columns a packet drawn from `sweep` on changed from the work bitmap onto the
-    // window.
+    // window, in the rows it changed.
     void ShowColumns(NyraControl& owner, int sweep, int step);
     // Takes the window's work bitmap out of this thread's DC.
     void ReleaseWork();
@@ -115,6 +123,22 @@ private:
     CDC m_Work;
     CBitmap* m_pOldWork { nullptr };
     int m_nSweep { 0 };
+    // Rows [top, bottom) of the wave area; empty when top >= bottom.
+    struct Rows
+    {
+        int top { 0 };
+        int bottom { 0 };
+        bool IsEmpty() const { return top >= bottom; }
+        void Add(const Rows& other);
+    };
+    // Per column of the wave area, per trace slot: the rows the trace may have drawn on since the
+    // erase bar last passed.
+    std::vector<std::array<Rows, 2>> m_Ink;
+    // The rows the packet being drawn changed, per trace slot.
+    std::array<Rows, 2> m_Changed {};
+    // Calls `copy(top, bottom)` for the rows of the two trace slots, once where they overlap.
+    template <typename Copy>
+    static void ForEachRows(const std::array<Rows, 2>& slots, Copy copy);
     // When the next packet may be drawn.
     Clock::time_point m_nextDraw {};
     // The window's DC, made anew only when some window's place or visibility changed.

@@ -9,6 +9,7 @@
 #include "nyraclient/bedwindow/AlarmColors.h"
 
 #include "nrdata/buffer/CSmartBuffer.h"
+#include "nrdata/packet/PKWave_v110.h"
 
 #include "platform/gdi/SurfaceDC.h"
 #include "platform/gdi/TextRecorder.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 using namespace bedtest;
 
@@ -245,6 +247,56 @@ TEST(BedWindowPainters, WavesSweepAcrossTheEnlargedBedAndSurviveARepaint)
     const CRect right(resized.left + resized.Width() / 2, resized.top, resized.right, resized.bottom);
     EXPECT_GT(CountPixels(bed, left, ecg), 0);
     EXPECT_EQ(CountPixels(bed, right, ecg), 0);
+}
+
+// The erase bar restores only the rows the traces drew on. After tall spikes on both ECG traces
+// (far past their strips, so the lines are cut at the wave area's edges) and then a round of
+// flat traces, the wave area shows what flat traces alone leave, on the window and in the work
+// bitmap: no piece of a spike is left behind, and nothing the bar restored is left off the
+// window.
+TEST(BedWindowPainters, TallSpikesLeaveNothingBehindOnceTheBarHasPassed)
+{
+    const CSize size(640, 480);
+    const auto run = [&](bool spikes) {
+        BedStation station(size, DISPMODE_ENLARGE);
+        NyraControl& bed = *station.Tile();
+        const CRect graph = bed.GetGraphRectAll();
+        const int step = static_cast<int>(12.0 * bed.GetWaveScale(WAVE_CHANNEL_ECG).pixelsPerSample + 0.5);
+        EXPECT_GT(step, 0);
+        EXPECT_TRUE(station.PrimeWavePainter());
+        const int spiked = 30;
+        const int total = spiked + graph.Width() / std::max(step, 1) + 4;
+        station.Waves(total, [&](int i, PKWave_v110& wave) {
+            for (int s = 0; s < PKWave_v110::kECGSamples; ++s) {
+                // Up and down by turns, a different height each packet.
+                const short height = spikes && i < spiked ? short((s % 2 == 0 ? 1 : -1) * (400 + 97 * (i % 7))) : 0;
+                wave.SetECG(s, height);
+                wave.SetFECG(s, short(-height));
+            }
+        });
+        EXPECT_TRUE(station.WaitForWavePainter(unsigned(1 + total)));
+        const platform::Image shown = testkit::Capture(bed.GetSafeHwnd());
+        bed.Invalidate(FALSE);
+        Pump();
+        const platform::Image kept = testkit::Capture(bed.GetSafeHwnd());
+        return std::tuple { graph, shown, kept };
+    };
+    const auto [graph, shown, kept] = run(true);
+    const auto [flatGraph, flatShown, flatKept] = run(false);
+    ASSERT_EQ(graph, flatGraph);
+    ASSERT_FALSE(graph.IsRectEmpty());
+    int onWindow = 0, inWork = 0;
+    for (int y = graph.top; y < graph.bottom; ++y)
+        for (int x = graph.left; x < graph.right; ++x) {
+            onWindow += shown.Pixel(x, y) != flatShown.Pixel(x, y);
+            inWork += kept.Pixel(x, y) != flatKept.Pixel(x, y);
+        }
+    EXPECT_EQ(onWindow, 0) << "on the window";
+    EXPECT_EQ(inWork, 0) << "in the work bitmap";
+    if (onWindow != 0 || inWork != 0) {
+        testkit::SaveForReview(shown, "bed-waves-after-spikes");
+        testkit::SaveForReview(flatShown, "bed-waves-flat");
+    }
 }
 
 // The enlarged bed as a nurse sees it, a picture every second of the simulator's waves; the last

@@ -9,6 +9,8 @@
 
 #include "nyraclient/bedwindow/NyraControl.h"
 
+#include "nrdata/packet/PKWave_v110.h"
+
 #include "platform/core/Clock.h"
 #include "platform/host/null/NullHost.h"
 #include "testkit/Golden.h"
@@ -134,14 +136,9 @@ public:
     // before it is handed over.
     void Feed(int seconds, const std::function<void(int second, PKParam_v110& packet)>& change)
     {
-        for (int i = 0; i < seconds; ++i) {
-            monitorsim::Bytes bytes = sim.ParamPacket();
-            PKParam_v110 packet;
-            packet.SetPacket(bytes.data(), static_cast<int>(bytes.size()), 0);
-            change(i, packet);
-            bytes.assign(packet.GetPacket(), packet.GetPacket() + packet.GetPacketSize());
-            Hand(&NyraClientInfo::Receive_Parameter, bytes);
-        }
+        for (int i = 0; i < seconds; ++i)
+            HandChanged<PKParam_v110>(&NyraClientInfo::Receive_Parameter, sim.ParamPacket(),
+                                      [&](PKParam_v110& packet) { change(i, packet); });
     }
 
     // `count` wave packets of the simulator (25 make a second).
@@ -149,6 +146,15 @@ public:
     {
         for (int i = 0; i < count; ++i)
             Hand(&NyraClientInfo::Receive_Wave, sim.WavePacket());
+    }
+
+    // The same, each packet changed by `change` (given the packet's index) before it is handed
+    // over.
+    void Waves(int count, const std::function<void(int index, PKWave_v110& packet)>& change)
+    {
+        for (int i = 0; i < count; ++i)
+            HandChanged<PKWave_v110>(&NyraClientInfo::Receive_Wave, sim.WavePacket(),
+                                     [&](PKWave_v110& packet) { change(i, packet); });
     }
 
     // Waits (real time) until the tile's parameter painter has drawn what it was asked to.
@@ -237,6 +243,17 @@ private:
     {
         (client->*handler)(bytes.data(), static_cast<int>(bytes.size()));
         Pump();
+    }
+
+    // Hands `bytes` over read as a Packet and changed by `change` first.
+    template <typename Packet, typename Change>
+    void HandChanged(void (NyraClientInfo::*handler)(BYTE*, int), monitorsim::Bytes bytes, Change change)
+    {
+        Packet packet;
+        packet.SetPacket(bytes.data(), static_cast<int>(bytes.size()), 0);
+        change(packet);
+        bytes.assign(packet.GetPacket(), packet.GetPacket() + packet.GetPacketSize());
+        Hand(handler, std::move(bytes));
     }
 };
 
