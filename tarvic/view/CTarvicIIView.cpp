@@ -208,6 +208,7 @@ void CTarvicIIView::OnDestroy()
     KillTimer(TIMER_CLOCK);
     if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
         frame->SetBandPainted({});
+    m_ClockFrameDC.Release();
     KillTimer(TIMER_DISK_CHECK);
     m_StudyRows.SetRetryTimer({});
     KillTimer(TIMER_STUDY_RETRY);

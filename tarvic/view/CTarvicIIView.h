@@ -26,8 +26,10 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/WindowDCs.h"
 #include "platform/ui/framework/View.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -219,6 +221,8 @@ private:
     // only the time over it.
     std::unique_ptr<CDC> m_pClockDateDC;
     std::unique_ptr<CDC> m_pClockDC;
+    // The frame's DC the clock is shown through, kept from tick to tick.
+    CKeptClientDC m_ClockFrameDC;
     CBitmap m_bmClockBack;
     CBitmap m_bmClockDate;
     CBitmap m_bmClock;
@@ -227,4 +231,10 @@ private:
     CString m_strClockTime;
     std::vector<int> m_ClockTimeX;
     CFont m_ClockFont;
+    // The clock font's advance of each character, -1 until measured.
+    std::array<int, 256> m_ClockAdvance = [] {
+        std::array<int, 256> unknown;
+        unknown.fill(-1);
+        return unknown;
+    }();
 };

@@ -2,11 +2,10 @@
 // band's own background, drawn off screen, so nothing flickers. Its timer fires just after each
 // whole second, and the band tells it when it painted over the clock, so an idle station wakes
 // once a second for it; the date is drawn over the band once a day, a tick draws only the
-// time, and of the time only the characters from the first one that changed on: the time is
-// written a character at a time, each at the sum of the advances before it, so that a tick
-// and a fresh start write every character at the same place and the few characters a
-// second's text has are shaped once. On a window too narrow for the clock beside the toolbar's buttons the clock gives way to
-// them.
+// time, and of the time only the characters that changed: the time is written a character at
+// a time, each at the sum of the advances before it, so that a tick and a fresh start write
+// every character at the same place, and a tick mostly writes one digit. On a window too narrow
+// for the clock beside the toolbar's buttons the clock gives way to them.
 #include "tarvic/view/CTarvicIIView.h"
 
 #include "tarvic/frame/CMainFrame.h"
@@ -46,8 +45,8 @@ void CTarvicIIView::DrawClock(bool repaint)
     const CRect clock(client.right - kClockWidth, client.top, client.right, client.top + kClockHeight);
     if (clock.left < frame->ToolBarButtonsRight())
         return;
-    CClientDC frameDC(frame);
-    if (frameDC.GetSafeHdc() == nullptr)
+    CDC* const frameDC = m_ClockFrameDC.Get(frame);
+    if (frameDC == nullptr)
         return;
 
     if (m_pClockDC == nullptr || clock != m_rcClock) {
@@ -60,12 +59,12 @@ void CTarvicIIView::DrawClock(bool repaint)
         m_pClockBackDC = std::make_unique<CDC>();
         m_pClockDateDC = std::make_unique<CDC>();
         m_pClockDC = std::make_unique<CDC>();
-        m_pClockBackDC->CreateCompatibleDC(&frameDC);
-        m_pClockDateDC->CreateCompatibleDC(&frameDC);
-        m_pClockDC->CreateCompatibleDC(&frameDC);
-        m_bmClockBack.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
-        m_bmClockDate.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
-        m_bmClock.CreateCompatibleBitmap(&frameDC, clock.Width(), clock.Height());
+        m_pClockBackDC->CreateCompatibleDC(frameDC);
+        m_pClockDateDC->CreateCompatibleDC(frameDC);
+        m_pClockDC->CreateCompatibleDC(frameDC);
+        m_bmClockBack.CreateCompatibleBitmap(frameDC, clock.Width(), clock.Height());
+        m_bmClockDate.CreateCompatibleBitmap(frameDC, clock.Width(), clock.Height());
+        m_bmClock.CreateCompatibleBitmap(frameDC, clock.Width(), clock.Height());
         m_pClockBackDC->SelectObject(&m_bmClockBack);
         m_pClockDateDC->SelectObject(&m_bmClockDate);
         m_pClockDC->SelectObject(&m_bmClock);
@@ -87,7 +86,7 @@ void CTarvicIIView::DrawClock(bool repaint)
     if (date == m_strClockDate && time == m_strClockTime) {
         // The band was painted over an unchanged clock: its last picture goes back.
         if (repaint)
-            frameDC.BitBlt(clock.left, clock.top, clock.Width(), clock.Height(), m_pClockDC.get(), 0, 0, SRCCOPY);
+            frameDC->BitBlt(clock.left, clock.top, clock.Width(), clock.Height(), m_pClockDC.get(), 0, 0, SRCCOPY);
         return;
     }
     if (m_ClockFont.GetSafeHandle() == nullptr)
@@ -106,30 +105,49 @@ void CTarvicIIView::DrawClock(bool repaint)
         m_strClockTime.Empty(); // the time is written whole over the new date
     }
     m_strClockDate = date;
-    // From the first character that differs from the time shown on: over a new date (or a time
-    // of another length) all of it.
-    int first = 0;
-    const bool whole = m_strClockTime.GetLength() != time.GetLength();
-    if (whole)
-        m_ClockTimeX.assign(1, kTimeAt.x);
-    else
-        while (first < time.GetLength() && time[first] == m_strClockTime[first])
-            ++first;
-    m_strClockTime = time;
-    const CRect changed = whole ? CRect(0, 0, clock.Width(), clock.Height())
-                                : CRect(m_ClockTimeX[size_t(first)], kTimeAt.y, clock.Width(), clock.Height());
-    m_pClockDC->BitBlt(changed.left, changed.top, changed.Width(), changed.Height(), m_pClockDateDC.get(), changed.left,
-                       changed.top, SRCCOPY);
     CFont* oldFont = select(*m_pClockDC);
-    m_ClockTimeX.resize(size_t(first) + 1);
-    for (int i = first; i < time.GetLength(); ++i) {
-        const CString character(time.Mid(i, 1));
-        m_pClockDC->TextOut(m_ClockTimeX.back(), kTimeAt.y, character);
-        m_ClockTimeX.push_back(m_ClockTimeX.back() + m_pClockDC->GetTextExtent(character).cx);
+    // Where each character of the new time starts (and the last ends), from the advances of
+    // the characters, each measured once.
+    std::vector<int> at(1, kTimeAt.x);
+    for (int i = 0; i < time.GetLength(); ++i) {
+        int& advance = m_ClockAdvance[static_cast<unsigned char>(time[i])];
+        if (advance < 0)
+            advance = m_pClockDC->GetTextExtent(CString(time.Mid(i, 1))).cx;
+        at.push_back(at.back() + advance);
+    }
+    // A character is written again where it or its place changed; over a new date (or a time
+    // of another length) all of them. Each run of such characters is written over the date's
+    // picture from its first character's place to the next kept character's, or to the clock's
+    // right edge at the end of the time.
+    const bool whole = m_strClockTime.GetLength() != time.GetLength();
+    const auto changedAt = [&](int i) {
+        return whole || time[i] != m_strClockTime[i] || at[size_t(i)] != m_ClockTimeX[size_t(i)] ||
+               at[size_t(i) + 1] != m_ClockTimeX[size_t(i) + 1];
+    };
+    CRect shown(0, 0, 0, 0);
+    for (int i = 0; i < time.GetLength();) {
+        if (!changedAt(i)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < time.GetLength() && changedAt(end))
+            ++end;
+        const CRect run(whole && i == 0 ? 0 : at[size_t(i)], whole && i == 0 ? 0 : kTimeAt.y,
+                        end == time.GetLength() ? clock.Width() : at[size_t(end)], clock.Height());
+        m_pClockDC->BitBlt(run.left, run.top, run.Width(), run.Height(), m_pClockDateDC.get(), run.left, run.top,
+                           SRCCOPY);
+        for (; i < end; ++i)
+            m_pClockDC->TextOut(at[size_t(i)], kTimeAt.y, CString(time.Mid(i, 1)));
+        shown.UnionRect(shown, run);
     }
     m_pClockDC->SelectObject(oldFont);
+    m_strClockTime = time;
+    m_ClockTimeX = std::move(at);
     // The band painted over the clock: all of it goes back.
-    const CRect shown = repaint ? CRect(0, 0, clock.Width(), clock.Height()) : changed;
-    frameDC.BitBlt(clock.left + shown.left, clock.top + shown.top, shown.Width(), shown.Height(), m_pClockDC.get(),
-                   shown.left, shown.top, SRCCOPY);
+    if (repaint)
+        shown = CRect(0, 0, clock.Width(), clock.Height());
+    if (!shown.IsRectEmpty())
+        frameDC->BitBlt(clock.left + shown.left, clock.top + shown.top, shown.Width(), shown.Height(), m_pClockDC.get(),
+                       shown.left, shown.top, SRCCOPY);
 }
