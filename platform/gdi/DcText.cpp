@@ -117,6 +117,8 @@ struct TextLine
     std::string text;
     Underline underline;
     int width { 0 };
+    // The line shaped as it is drawn, when measuring it made that already (no underline).
+    LayoutRef shaped;
 };
 
 } // namespace
@@ -371,7 +373,7 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
                 Underline pu;
                 if (u.start >= pl->start_index && u.start < pl->start_index + pl->length)
                     pu = { u.start - pl->start_index, u.length };
-                lines.push_back({ part, pu, 0 });
+                lines.push_back({ part, pu, 0, nullptr });
             }
         } else {
             if (format & DT_END_ELLIPSIS) {
@@ -380,7 +382,7 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
                     u = {};
                 paragraph = fitted;
             }
-            lines.push_back({ paragraph, u, 0 });
+            lines.push_back({ paragraph, u, 0, nullptr });
         }
         if (end >= body.size())
             break;
@@ -388,7 +390,10 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
     }
     int widest = 0;
     for (TextLine& line : lines) {
-        line.width = LineWidth(d, cr, line.text);
+        LayoutRef plain = Shape(d, cr, line.text);
+        line.width = LogicalWidth(plain.get());
+        if (line.underline.start < 0)
+            line.shaped = std::move(plain);
         widest = std::max(widest, line.width);
     }
     int totalHeight = lineHeight * static_cast<int>(lines.size());
@@ -418,7 +423,7 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
     }
     CRect touched;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const TextLine& line = lines[i];
+        TextLine& line = lines[i];
         int x = (format & DT_CENTER) ? area.left + (area.Width() - line.width) / 2
                 : (format & DT_RIGHT) ? area.right - line.width
                                       : area.left;
@@ -428,7 +433,7 @@ int DrawTextImpl(DcData& d, const char* text, int count, RECT* rect, UINT format
             cairo_rectangle(cr, x, y, line.width, lineHeight);
             cairo_fill(cr);
         }
-        const LayoutRef shaped = Shape(d, cr, line.text, line.underline);
+        const LayoutRef shaped = line.shaped ? std::move(line.shaped) : Shape(d, cr, line.text, line.underline);
         ShowAt(d, cr, shaped.get(), x, y, m.ascent);
         touched |= CRect(x, y, x + line.width + 1, y + lineHeight);
         RecordText(d, line.text, CRect(x, y, x + line.width, y + lineHeight), &area, !(format & DT_NOCLIP),
