@@ -318,22 +318,30 @@ TEST_F(StationFrame, OnANarrowScreenEveryCommandStaysOnItBesideTheClock)
     }
 }
 
-// A tick draws the time over the date it drew before, from its first changed character on: each
-// tick shows the clock as a station started at that moment shows it, also over a new second, a
-// new minute among ones, a new hour and a new day.
+// A tick draws the time over the date it drew before, only the characters that changed, a
+// single one from its kept picture once it was written at that place: each tick shows the clock
+// as a station started at that moment shows it, also over a new second, a new minute among ones,
+// a new hour and a new day, and after ticks that bring back digits written before.
 TEST_F(StationFrame, EveryTickShowsTheClockAsAFreshStartDoes)
 {
     static COleDateTime now;
     struct Case
     {
         COleDateTime from;
-        COleDateTime to;
+        std::vector<COleDateTime> ticks;
+    };
+    const auto at = [](int day, int hour, int minute, int second) {
+        return COleDateTime(2026, 12, day, hour, minute, second);
     };
     const Case cases[] = {
-        {COleDateTime(2026, 12, 11, 8, 30, 15), COleDateTime(2026, 12, 11, 8, 30, 16)},
-        {COleDateTime(2026, 12, 11, 11, 10, 59), COleDateTime(2026, 12, 11, 11, 11, 0)},
-        {COleDateTime(2026, 12, 11, 12, 59, 59), COleDateTime(2026, 12, 11, 13, 0, 0)},
-        {COleDateTime(2026, 12, 31, 23, 59, 59), COleDateTime(2027, 1, 1, 0, 0, 0)},
+        {at(11, 8, 30, 15), {at(11, 8, 30, 16)}},
+        {at(11, 11, 10, 59), {at(11, 11, 11, 0)}},
+        {at(11, 12, 59, 59), {at(11, 13, 0, 0)}},
+        {at(31, 23, 59, 59), {COleDateTime(2027, 1, 1, 0, 0, 0)}},
+        // The last digit and the tens of the seconds each come back to a place they were written.
+        {at(11, 8, 30, 15),
+         {at(11, 8, 30, 16), at(11, 8, 30, 15), at(11, 8, 30, 16), at(11, 8, 30, 26), at(11, 8, 30, 16),
+          at(11, 8, 30, 26)}},
     };
     const auto corner = [&] {
         const platform::Image picture = testkit::Capture(frame->GetSafeHwnd());
@@ -348,29 +356,29 @@ TEST_F(StationFrame, EveryTickShowsTheClockAsAFreshStartDoes)
     const auto drawn = [](const std::vector<std::uint32_t>& pixels) {
         return std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFF) < 0x40; }) > 100;
     };
-    // The clock's corner of the frame once it shows `first` and, when given, after its tick to
-    // `then`.
-    const auto clockAfter = [&](const COleDateTime& first, const COleDateTime* then) {
+    // The clock's corner of the frame once it shows `first` and then after its ticks to each of
+    // `ticks`.
+    const auto clockAfter = [&](const COleDateTime& first, const std::vector<COleDateTime>& ticks) {
         now = first;
         // A stopped station forgets the clock it was given.
         tarvic::SetStationClock([] { return now; });
         StartStation({.windowMode = 0});
         std::vector<std::uint32_t> pixels;
         EXPECT_TRUE(PumpUntil([&] { return drawn(pixels = corner()); }, std::chrono::seconds(20))) << "no clock";
-        if (then != nullptr) {
+        for (const COleDateTime& then : ticks) {
             const std::vector<std::uint32_t> shown = pixels;
-            now = *then;
+            now = then;
             EXPECT_TRUE(PumpUntil([&] { return (pixels = corner()) != shown; }, std::chrono::seconds(20)))
-                << "the tick drew nothing";
+                << "the tick to " << std::string(then.Format("%H:%M:%S")) << " drew nothing";
         }
         StopStation();
         return pixels;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from.Format("%Y-%m-%d %H:%M:%S")) + " to " +
-                     std::string(c.to.Format("%Y-%m-%d %H:%M:%S")));
-        const std::vector<std::uint32_t> ticked = clockAfter(c.from, &c.to);
-        const std::vector<std::uint32_t> fresh = clockAfter(c.to, nullptr);
+                     std::string(c.ticks.back().Format("%Y-%m-%d %H:%M:%S")));
+        const std::vector<std::uint32_t> ticked = clockAfter(c.from, c.ticks);
+        const std::vector<std::uint32_t> fresh = clockAfter(c.ticks.back(), {});
         ASSERT_EQ(ticked.size(), fresh.size());
         long changed = 0;
         for (size_t i = 0; i < ticked.size(); ++i)

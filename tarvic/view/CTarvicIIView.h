@@ -30,7 +30,9 @@
 #include "platform/ui/framework/View.h"
 
 #include <array>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tarvic {
@@ -231,6 +233,9 @@ private:
     CString m_strClockTime;
     std::vector<int> m_ClockTimeX;
     CFont m_ClockFont;
+    // Pictures of single characters of the time over the date's picture, by place and
+    // character.
+    std::map<std::pair<int, char>, std::unique_ptr<CBitmap>> m_ClockCells;
     // The clock font's advance of each character, -1 until measured.
     std::array<int, 256> m_ClockAdvance = [] {
         std::array<int, 256> unknown;

@@ -4,8 +4,11 @@
 // once a second for it; the date is drawn over the band once a day, a tick draws only the
 // time, and of the time only the characters that changed: the time is written a character at
 // a time, each at the sum of the advances before it, so that a tick and a fresh start write
-// every character at the same place, and a tick mostly writes one digit. On a window too narrow
-// for the clock beside the toolbar's buttons the clock gives way to them.
+// every character at the same place, and a tick mostly writes one digit. A single character
+// written between kept ones is kept as a picture, by place, until the date's picture changes:
+// the seconds' last digit comes round every ten seconds, and a tick then draws no text at all.
+// On a window too narrow for the clock beside the toolbar's buttons the clock gives way to
+// them.
 #include "tarvic/view/CTarvicIIView.h"
 
 #include "tarvic/frame/CMainFrame.h"
@@ -124,6 +127,9 @@ void CTarvicIIView::DrawClock(bool repaint)
         return whole || time[i] != m_strClockTime[i] || at[size_t(i)] != m_ClockTimeX[size_t(i)] ||
                at[size_t(i) + 1] != m_ClockTimeX[size_t(i) + 1];
     };
+    // The pictures of single characters kept are of the date's picture as it was.
+    if (whole)
+        m_ClockCells.clear();
     CRect shown(0, 0, 0, 0);
     for (int i = 0; i < time.GetLength();) {
         if (!changedAt(i)) {
@@ -135,11 +141,35 @@ void CTarvicIIView::DrawClock(bool repaint)
             ++end;
         const CRect run(whole && i == 0 ? 0 : at[size_t(i)], whole && i == 0 ? 0 : kTimeAt.y,
                         end == time.GetLength() ? clock.Width() : at[size_t(end)], clock.Height());
+        shown.UnionRect(shown, run);
+        // A single character between kept ones (mostly the last digit of the seconds) comes
+        // from its picture, once it was written at that place.
+        const bool single = end == i + 1 && end < time.GetLength();
+        const auto key = std::make_pair(run.left, time[i]);
+        if (auto cell = m_ClockCells.find(key); single && cell != m_ClockCells.end()) {
+            CDC cellDC;
+            cellDC.CreateCompatibleDC(m_pClockDC.get());
+            CBitmap* old = cellDC.SelectObject(cell->second.get());
+            m_pClockDC->BitBlt(run.left, run.top, run.Width(), run.Height(), &cellDC, 0, 0, SRCCOPY);
+            cellDC.SelectObject(old);
+            i = end;
+            continue;
+        }
         m_pClockDC->BitBlt(run.left, run.top, run.Width(), run.Height(), m_pClockDateDC.get(), run.left, run.top,
                            SRCCOPY);
         for (; i < end; ++i)
             m_pClockDC->TextOut(at[size_t(i)], kTimeAt.y, CString(time.Mid(i, 1)));
-        shown.UnionRect(shown, run);
+        if (single) {
+            auto picture = std::make_unique<CBitmap>();
+            CDC cellDC;
+            if (picture->CreateCompatibleBitmap(m_pClockDC.get(), run.Width(), run.Height()) &&
+                cellDC.CreateCompatibleDC(m_pClockDC.get())) {
+                CBitmap* old = cellDC.SelectObject(picture.get());
+                cellDC.BitBlt(0, 0, run.Width(), run.Height(), m_pClockDC.get(), run.left, run.top, SRCCOPY);
+                cellDC.SelectObject(old);
+                m_ClockCells.emplace(key, std::move(picture));
+            }
+        }
     }
     m_pClockDC->SelectObject(oldFont);
     m_strClockTime = time;
