@@ -37,6 +37,9 @@ using monitorsim::MonitorSim;
 
 constexpr int kMeasureSeconds = 10;
 constexpr int kSettleSeconds = 3;
+// An idle station settles longer: its clock writes each digit at each place once in the first
+// seconds and keeps its picture, and an idle station idles for hours.
+constexpr int kIdleSettleSeconds = 15;
 constexpr int kSlotMs = 40; // 25 wave packets a second
 
 // The station program, headless, in a display mode of the bed grid.
@@ -149,7 +152,7 @@ void BM_StationIdle(benchmark::State& state)
             state.SkipWithError("the station did not start");
             return;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        std::this_thread::sleep_for(std::chrono::seconds(kIdleSettleSeconds));
         CoreClock clock(station);
         const long wakeUps = station.MainThreadWakeUps();
         const auto start = Clock::now();
