@@ -37,6 +37,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
+#include <string>
+#include <iterator>
+#include <fstream>
 #include <sstream>
 
 using namespace stationtest;
@@ -46,6 +50,24 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr auto kLimit = std::chrono::seconds(60);
+
+// The crash reports in a program's report folder, each with its path and what it says (the
+// fault's address and backtrace), to show with a failure; the folder goes, so that the next end
+// is judged alone.
+std::string TakeCrashReports(const fs::path& folder, std::vector<std::string>* paths = nullptr)
+{
+    std::string reports;
+    std::error_code error;
+    for (const auto& report : fs::directory_iterator(folder, error)) {
+        if (paths != nullptr)
+            paths->push_back(report.path().string());
+        std::ifstream in(report.path());
+        reports += "\ncrash report " + report.path().string() + ":\n" +
+                   std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    fs::remove_all(folder);
+    return reports;
+}
 
 // ---- the station ended with its beds admitted (a child process) -----------------------------------
 
@@ -267,17 +289,16 @@ TEST_F(StationEnd, TheRunLogsLastLineSaysHowTheStationEnded)
             return;
         const int status = StationProcess::WaitForEnd(pid, kLimit);
         ASSERT_NE(status, -1) << "still running at the deadline\n" << station.RunLogs();
+        std::vector<std::string> paths;
+        const std::string reports = TakeCrashReports(station.program / "MemoryDump", &paths);
         if (c.orderly)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << reports;
         else
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
         std::string expected = c.line;
-        if (!c.orderly) {
-            std::error_code error;
-            for (const auto& report : fs::directory_iterator(station.program / "MemoryDump", error))
-                expected += report.path().string();
-            fs::remove_all(station.program / "MemoryDump");
-        }
+        if (!c.orderly)
+            for (const std::string& path : paths)
+                expected += path;
         EXPECT_EQ(station.LastRunLogLine(), expected) << station.RunLogs();
     }
 }
@@ -315,10 +336,10 @@ TEST_F(StationEnd, EndsInOrderWheneverTheXServerEndsUnderItsLiveBeds)
         own.End();
         const int status = StationProcess::WaitForEnd(pid, kLimit);
         ASSERT_NE(status, -1) << "still running at the deadline\n" << station.RunLogs();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        const std::string reports = TakeCrashReports(station.program / "MemoryDump");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << reports;
         EXPECT_EQ(station.LastRunLogLine(), "[ END ] Ended as the display went away (the desktop session ended: a logout)")
             << station.RunLogs();
-        fs::remove_all(station.program / "MemoryDump");
         if (HasFailure())
             return;
     }
