@@ -234,8 +234,13 @@ private:
     std::vector<int> m_ClockTimeX;
     CFont m_ClockFont;
     // Pictures of single characters of the time over the date's picture, by place and
-    // character.
-    std::map<std::pair<int, char>, std::unique_ptr<CBitmap>> m_ClockCells;
+    // character, each in a DC of its own.
+    struct ClockCell
+    {
+        CBitmap bitmap;
+        CDC dc; // goes first, with the bitmap still selected, as the clock's own DCs do
+    };
+    std::map<std::pair<int, char>, std::unique_ptr<ClockCell>> m_ClockCells;
     // The clock font's advance of each character, -1 until measured.
     std::array<int, 256> m_ClockAdvance = [] {
         std::array<int, 256> unknown;

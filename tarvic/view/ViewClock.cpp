@@ -147,11 +147,7 @@ void CTarvicIIView::DrawClock(bool repaint)
         const bool single = end == i + 1 && end < time.GetLength();
         const auto key = std::make_pair(run.left, time[i]);
         if (auto cell = m_ClockCells.find(key); single && cell != m_ClockCells.end()) {
-            CDC cellDC;
-            cellDC.CreateCompatibleDC(m_pClockDC.get());
-            CBitmap* old = cellDC.SelectObject(cell->second.get());
-            m_pClockDC->BitBlt(run.left, run.top, run.Width(), run.Height(), &cellDC, 0, 0, SRCCOPY);
-            cellDC.SelectObject(old);
+            m_pClockDC->BitBlt(run.left, run.top, run.Width(), run.Height(), &cell->second->dc, 0, 0, SRCCOPY);
             i = end;
             continue;
         }
@@ -160,14 +156,12 @@ void CTarvicIIView::DrawClock(bool repaint)
         for (; i < end; ++i)
             m_pClockDC->TextOut(at[size_t(i)], kTimeAt.y, CString(time.Mid(i, 1)));
         if (single) {
-            auto picture = std::make_unique<CBitmap>();
-            CDC cellDC;
-            if (picture->CreateCompatibleBitmap(m_pClockDC.get(), run.Width(), run.Height()) &&
-                cellDC.CreateCompatibleDC(m_pClockDC.get())) {
-                CBitmap* old = cellDC.SelectObject(picture.get());
-                cellDC.BitBlt(0, 0, run.Width(), run.Height(), m_pClockDC.get(), run.left, run.top, SRCCOPY);
-                cellDC.SelectObject(old);
-                m_ClockCells.emplace(key, std::move(picture));
+            auto cell = std::make_unique<ClockCell>();
+            if (cell->bitmap.CreateCompatibleBitmap(m_pClockDC.get(), run.Width(), run.Height()) &&
+                cell->dc.CreateCompatibleDC(m_pClockDC.get())) {
+                cell->dc.SelectObject(&cell->bitmap);
+                cell->dc.BitBlt(0, 0, run.Width(), run.Height(), m_pClockDC.get(), run.left, run.top, SRCCOPY);
+                m_ClockCells.emplace(key, std::move(cell));
             }
         }
     }
