@@ -102,15 +102,18 @@ int OnDisplayIoError(Display*)
 
 void OnDisplayGone(Display* display, void*)
 {
-    if (msg::IsDisplayLost())
-        return;
-    int quiet[2];
-    if (::pipe2(quiet, O_CLOEXEC) == 0) {
-        // The write end stays open for the process's life, so the read end never becomes ready.
-        ::dup2(quiet[0], ConnectionNumber(display));
-        ::close(quiet[0]);
+    if (!msg::IsDisplayLost()) {
+        int quiet[2];
+        if (::pipe2(quiet, O_CLOEXEC) == 0) {
+            // The write end stays open for the process's life, so the read end never becomes ready.
+            ::dup2(quiet[0], ConnectionNumber(display));
+            ::close(quiet[0]);
+        }
+        msg::TellDisplayLost();
     }
-    msg::TellDisplayLost();
+    // GDK does not check every answer that now fails: not back into it while it handles an
+    // event (a later failed call may find it there when this one came through our own code).
+    gtk::LeaveDispatchOfLostDisplay();
 }
 
 void WatchDisplayConnection()

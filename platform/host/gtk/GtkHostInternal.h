@@ -12,6 +12,7 @@
 #include <memory>
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GMainContext GMainContext;
 
 namespace platform::msg {
 class WaitBackend;
@@ -35,6 +36,14 @@ std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend();
 // Runs one round of GLib's loop without waiting when something is due; false when nothing was,
 // or the display has gone (no round runs then).
 bool IterateGlib();
+
+// ---- the display's loss inside a dispatch (GtkLeavableDispatch.cpp) ------------------------
+// Dispatches one round of `context`'s loop; the display's loss may end the dispatch early.
+void DispatchLeavable(GMainContext* context);
+// Called from Xlib's exit handler once the display is taken as gone: leaves the innermost
+// DispatchLeavable at once (does not return) when only the toolkit's own code lies on the stack
+// between; returns otherwise (a frame of the program lies between, or no dispatch runs).
+void LeaveDispatchOfLostDisplay();
 
 // ---- input (GtkInput.cpp) ------------------------------------------------------------------
 // GTK's signal handlers only collect input; it is handed to the window layer after the GLib

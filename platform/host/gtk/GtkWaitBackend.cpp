@@ -34,9 +34,11 @@
 // round in which the loss is noticed (Xlib notices it while GDK looks for events, in the round's
 // preparation or check) dispatches nothing, the wait returns, and every later wait is a plain
 // poll of the queue's descriptors and time-out, so the program ends in order without its
-// display. (A display that ends in the middle of a round's dispatch is noticed by the source
-// that calls it; the sources due in that round after it still run.) The toolkit's own loops
-// iterate GLib themselves: they end when the program's end cancels them.
+// display. A display that ends in the middle of a round's dispatch is noticed by the source
+// that calls it: when that is the toolkit's own code, the dispatch is left there and then
+// (GtkLeavableDispatch.cpp); when it is the host's, the host stops touching GTK and the sources
+// due in that round after it still run. The toolkit's own loops iterate GLib themselves: they
+// end when the program's end cancels them.
 #include "platform/host/gtk/GtkHostInternal.h"
 #include "platform/msg/DisplayConnection.h"
 #include "platform/msg/MessageQueue.h"
@@ -247,7 +249,7 @@ void IterateOnce(GMainContext* context, bool mayBlock)
     if (!msg::IsDisplayLost()) {
         g_main_context_get_poll_func(context)(s_polled.data(), guint(count), timeout);
         if (g_main_context_check(context, priority, s_polled.data(), count) && !msg::IsDisplayLost())
-            g_main_context_dispatch(context);
+            DispatchLeavable(context);
     }
     g_main_context_release(context);
 }
