@@ -38,7 +38,8 @@ std::unique_ptr<msg::WaitBackend> MakeGlibWaitBackend();
 bool IterateGlib();
 
 // ---- the display's loss inside a dispatch (GtkLeavableDispatch.cpp) ------------------------
-// Dispatches one round of `context`'s loop; the display's loss may end the dispatch early.
+// Dispatches one round of `context`'s loop; the display's loss may end it early, leaving
+// whatever the toolkit was running inside it (its own loops included).
 void DispatchLeavable(GMainContext* context);
 // Called from Xlib's exit handler once the display is taken as gone: leaves the innermost
 // DispatchLeavable at once (does not return) when only the toolkit's own code lies on the stack

@@ -248,6 +248,8 @@ void IterateOnce(GMainContext* context, bool mayBlock)
         timeout = 0;
     if (!msg::IsDisplayLost()) {
         g_main_context_get_poll_func(context)(s_polled.data(), guint(count), timeout);
+        // A dispatch that the display's loss leaves early leaves the toolkit's loops run inside
+        // it too; the wait around ends them (EndLoopsDeeperThan) as it ends any other.
         if (g_main_context_check(context, priority, s_polled.data(), count) && !msg::IsDisplayLost())
             DispatchLeavable(context);
     }

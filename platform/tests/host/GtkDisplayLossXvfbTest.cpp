@@ -1,23 +1,24 @@
 // The X server ending in the middle of a round of GLib's loop, on a server of the test's own
 // (testkit::OwnXvfb) that the test ends as a logout does. A call of the toolkit's own that finds
 // the connection gone ends the round's dispatch there: nothing of GTK runs again (GDK goes on
-// with the answers that never came otherwise, and the process dies of it). A call of the host's
-// own code that finds it gone returns to that code, which goes on as written. Either way the
-// thread's queue still works without the display, so the program ends in order.
+// with the answers that never came otherwise, and the process dies of it), and a loop the toolkit
+// was running inside the dispatch (a question of its own) ends with it. A call of the host's own
+// code that finds it gone returns to that code, which goes on as written. Either way the thread's
+// queue still works without the display, so the program ends in order.
 //
 // The host starts once per process, on the display it first finds: each test needs a program of
 // its own, as ctest runs them; run together by hand, the second skips.
 #include "platform/host/gtk/GtkHost.h"
 #include "platform/core/Sync.h"
 #include "platform/msg/DisplayConnection.h"
+#include "platform/msg/MessageQueue.h"
 #include "platform/msg/WindowApi.h"
 #include "testkit/Pump.h"
 #include "testkit/Xvfb.h"
 
 #include <gtest/gtest.h>
 
-#include <gdk/gdk.h>
-#include <glib.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -28,19 +29,27 @@ namespace msg = platform::msg;
 namespace {
 
 constexpr UINT WM_AFTER_THE_LOSS = WM_APP + 7;
+constexpr UINT WM_SERVED_INSIDE = WM_APP + 8;
 
 // What ran of the round in which the server ended.
 struct Round
 {
     testkit::OwnXvfb server;
+    int endAtDepth { 1 }; // the depth of GLib's dispatches at which the server ends
     bool serverEnded { false };
+    int loopsWhenTheServerEnded { -1 }; // the thread's modal loops then
     bool ranAfterTheLoss { false };
     bool hostCodeResumed { false };
 };
 
+// Ends the server as a logout does, in a round dispatched at `endAtDepth` only: not in a round
+// that the host's quick look into the queue runs while it serves the queue inside a loop.
 gboolean EndTheServer(gpointer data)
 {
     auto& round = *static_cast<Round*>(data);
+    if (g_main_depth() != round.endAtDepth)
+        return G_SOURCE_CONTINUE;
+    round.loopsWhenTheServerEnded = msg::ModalLoopDepth();
     round.server.End();
     round.serverEnded = true;
     return G_SOURCE_REMOVE;
@@ -50,6 +59,17 @@ gboolean NoteWhatRunsAfter(gpointer data)
 {
     auto& round = *static_cast<Round*>(data);
     round.ranAfterTheLoss = msg::IsDisplayLost();
+    return G_SOURCE_REMOVE;
+}
+
+// Inside the toolkit's loop: a round that runs after the display was lost notes it and ends the
+// loop (else the test would wait in it for ever).
+gboolean NoteAndEndTheLoop(gpointer data)
+{
+    if (!msg::IsDisplayLost())
+        return G_SOURCE_CONTINUE;
+    static_cast<Round*>(data)->ranAfterTheLoss = true;
+    gtk_main_quit();
     return G_SOURCE_REMOVE;
 }
 
@@ -96,8 +116,9 @@ protected:
         ASSERT_TRUE(testkit::PumpUntil([] { return msg::IsDisplayLost(); })) << "the display's loss went unnoticed";
         ASSERT_TRUE(::PostThreadMessage(::GetCurrentThreadId(), WM_AFTER_THE_LOSS, 0, 0));
         MSG message {};
-        ASSERT_TRUE(testkit::WaitUntil([&] { return ::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE) != FALSE; }));
-        EXPECT_EQ(message.message, WM_AFTER_THE_LOSS);
+        EXPECT_TRUE(testkit::WaitUntil([&] {
+            return ::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE) && message.message == WM_AFTER_THE_LOSS;
+        })) << "the thread's queue no longer hands over what is posted";
     }
 
     Round round;
@@ -113,6 +134,25 @@ TEST_F(GtkDisplayLoss, TheToolkitsOwnCallThatFindsTheServerGoneEndsTheDispatchTh
     RunUntilTheLossAndAfter();
     EXPECT_TRUE(round.serverEnded);
     EXPECT_FALSE(round.ranAfterTheLoss) << "GLib's loop went on dispatching after the display was lost";
+}
+
+TEST_F(GtkDisplayLoss, ALoopTheToolkitRanWhenTheServerEndedEndsWithIt)
+{
+    // The toolkit runs a loop of its own from a callback (as its questions do); inside it the
+    // host serves the thread's queue (a message waits), which counts the loop as one of the
+    // thread's modal loops. Then a round of that loop itself ends the server, and the next round
+    // finds it gone (GDK looks for events before anything is dispatched).
+    ASSERT_TRUE(::PostThreadMessage(::GetCurrentThreadId(), WM_SERVED_INSIDE, 0, 0));
+    round.endAtDepth = 2;
+    g_idle_add_full(G_PRIORITY_HIGH, G_SOURCE_FUNC(gtk_main), nullptr, nullptr);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, EndTheServer, &round, nullptr);
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, NoteAndEndTheLoop, &round, nullptr);
+    RunUntilTheLossAndAfter();
+    EXPECT_EQ(round.loopsWhenTheServerEnded, 1) << "the toolkit's loop did not run as the server ended";
+    EXPECT_FALSE(round.ranAfterTheLoss) << "GLib's loop went on dispatching after the display was lost";
+    // The program's close waits for the thread's modal loops to return; a loop left counted
+    // would keep it waiting for ever.
+    EXPECT_EQ(msg::ModalLoopDepth(), 0) << "the toolkit's loop is still counted after the display has gone";
 }
 
 TEST_F(GtkDisplayLoss, AHostCallThatFindsTheServerGoneReturnsToTheHost)
