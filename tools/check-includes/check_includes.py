@@ -92,9 +92,12 @@ FOREIGN = [
     ("libsodium", ("sodium",), ["ktutilex/ado"]),
 ]
 # Tests that may also use a foreign library, as the other program on what the code under test
-# keeps: the database file is read and written beside the stations by SQLite itself.
+# keeps: the database file is read and written beside the stations by SQLite itself. The GTK
+# host's tests drive GLib's loop and GDK themselves, as the toolkit's own code does around the
+# host (a loop of its own, a call to the display in the middle of a round).
 FOREIGN_IN_TESTS = {
     "SQLite": ["ktutilex", "tarvic", "tarlux"],
+    "GTK": ["platform/host"],
 }
 
 # Programs that draw a library's or program's pictures at build time; they are not part of what
