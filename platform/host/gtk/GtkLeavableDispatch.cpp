@@ -47,9 +47,9 @@ LeavableDispatch* s_innermost = nullptr;
 // The libraries whose frames a jump may leave: C code with no lock another thread would wait
 // for, and no state the program reads again once the display is gone.
 constexpr const char* kToolkitLibraries[] = {
-    "libgtk-3.so",   "libgdk-3.so",  "libglib-2.0.so", "libgobject-2.0.so", "libX11.so",
-    "libX11-xcb.so", "libxcb.so",    "libXi.so",       "libXext.so",        "libXfixes.so",
-    "libXrandr.so",  "libXinerama.so", "libXcursor.so", "libXcomposite.so", "libXdamage.so",
+    "libgtk-3.so", "libgdk-3.so", "libglib-2.0.so", "libgobject-2.0.so",
+    "libX11.so", "libX11-xcb.so", "libxcb.so", "libXi.so", "libXext.so", "libXfixes.so",
+    "libXrandr.so", "libXinerama.so", "libXcursor.so", "libXcomposite.so", "libXdamage.so",
 };
 
 bool InToolkitLibrary(std::uintptr_t address)
@@ -75,7 +75,7 @@ struct Walk
 {
     std::uintptr_t dispatchFrame { 0 };
     bool inToolkit { false };
-    int others { 0 };          // frames not of the toolkit since the first that was
+    int others { 0 }; // frames not of the toolkit since the first that was
     bool lastWasOther { false };
     bool reached { false };
 };
