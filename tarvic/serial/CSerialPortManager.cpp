@@ -97,6 +97,13 @@ int CSerialPortManager::GetFramesWithoutConnect(UINT port) const
     return 0;
 }
 
+bool CSerialPortManager::IsLinkOpen(UINT port) const
+{
+    return std::any_of(m_Links.begin(), m_Links.end(), [port](CUSerialEx* link) {
+        return link->GetPort() == port && link->GetStatus() == CSerialThread::STATUS_CONNECTED;
+    });
+}
+
 void CSerialPortManager::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == TIMER_SERIAL_POLL)

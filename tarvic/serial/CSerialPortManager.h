@@ -56,6 +56,8 @@ public:
     int GetFailedOpenCount() const { return m_nFailedOpens; }
     // Whole frames without a connect frame that the link on `port` has seen (tests).
     int GetFramesWithoutConnect(UINT port) const;
+    // Whether the link on `port` has its port open: its time for the connect frame runs (tests).
+    bool IsLinkOpen(UINT port) const;
 
 private:
     void Poll();

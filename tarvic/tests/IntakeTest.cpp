@@ -392,7 +392,11 @@ TEST_F(StationIntake, SerialDataWithoutAConnectFrameIsClosedAfter15SecondsAndThe
     };
 
     tick(CSerialPortManager::kPollPeriodMs);
-    ASSERT_TRUE(PumpUntil([&] { return SerialLine::OpenedByStation(master); }));
+    // The 15 s count from the moment the link has its port open, which comes a little after the
+    // line is set up: the clock moves on only from then.
+    ASSERT_TRUE(PumpUntil([&] {
+        return SerialLine::OpenedByStation(master) && view->GetSerialPortManager()->IsLinkOpen(kSerialPort);
+    }));
     for (int second = 1; second <= 14; ++second) {
         ASSERT_EQ(write(master, noise.data(), noise.size()), ssize_t(noise.size()));
         tick(1000);
