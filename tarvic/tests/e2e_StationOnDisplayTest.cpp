@@ -265,7 +265,7 @@ protected:
                 testkit::RunTool({"xdotool", "getwindowname", std::to_string(mainWindow)}, title);
                 return title == "Tarvic II\n";
             },
-            std::chrono::seconds(10));
+            testkit::kWindowDeadline);
         EXPECT_EQ(title, "Tarvic II\n") << "the window manager shows the program's name, and no document name";
         return true;
     }
@@ -542,7 +542,7 @@ TEST_F(StationOnDisplay, PrintDialogOfTheFullScreenStationStaysAboveIt)
         const auto at = [&](XWindow w) { return std::find(stacking.begin(), stacking.end(), w) - stacking.begin(); };
         return at(print) < std::ptrdiff_t(stacking.size()) && at(print) > at(mainWindow);
     };
-    EXPECT_TRUE(WaitUntil(printAboveStation, std::chrono::seconds(10))) << "the print dialog is beneath the station";
+    EXPECT_TRUE(WaitUntil(printAboveStation, testkit::kWindowDeadline)) << "the print dialog is beneath the station";
     EXPECT_EQ(testkit::TransientFor(print), mainWindow);
     const std::vector<std::string> states = testkit::WindowStates(print);
     EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL"), states.end());
@@ -801,7 +801,7 @@ TEST_F(StationOnDisplayAdmitted, EveryFileAndPageOfTheBedNamesTheAdmittedPatient
         << "the restarted monitor was not sent the admitted patient\n" << sim->Output();
     EXPECT_TRUE(WaitUntil(
         [&] { return station.RunLogs().find("announced SIM-0002, admitted P1001") != std::string::npos; },
-        std::chrono::seconds(10)))
+        testkit::kWindowDeadline))
         << station.RunLogs();
     // The nurse is told of the other patient, and closes the box.
     ASSERT_NO_FATAL_FAILURE(CloseConflictBox());
@@ -960,7 +960,7 @@ TEST_F(StationOnDisplayAdmitted, ASecondMonitorOnTheBedsAddressIsToldOnceAndTheB
             ++count;
         return count;
     };
-    EXPECT_TRUE(WaitUntil([&] { return resends() == 2; }, std::chrono::seconds(10))) << station.RunLogs();
+    EXPECT_TRUE(WaitUntil([&] { return resends() == 2; }, testkit::kWindowDeadline)) << station.RunLogs();
     EXPECT_FALSE(WaitUntil([] { return testkit::WaitForBox("^Tarvic II$", std::chrono::seconds(1)) != 0; },
                            std::chrono::seconds(4)))
         << "the same conflict was told again";
@@ -1412,7 +1412,7 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
         ASSERT_TRUE(StartStationAlone());
         XWindow box = 0;
         ASSERT_FALSE(Dialog("Tarvic II", &box).IsRectEmpty()) << "no word at start-up that the station cannot sound";
-        const bool keyboard = WaitUntil([&] { return testkit::ActiveWindow() == box; }, std::chrono::seconds(10));
+        const bool keyboard = WaitUntil([&] { return testkit::ActiveWindow() == box; }, testkit::kWindowDeadline);
         if (start == 1 || !keyboard)
             Picture("tarvic_StationOnDisplay_SoundBoxAtStart" + std::to_string(start));
         ASSERT_TRUE(keyboard) << "the box opened without the keyboard: the active window is " << testkit::ActiveWindow()
@@ -1421,7 +1421,7 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
             wholeTitle = TitleBar(box, temp / "whole.png");
         ASSERT_TRUE(testkit::PressKeys({"Return"}));
         EXPECT_TRUE(testkit::WaitForNoBox("^Tarvic II$")) << "Return did not answer the box";
-        EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == mainWindow; }, std::chrono::seconds(10)))
+        EXPECT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == mainWindow; }, testkit::kWindowDeadline))
             << "the keyboard did not go back to the station";
         kill(pid, SIGTERM);
         ASSERT_EQ(StationProcess::WaitForEnd(std::exchange(pid, -1), std::chrono::seconds(30)), 0);
@@ -1443,12 +1443,12 @@ TEST_F(StationOnDisplay, EveryBoxHasTheKeyboardAsItOpensAndShowsItsWholeTitle)
     ASSERT_TRUE(ClickAt(Centre(ControlRect(IDD_ADD_PATIENT, IDOK) + add.TopLeft())));
     XWindow question = 0;
     ASSERT_FALSE(Dialog("Tarvic II", &question).IsRectEmpty()) << "Save asked nothing";
-    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == question; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == question; }, testkit::kWindowDeadline))
         << "the question opened without the keyboard";
     ASSERT_TRUE(testkit::PressKeys({"Return"}));
     XWindow refusal = 0;
     ASSERT_FALSE(Dialog("Tarvic II", &refusal, question).IsRectEmpty()) << "no word that the id is missing";
-    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == refusal; }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntil([&] { return testkit::ActiveWindow() == refusal; }, testkit::kWindowDeadline))
         << "the box opened without the keyboard";
     Picture("tarvic_StationOnDisplay_InputIdBox");
     const platform::Image title = TitleBar(refusal, temp / "title.png");
