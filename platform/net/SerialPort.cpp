@@ -20,6 +20,10 @@
 namespace platform {
 namespace {
 
+// How long a close waits for written bytes to leave (a frame takes a few milliseconds at the
+// line's speed).
+constexpr auto kCloseDrainLimit = std::chrono::milliseconds(500);
+
 struct BaudRate
 {
     unsigned rate;
@@ -166,9 +170,16 @@ void SerialPort::Close()
 {
     if (m_fd < 0)
         return;
+    // What was written goes out before the line closes (a station that ends writes its
+    // disconnect frame and closes at once); output that does not move is waited for a moment
+    // only, and then dropped, so that the close does not wait for it either.
+    int unsent = 0;
+    for (const auto until = std::chrono::steady_clock::now() + kCloseDrainLimit;
+         ::ioctl(m_fd, TIOCOUTQ, &unsent) == 0 && unsent > 0 && std::chrono::steady_clock::now() < until;)
+        ::usleep(1000);
     SetDtr(false);
     SetRts(false);
-    ::tcflush(m_fd, TCIOFLUSH);
+    ::tcflush(m_fd, unsent > 0 ? TCIOFLUSH : TCIFLUSH);
     ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd); // also releases the flock
     m_fd = -1;

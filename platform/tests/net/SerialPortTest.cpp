@@ -109,6 +109,24 @@ TEST(SerialPort, CarriesBytesBothWaysRawAtTheLinkSettings)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+// What was written goes out before the line closes: a station that ends writes its disconnect
+// frame and closes the port at once, and the monitor still hears the frame.
+TEST(SerialPort, WhatWasWrittenBeforeTheCloseReachesTheFarEnd)
+{
+    FarEnd far;
+    ASSERT_TRUE(far.Ok());
+    SerialPort port;
+    ASSERT_TRUE(port.Open(kPort)) << GetLastError();
+    // More than the far end's line discipline takes before it is read: the rest waits in the
+    // line's buffers as it would wait in a UART's at the line's speed.
+    std::string frame;
+    for (int i = 0; frame.size() < 6000; ++i)
+        frame += "frame " + std::to_string(i) + ";";
+    ASSERT_EQ(port.Write(frame.data(), int(frame.size()), 1000), int(frame.size()));
+    port.Close();
+    EXPECT_EQ(far.ReceiveText(frame.size()), frame);
+}
+
 TEST(SerialPort, SecondOpenOfAnOpenPortIsRefused)
 {
     FarEnd far;
