@@ -133,7 +133,7 @@ void CSerialThread::ClosePort()
 {
     {
         std::lock_guard portLock(m_PortLock);
-        // Drops DTR and RTS and discards both directions before closing.
+        // What was written leaves first; what came in unread is discarded.
         m_Port.Close();
     }
     ClearRx();

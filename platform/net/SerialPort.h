@@ -59,7 +59,8 @@ public:
     bool Open(unsigned port);
     // Opens a device by path (the mapping's answer, or a pseudo-terminal).
     bool OpenDevice(const std::string& devicePath);
-    // Drops DTR and RTS, discards both directions and closes; a closed port is left alone.
+    // Lets what was written leave (half a second at most), drops DTR and RTS, discards what came
+    // in unread and closes; a closed port is left alone.
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }
