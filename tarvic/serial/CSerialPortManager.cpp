@@ -89,19 +89,23 @@ int CSerialPortManager::GetAnnouncedLinkCount() const
         std::count_if(m_Links.begin(), m_Links.end(), [](CUSerialEx* l) { return l->IsCentralConnected() != 0; }));
 }
 
+CUSerialEx* CSerialPortManager::LinkOn(UINT port) const
+{
+    const auto found =
+        std::find_if(m_Links.begin(), m_Links.end(), [port](CUSerialEx* link) { return link->GetPort() == port; });
+    return found != m_Links.end() ? *found : nullptr;
+}
+
 int CSerialPortManager::GetFramesWithoutConnect(UINT port) const
 {
-    for (CUSerialEx* link : m_Links)
-        if (link->GetPort() == port)
-            return link->GetFramesWithoutConnect();
-    return 0;
+    const CUSerialEx* link = LinkOn(port);
+    return link != nullptr ? link->GetFramesWithoutConnect() : 0;
 }
 
 bool CSerialPortManager::IsLinkOpen(UINT port) const
 {
-    return std::any_of(m_Links.begin(), m_Links.end(), [port](CUSerialEx* link) {
-        return link->GetPort() == port && link->GetStatus() == CSerialThread::STATUS_CONNECTED;
-    });
+    const CUSerialEx* link = LinkOn(port);
+    return link != nullptr && link->GetStatus() == CSerialThread::STATUS_CONNECTED;
 }
 
 void CSerialPortManager::OnTimer(UINT_PTR nIDEvent)
@@ -178,9 +182,7 @@ bool CSerialPortManager::IsHeldByBed(UINT port)
 void CSerialPortManager::OpenMissingPorts()
 {
     for (UINT port : m_Ports) {
-        const bool polled = std::any_of(m_Links.begin(), m_Links.end(),
-                                        [port](CUSerialEx* l) { return l->GetPort() == port; });
-        if (polled)
+        if (LinkOn(port) != nullptr)
             continue;
         auto* link = new (std::nothrow) CUSerialEx(this);
         if (link == nullptr)

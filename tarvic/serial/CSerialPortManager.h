@@ -60,6 +60,8 @@ public:
     bool IsLinkOpen(UINT port) const;
 
 private:
+    // The link not handed over yet on `port`; null when there is none.
+    CUSerialEx* LinkOn(UINT port) const;
     void Poll();
     void OpenMissingPorts();
     // Switches the link's notification off and deletes it.
