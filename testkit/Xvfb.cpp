@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <sstream>
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -263,7 +263,11 @@ int WaitForExit(pid_t pid, std::chrono::milliseconds limit)
 
 int RunTool(const std::vector<std::string>& args) { return WaitForExit(Spawn(args), std::chrono::seconds(15)); }
 
-int RunTool(const std::vector<std::string>& args, std::string& output)
+namespace {
+
+// RunTool with the tool's output in `output`, and what it writes to its standard error there too
+// when `withErrors`.
+int RunToolInto(const std::vector<std::string>& args, std::string& output, bool withErrors)
 {
     constexpr auto kLimit = std::chrono::seconds(15);
     output.clear();
@@ -273,6 +277,8 @@ int RunTool(const std::vector<std::string>& args, std::string& output)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -300,6 +306,10 @@ int RunTool(const std::vector<std::string>& args, std::string& output)
     return WaitForExit(pid, std::chrono::duration_cast<std::chrono::milliseconds>(
                                 std::max(Clock::duration::zero(), end - Clock::now())));
 }
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& args, std::string& output) { return RunToolInto(args, output, false); }
 
 void SetXvfbScreenSize(SIZE size)
 {
@@ -583,18 +593,40 @@ bool KeyboardGrabbed()
 
 namespace {
 
+// The shown windows that `xdotool search` finds with `criteria`, in the order the server lists
+// them. A window that goes away while xdotool walks the windows ends it on an X error, with no
+// windows written and the exit code of a search that found none: the search is made again until
+// one finishes (a box closing, a menu, a tooltip go away once); none when no search finished.
+std::optional<std::vector<XWindow>> SearchShown(const std::vector<std::string>& criteria)
+{
+    constexpr int kTries = 50;
+    std::vector<std::string> command { "xdotool", "search", "--onlyvisible" };
+    command.insert(command.end(), criteria.begin(), criteria.end());
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        std::string out;
+        const int code = RunToolInto(command, out, true);
+        std::vector<XWindow> windows;
+        bool finished = code == 0 || code == 1; // 1: none found
+        for (const std::string& word : Words(out)) {
+            char* end = nullptr;
+            const XWindow window = std::strtoul(word.c_str(), &end, 10);
+            finished = finished && *end == '\0' && window != 0;
+            windows.push_back(window);
+        }
+        if (finished)
+            return windows;
+    }
+    return std::nullopt;
+}
+
 // The last shown window that `xdotool search` finds with `criteria`, polled until there is one.
 XWindow WaitForSearch(const std::vector<std::string>& criteria, std::chrono::milliseconds limit)
 {
-    std::vector<std::string> command { "xdotool", "search", "--onlyvisible" };
-    command.insert(command.end(), criteria.begin(), criteria.end());
     XWindow found = 0;
     PollUntil(
         [&] {
-            std::string out;
-            RunTool(command, out);
-            std::vector<std::string> ids = Words(out);
-            found = ids.empty() ? 0 : std::strtoul(ids.back().c_str(), nullptr, 10);
+            const std::vector<XWindow> windows = SearchShown(criteria).value_or(std::vector<XWindow>());
+            found = windows.empty() ? 0 : windows.back();
             return found != 0;
         },
         limit);
@@ -651,12 +683,7 @@ XWindow WaitForMainWindowOf(pid_t pid, std::chrono::milliseconds limit)
 
 std::vector<XWindow> ShownWindowsOf(pid_t pid)
 {
-    std::string out;
-    RunTool({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid) }, out);
-    std::vector<XWindow> windows;
-    for (const std::string& id : Words(out))
-        windows.push_back(std::strtoul(id.c_str(), nullptr, 10));
-    return windows;
+    return SearchShown({ "--pid", std::to_string(pid) }).value_or(std::vector<XWindow>());
 }
 
 std::string WindowTitle(XWindow window)
@@ -700,14 +727,10 @@ namespace {
 // the X server lists them.
 std::vector<XWindow> ShownBoxes(const std::string& titlePattern)
 {
-    std::string out;
-    RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
     std::vector<XWindow> boxes;
-    for (const std::string& id : Words(out)) {
-        const XWindow window = std::strtoul(id.c_str(), nullptr, 10);
+    for (XWindow window : SearchShown({ "--name", titlePattern }).value_or(std::vector<XWindow>()))
         if (TransientFor(window) != 0)
             boxes.push_back(window);
-    }
     return boxes;
 }
 
@@ -735,9 +758,8 @@ bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds 
 {
     return PollUntil(
         [&] {
-            std::string out;
-            RunTool({ "xdotool", "search", "--onlyvisible", "--name", titlePattern }, out);
-            return Words(out).empty();
+            const auto windows = SearchShown({ "--name", titlePattern });
+            return windows && windows->empty();
         },
         limit);
 }
