@@ -154,11 +154,44 @@ public:
             std::string out;
             if (RunTool({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }, out) == 0 && out.find("window id") != std::string::npos) {
                 s_managerPid = m_pid;
-                return true;
+                return FramesAWindow(end);
             }
             ::usleep(50'000);
         }
         return false;
+    }
+
+private:
+    // Waits until the manager frames a window mapped now, and takes the window away again. The
+    // manager puts its check window up before its start is done, and a request to map a window
+    // that comes in between can be lost (the window then never shows): a test that maps its
+    // windows, or holds the manager, only once this one was framed finds it answering.
+    static bool FramesAWindow(Clock::time_point end)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return false;
+        const Window root = DefaultRootWindow(display);
+        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+        bool framed = false;
+        while (!framed && Clock::now() < end) {
+            // Asked again until it is framed: a request the manager lost is never answered.
+            XMapWindow(display, probe);
+            XSync(display, False);
+            Window rootOfProbe = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display, probe, &rootOfProbe, &parent, &children, &count) != 0) {
+                if (children != nullptr)
+                    XFree(children);
+                framed = parent != root;
+            }
+            if (!framed)
+                ::usleep(50'000);
+        }
+        XDestroyWindow(display, probe);
+        XCloseDisplay(display);
+        return framed;
     }
 };
 
