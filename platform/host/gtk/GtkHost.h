@@ -42,8 +42,9 @@ public:
     // frame after drawing). On the user-interface thread only.
     static void PresentNow();
 
-    // True when the top-level window is shown on the display with its current size (mapped and
-    // allocated). On the user-interface thread only.
+    // True when the top-level window is shown on the display with its current size: the X server
+    // has mapped it (under a window manager, once the manager has framed it) and GTK has laid it
+    // out at that size. On the user-interface thread only.
     static bool IsOnDisplay(HWND topLevel);
 
     // The name of the cursor shape the host last showed over its windows ("default",

@@ -54,6 +54,7 @@ struct HostWindow
     bool followQueued { false }; // the layer is to take what the manager reported (on the input path)
     bool following { false }; // the layer is taking it now: its changes are the manager's, asked of nobody
     bool iconic { false };
+    bool mappedByServer { false }; // the X server shows it (its MapNotify heard, no UnmapNotify since)
     bool followingState { false }; // the manager's change of the state is on its way to the layer
     bool fullScreen { false }; // asked of the manager
     bool fullScreenWanted { false }; // by the layer: caption-less over a whole monitor
@@ -814,12 +815,20 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
     return FALSE;
 }
 
-// A minimised window that the manager maps again was brought back, whether or not GDK reported
-// the minimised state in between.
+// The server shows the window now. A minimised window that the manager maps again was brought
+// back, whether or not GDK reported the minimised state in between.
 gboolean OnMapped(GtkWidget*, GdkEvent*, gpointer data)
 {
+    static_cast<HostWindow*>(data)->mappedByServer = true;
     FollowIconic(*static_cast<HostWindow*>(data), false);
     NoteFrame(*static_cast<HostWindow*>(data));
+    return FALSE;
+}
+
+// Withdrawn, or minimised by the manager: no longer shown.
+gboolean OnUnmapped(GtkWidget*, GdkEvent*, gpointer data)
+{
+    static_cast<HostWindow*>(data)->mappedByServer = false;
     return FALSE;
 }
 
@@ -867,6 +876,7 @@ HostWindow* Ensure(HWND hwnd)
     g_signal_connect(w->window, "configure-event", G_CALLBACK(OnConfigure), w.get());
     g_signal_connect(w->window, "window-state-event", G_CALLBACK(OnWindowState), w.get());
     g_signal_connect(w->window, "map-event", G_CALLBACK(OnMapped), w.get());
+    g_signal_connect(w->window, "unmap-event", G_CALLBACK(OnUnmapped), w.get());
     gtk_widget_add_events(w->window, GDK_PROPERTY_CHANGE_MASK);
     g_signal_connect(w->window, "property-notify-event", G_CALLBACK(OnPropertyNotify), w.get());
     ConnectInput(w->window, w->area, hwnd);
@@ -1098,8 +1108,10 @@ HWND TransientOwnerOf(HWND owner)
 
 bool IsTopLevelOnDisplay(HWND hwnd)
 {
+    // GTK counts its window mapped once it has asked for it; the server shows it only when the
+    // window manager has framed and mapped it, which a busy manager does late.
     auto* w = Find(hwnd);
-    if (!w || !gtk_widget_get_mapped(w->window) || !gtk_widget_get_mapped(w->area))
+    if (!w || !w->mappedByServer || !gtk_widget_get_mapped(w->window) || !gtk_widget_get_mapped(w->area))
         return false;
     GdkWindow* gdkWindow = gtk_widget_get_window(w->area);
     return gdkWindow && gdk_window_is_viewable(gdkWindow) && gdk_window_get_width(gdkWindow) == w->content.Width() &&

@@ -3,8 +3,9 @@
 // its undoing by a double click on the title bar) reaches the window layer at once with the size
 // the window now has, so the window is laid out and drawn for that size; a window that drops or
 // takes back its caption and sizing border loses or gets back the manager's frame; a desktop
-// dialog opened from a caption-less pop-up shows over it; and a click where the pointer rests
-// reaches the window beneath a pop-up that a key has closed.
+// dialog opened from a caption-less pop-up shows over it; a click where the pointer rests
+// reaches the window beneath a pop-up that a key has closed; and a window counts as shown only
+// once the manager has mapped it.
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/Image.h"
 #include "platform/gdi/SurfaceDC.h"
@@ -19,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,40 @@ protected:
         return onScreen.Size();
     }
 };
+
+// GTK's window titled `title`, once GTK has mapped it and laid out its content; null before.
+GtkWidget* ToolkitWindowLaidOut(const char* title)
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* it = windows; it != nullptr; it = it->next) {
+        GtkWidget* window = GTK_WIDGET(it->data);
+        GtkWidget* content = gtk_bin_get_child(GTK_BIN(window));
+        const char* shown = gtk_window_get_title(GTK_WINDOW(window));
+        if (shown != nullptr && std::string(shown) == title && gtk_widget_get_mapped(window) && content != nullptr &&
+            gtk_widget_get_mapped(content) && gtk_widget_get_allocated_width(content) > 1)
+            found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// A window counts as on the display once the X server shows it, not when GTK has asked for it:
+// a busy window manager maps it late, and a click at its place before then lands on the desktop.
+TEST_F(GtkHostUnderWindowManager, AWindowIsOnTheDisplayOnlyOnceTheManagerHasMappedIt)
+{
+    RecordingWnd frame;
+    std::optional<testkit::WindowManagerHeld> held(std::in_place);
+    ASSERT_TRUE(held->Holding());
+    ASSERT_TRUE(frame.CreateTop(CRect(80, 80, 400, 260), WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr, "Held Ward"));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return ToolkitWindowLaidOut("Held Ward") != nullptr; }));
+    EXPECT_FALSE(GtkHost::IsOnDisplay(frame.m_hWnd)) << "shown while the manager has not mapped it";
+    EXPECT_EQ(testkit::ShownWindowsOf(::getpid()), std::vector<XWindow>());
+    held.reset();
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(frame.m_hWnd); }));
+    EXPECT_NE(testkit::ShownWindowsOf(::getpid()), std::vector<XWindow>());
+    frame.DestroyWindow();
+}
 
 TEST_F(GtkHostUnderWindowManager, AWindowResizedMaximisedAndRestoredIsLaidOutForEachNewSize)
 {

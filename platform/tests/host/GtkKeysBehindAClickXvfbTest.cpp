@@ -55,10 +55,7 @@ TEST_F(KeysBehindAClick, KeysTypedAfterAClickGoToTheClickedEditAlsoRightAfterKey
     };
     testkit::RecordingWnd frame;
     ASSERT_TRUE(frame.CreateTop(CRect(60, 60, 480, 200), WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, nullptr, "Patient"));
-    // A click goes where the window stands on the screen: the window manager may still be moving
-    // it to the place the host has for it when it first shows.
-    ASSERT_TRUE(PumpDisplayUntil(
-        [&] { return GtkHost::IsOnDisplay(frame.m_hWnd) && testkit::ShownOnDisplay(frame.m_hWnd) != 0; }));
+    ASSERT_TRUE(PumpDisplayUntil([&] { return GtkHost::IsOnDisplay(frame.m_hWnd); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const testkit::LettersOnKeyboard letters(std::string(c.refused) + c.next);
