@@ -757,14 +757,13 @@ XWindow WaitForWindowTransientFor(pid_t pid, XWindow owner, std::chrono::millise
 namespace {
 
 // The shown boxes and dialogs (windows transient for another) whose title matches, in the order
-// the X server lists them.
-std::vector<XWindow> ShownBoxes(const std::string& titlePattern)
+// the X server lists them; none when no search finished (SearchShown).
+std::optional<std::vector<XWindow>> ShownBoxes(const std::string& titlePattern)
 {
-    std::vector<XWindow> boxes;
-    for (XWindow window : SearchShown({ "--name", titlePattern }).value_or(std::vector<XWindow>()))
-        if (TransientFor(window) != 0)
-            boxes.push_back(window);
-    return boxes;
+    std::optional<std::vector<XWindow>> found = SearchShown({ "--name", titlePattern });
+    if (found)
+        std::erase_if(*found, [](XWindow window) { return TransientFor(window) == 0; });
+    return found;
 }
 
 } // namespace
@@ -774,7 +773,7 @@ XWindow WaitForBox(const std::string& titlePattern, std::chrono::milliseconds li
     XWindow found = 0;
     PollUntil(
         [&] {
-            const std::vector<XWindow> boxes = ShownBoxes(titlePattern);
+            const std::vector<XWindow> boxes = ShownBoxes(titlePattern).value_or(std::vector<XWindow>());
             found = boxes.empty() ? 0 : boxes.back();
             return found != 0;
         },
@@ -784,7 +783,12 @@ XWindow WaitForBox(const std::string& titlePattern, std::chrono::milliseconds li
 
 bool WaitForNoBox(const std::string& titlePattern, std::chrono::milliseconds limit)
 {
-    return PollUntil([&] { return ShownBoxes(titlePattern).empty(); }, limit);
+    return PollUntil(
+        [&] {
+            const auto boxes = ShownBoxes(titlePattern);
+            return boxes && boxes->empty();
+        },
+        limit);
 }
 
 bool WaitForNoWindow(const std::string& titlePattern, std::chrono::milliseconds limit)
